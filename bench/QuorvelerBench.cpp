@@ -1,0 +1,59 @@
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <vector>
+
+#include "bench/DockDomainFixture.h"
+#include "bench/FileStoreFixture.h"
+#include "core/BackupShelf.h"
+#include "core/Quorveler.h"
+#include "tests/TempFolder.h"
+
+namespace quorvel {
+namespace {
+
+// One switch of a 60-tile layout against the preferences file: read the whole domain, prepare,
+// write, read back and verify.
+void BM_QuorvelerApply60Tiles(benchmark::State& state) {
+    DomainDictionary domain = bench::dockDomain(60);
+    bench::FileStoreFixture files(domain);
+    Quorveler switcher(files.preferences(), BackupShelf(files.folder() / "Backups"),
+                       files.locator());
+
+    // Two layouts taken in turn, so every switch really changes the file.
+    DockLayout first(domain);
+    DockLayout second(domain);
+    second.values["tilesize"] = PlistValue::real(36);
+    second.values.erase("largesize");
+    switcher.apply(first);  // the original backup is written once, outside the measurement
+
+    bool turn = false;
+    for (auto _ : state) {
+        Quorveler::Outcome outcome = switcher.apply(turn ? first : second);
+        benchmark::DoNotOptimize(outcome);
+        turn = !turn;
+    }
+}
+BENCHMARK(BM_QuorvelerApply60Tiles)->Unit(benchmark::kMillisecond);
+
+// Listing a backups folder that holds 500 backups.
+void BM_BackupShelfList500(benchmark::State& state) {
+    test::TempFolder temp;
+    BackupShelf shelf(temp.path() / "Backups");
+    DomainDictionary domain = bench::dockDomain(20);
+    shelf.saveOriginal(domain);
+    auto start = std::chrono::system_clock::now();
+    for (int i = 1; i < 500; ++i) {
+        shelf.save(domain, i % 5 == 0 ? DockBackup::Kind::beforeRestore : DockBackup::Kind::manual,
+                   start + std::chrono::seconds(i / 3));
+    }
+    for (auto _ : state) {
+        std::vector<DockBackup> listed = shelf.list();
+        if (listed.size() != 500) state.SkipWithError("not 500 backups");
+        benchmark::DoNotOptimize(listed);
+    }
+}
+BENCHMARK(BM_BackupShelfList500)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace quorvel

@@ -1,0 +1,3 @@
+quorvel_bench(plist_bench
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/PlistCodingBench.cpp
+    LIBS quorvel_core)

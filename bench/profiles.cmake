@@ -1,0 +1,3 @@
+quorvel_bench(library_file_bench
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/LibraryFileBench.cpp
+    LIBS quorvel_core)

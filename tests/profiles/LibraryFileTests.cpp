@@ -1,0 +1,305 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <limits>
+
+#include "core/CodingError.h"
+#include "core/LibraryFile.h"
+#include "tests/profiles/ProfileTestSupport.h"
+
+namespace quorvel {
+namespace {
+
+namespace fs = std::filesystem;
+using test::listing;
+using test::readFile;
+using test::TempFolder;
+using test::writeFile;
+
+// 2026-12-15T11:31:30.4Z
+constexpr ReferenceDate stampTime = 819027090.4;
+const char* const damagedName = "profiles (damaged 2026-12-15T11-31-30Z).json";
+
+LibraryFile fileIn(const TempFolder& folder) {
+    return LibraryFile(folder / "profiles.json", [] { return stampTime; });
+}
+
+// A profile whose layout holds every kind of property-list value, an NFD name, a symbol this
+// build does not know and dates with fractions.
+ProfileLibrary richLibrary() {
+    using D = PlistValue::Dictionary;
+    D fileData{{"_CFURLString", PlistValue::string("file:///Applications/Safari.app/")},
+               {"_CFURLStringType", PlistValue::integer(15)}};
+    D tileData{{"file-label", PlistValue::string("Safari")},
+               {"bundle-identifier", PlistValue::string("com.apple.Safari")},
+               {"file-data", PlistValue::dictionary(fileData)},
+               {"book", PlistValue::data({0x00, 0x01, 0xFE, 0xFF, '/'})},
+               {"dock-extra", PlistValue::boolean(false)},
+               {"parent-mod-date", PlistValue::date({787000000.1234567})},
+               {"file-mod-date", PlistValue::integer(-9007199254740993)},
+               {"ratio", PlistValue::real(36.5)},
+               {"whole", PlistValue::real(48.0)},
+               {"list", PlistValue::array({PlistValue::string("a/b"), PlistValue::integer(1)})}};
+    D tile{{"tile-type", PlistValue::string("file-tile")},
+           {"tile-data", PlistValue::dictionary(tileData)}};
+    DockLayout layout;
+    layout.values = {{"persistent-apps", PlistValue::array({PlistValue::dictionary(tile)})},
+                     {"persistent-others", PlistValue::array({})},
+                     {"tilesize", PlistValue::real(48.0)},
+                     {"orientation", PlistValue::string("left")},
+                     {"autohide", PlistValue::boolean(true)}};
+
+    Profile etude(Uuid::random(), "E\u0301tude", "house", layout, 787000000.1234567, 787000001.5);
+    etude.symbol = "rocket";
+    Profile work(Uuid::random(), "Work/Play", "briefcase", test::appsLayout({"Mail"}), 1.0);
+    return ProfileLibrary({etude, work}, etude.id);
+}
+
+std::size_t unescapedSlashes(const std::string& text) {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '/' && (i == 0 || text[i - 1] != '\\')) ++count;
+    }
+    return count;
+}
+
+TEST(LibraryFile, SavedLibraryReadsBackEqual) {
+    TempFolder folder;
+    LibraryFile file = fileIn(folder);
+    for (bool withActive : {true, false}) {
+        ProfileLibrary library = richLibrary();
+        if (!withActive) library.activeID.reset();
+        file.save(library);
+        EXPECT_EQ(file.load(), library);
+
+        const std::string text = readFile(file.url());
+        EXPECT_EQ(text.find("\"activeID\"") != std::string::npos, withActive);
+        EXPECT_NE(text.find(library.profiles[0].id.text()), std::string::npos);
+        EXPECT_NE(text.find("787000000.1234567"), std::string::npos);
+        EXPECT_NE(text.find('\n'), std::string::npos) << "pretty-printed";
+        EXPECT_LT(text.find("\"profiles\""), text.find("\"version\"")) << "sorted keys";
+    }
+    EXPECT_EQ(listing(folder.path()), "profiles.json\n") << "no temporary file left";
+}
+
+TEST(LibraryFile, EverySlashIsEscaped) {
+    TempFolder folder;
+    LibraryFile file = fileIn(folder);
+    file.save(richLibrary());
+    const std::string text = readFile(file.url());
+    EXPECT_NE(text.find(R"(file:\/\/\/Applications\/Safari.app\/)"), std::string::npos);
+    EXPECT_NE(text.find(R"(Work\/Play)"), std::string::npos);
+    EXPECT_EQ(unescapedSlashes(text), 0u);
+}
+
+TEST(LibraryFile, MissingFileGivesAnEmptyLibraryAndWritesNothing) {
+    TempFolder folder;
+    for (const fs::path& url : {folder / "profiles.json", folder / "Quorvel" / "profiles.json"}) {
+        ProfileLibrary library = LibraryFile(url).load();
+        EXPECT_EQ(library, ProfileLibrary());
+    }
+    EXPECT_EQ(listing(folder.path()), "");
+}
+
+TEST(LibraryFile, DecodableFilesAndTheirVersions) {
+    struct Case {
+        const char* text;
+        std::int64_t version;
+    };
+    const Case cases[] = {
+        {"{}", 1},
+        {R"({"version":null,"profiles":null,"activeID":null})", 1},
+        {R"({"version":1})", 1},
+        {R"({"version":0})", 0},
+        {R"({"version":-3})", -3},
+        {R"({"version":1.0})", 1},
+    };
+    for (const auto& c : cases) {
+        TempFolder folder;
+        writeFile(folder / "profiles.json", c.text);
+        ProfileLibrary library = fileIn(folder).load();
+        EXPECT_EQ(library.version, c.version) << c.text;
+        EXPECT_TRUE(library.isEmpty()) << c.text;
+        EXPECT_FALSE(library.activeID) << c.text;
+    }
+}
+
+TEST(LibraryFile, NewerVersionIsRefusedAndLeftByteForByte) {
+    struct Case {
+        const char* text;
+        std::int64_t version;
+    };
+    const Case cases[] = {
+        {R"({"version":2})", 2},
+        {"{\n  \"profiles\" : \"not a list\",\n  \"version\" : 7\n}", 7},
+        {R"({"version":3,"profiles":[{"layout":{}}]})", 3},
+    };
+    for (const auto& c : cases) {
+        TempFolder folder;
+        writeFile(folder / "profiles.json", c.text);
+        try {
+            fileIn(folder).load();
+            ADD_FAILURE() << "loaded " << c.text;
+        } catch (const LibraryFileError& error) {
+            EXPECT_EQ(error, LibraryFileError::newerVersion(c.version)) << c.text;
+        }
+        EXPECT_EQ(readFile(folder / "profiles.json"), c.text);
+        EXPECT_EQ(listing(folder.path()), "profiles.json\n");
+    }
+}
+
+TEST(LibraryFile, DamagedFileIsMovedAsideUnchanged) {
+    const std::string cases[] = {
+        R"({"version":"2"})",
+        R"({"version":1.5})",
+        R"({"version":true})",
+        R"({"version":99999999999999999999})",
+        R"({"profiles":[{"layout":{}}]})",
+        R"({"profiles":{}})",
+        R"({"profiles":[{"id":"{E621E1F8-C36C-495A-93FC-0C247A3E6E5F}"}]})",
+        R"({"profiles":[{"name":"ok"},{"symbol":4}]})",
+        R"({"profiles":[{"created":1e400}]})",
+        R"({"profiles":[{"layout":{"values":{"tilesize":{"r":"48"}}}}]})",
+        R"({"activeID":"not a uuid"})",
+        "[]",
+        "",
+        "{\"version\":1",
+        "{\"profiles\":[{\"name\":\"\xC3\x28\"}]}",
+    };
+    for (const auto& text : cases) {
+        TempFolder folder;
+        writeFile(folder / "profiles.json", text);
+        try {
+            fileIn(folder).load();
+            ADD_FAILURE() << "loaded " << text;
+        } catch (const LibraryFileError& error) {
+            EXPECT_EQ(error, LibraryFileError::damaged(folder / damagedName)) << text;
+        }
+        EXPECT_EQ(listing(folder.path()), std::string(damagedName) + "\n") << text;
+        EXPECT_EQ(readFile(folder / damagedName), text);
+    }
+}
+
+TEST(LibraryFile, DamagedNamesNeverReplaceAFile) {
+    TempFolder folder;
+    LibraryFile file = fileIn(folder);
+    const std::string stem = "profiles (damaged 2026-12-15T11-31-30Z";
+    fs::create_directory(folder / (stem + " 3).json"));  // taken by something else entirely
+    for (const std::string expected : {").json", " 2).json", " 4).json"}) {
+        writeFile(file.url(), "damaged " + expected);
+        try {
+            file.load();
+            ADD_FAILURE();
+        } catch (const LibraryFileError& error) {
+            EXPECT_EQ(error.movedTo(), folder / (stem + expected));
+        }
+        EXPECT_EQ(readFile(folder / (stem + expected)), "damaged " + expected);
+    }
+    EXPECT_FALSE(fs::exists(file.url()));
+}
+
+TEST(LibraryFile, AFolderInPlaceOfTheFileIsAReadErrorAndNothingMoves) {
+    TempFolder folder;
+    fs::create_directory(folder / "profiles.json");
+    EXPECT_THROW(fileIn(folder).load(), fs::filesystem_error);
+    EXPECT_EQ(listing(folder.path()), "profiles.json\n");
+    EXPECT_TRUE(fs::is_directory(folder / "profiles.json"));
+}
+
+TEST(LibraryFile, SaveCreatesMissingFolders) {
+    TempFolder folder;
+    LibraryFile file(folder / "a" / "Quorvel" / "profiles.json");
+    const ProfileLibrary library = richLibrary();
+    file.save(library);
+    EXPECT_EQ(file.load(), library);
+}
+
+TEST(LibraryFile, SaveFailuresKeepWhatIsOnDisk) {
+    TempFolder folder;
+    writeFile(folder / "plain", "x");
+    EXPECT_THROW(LibraryFile(folder / "plain" / "profiles.json").save(ProfileLibrary()),
+                 fs::filesystem_error);
+
+    fs::create_directories(folder / "taken" / "profiles.json" / "inside");
+    EXPECT_THROW(LibraryFile(folder / "taken" / "profiles.json").save(ProfileLibrary()),
+                 fs::filesystem_error);
+    EXPECT_EQ(listing(folder / "taken"), "profiles.json\n") << "no temporary file left";
+    EXPECT_TRUE(fs::is_directory(folder / "taken" / "profiles.json" / "inside"));
+    EXPECT_EQ(readFile(folder / "plain"), "x");
+}
+
+TEST(LibraryFile, NonFiniteNumbersFailTheSaveAndLeaveTheFile) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::function<void(Profile&)> breakers[] = {
+        [&](Profile& p) { p.layout.values["tilesize"] = PlistValue::real(nan); },
+        [&](Profile& p) {
+            p.layout.values["persistent-others"] =
+                PlistValue::array({PlistValue::dictionary({{"when", PlistValue::date({inf})}})});
+        },
+        [&](Profile& p) { p.created = nan; },
+        [&](Profile& p) { p.saved = -inf; },
+    };
+    for (const auto& breakIt : breakers) {
+        TempFolder folder;
+        LibraryFile file = fileIn(folder);
+        ProfileLibrary library = richLibrary();
+        file.save(library);
+        const ProfileLibrary saved = library;
+        const std::string before = readFile(file.url());
+
+        breakIt(library.profiles[1]);
+        EXPECT_THROW(file.save(library), EncodingError);
+        EXPECT_EQ(readFile(file.url()), before);
+        EXPECT_EQ(listing(folder.path()), "profiles.json\n");
+        EXPECT_EQ(file.load(), saved);
+    }
+}
+
+TEST(LibraryFile, SaveKeepsTheFilesPermissions) {
+    TempFolder folder;
+    LibraryFile file = fileIn(folder);
+    file.save(ProfileLibrary());
+    fs::permissions(file.url(),
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    file.save(richLibrary());
+    EXPECT_EQ(fs::status(file.url()).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+// Sets an environment variable for one scope.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        value ? ::setenv(name, value, 1) : ::unsetenv(name);
+    }
+    ~ScopedEnv() { old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_); }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(LibraryFile, LivesInTheDataFolder) {
+    TempFolder folder;
+    {
+        ScopedEnv data("XDG_DATA_HOME", (folder / "data").c_str());
+        LibraryFile file = LibraryFile::inApplicationSupport("Quorvel");
+        EXPECT_EQ(file.url(), folder / "data" / "Quorvel" / "profiles.json");
+        EXPECT_TRUE(fs::is_directory(folder / "data"));
+        EXPECT_FALSE(fs::exists(folder / "data" / "Quorvel"));
+    }
+    for (const char* xdg : {"relative/data", "", static_cast<const char*>(nullptr)}) {
+        ScopedEnv data("XDG_DATA_HOME", xdg);
+        ScopedEnv home("HOME", (folder / "home").c_str());
+        EXPECT_EQ(LibraryFile::inApplicationSupport("Quorvel").url(),
+                  folder / "home" / ".local" / "share" / "Quorvel" / "profiles.json");
+    }
+}
+
+}  // namespace
+}  // namespace quorvel

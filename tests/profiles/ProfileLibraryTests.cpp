@@ -1,0 +1,283 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "core/FileLocator.h"
+#include "core/ProfileLibrary.h"
+#include "tests/profiles/ProfileTestSupport.h"
+
+namespace quorvel {
+namespace {
+
+using test::appsLayout;
+using test::makeProfile;
+
+ProfileLibrary libraryOf(std::initializer_list<std::string> names) {
+    ProfileLibrary library;
+    for (const auto& name : names) library.profiles.push_back(makeProfile(name));
+    return library;
+}
+
+std::vector<std::string> names(const ProfileLibrary& library) {
+    std::vector<std::string> result;
+    for (const auto& p : library.profiles) result.push_back(p.name);
+    return result;
+}
+
+// Files that exist, and where apps live now, in memory.
+class MemoryLocator : public FileLocator {
+public:
+    std::set<std::string> existing;
+    std::map<std::string, Url> apps;
+    bool fileExists(const Url& url) const override {
+        return existing.contains(url.standardizedPath());
+    }
+    std::optional<Url> appURL(const std::string& bundleID) const override {
+        auto it = apps.find(bundleID);
+        return it == apps.end() ? std::nullopt : std::optional<Url>(it->second);
+    }
+};
+
+TEST(ProfileLibrary, FreshLibraryIsEmptyVersion1) {
+    ProfileLibrary library;
+    EXPECT_EQ(library.version, 1);
+    EXPECT_TRUE(library.isEmpty());
+    EXPECT_EQ(library.count(), 0u);
+    EXPECT_EQ(library.active(), nullptr);
+    EXPECT_EQ(ProfileLibrary({}, Uuid::random()).version, 1);
+}
+
+TEST(ProfileLibrary, UniqueNameComparesLowerCasedCanonicalNames) {
+    struct Case {
+        const char* what;
+        std::initializer_list<std::string> existing;
+        std::string name;
+        std::string expected;
+    };
+    const std::string long60(60, 'n');
+    const Case cases[] = {
+        {"free name cleaned", {"Work"}, "  Home\n", "Home"},
+        {"case differs", {"Work"}, "work", "work 2"},
+        {"suffix taken in another case", {"Work", "WORK 2"}, "work", "work 3"},
+        {"full lower-casing of accented capitals", {"\u00C9TUDE"}, "\u00E9tude", "\u00E9tude 2"},
+        {"canonical equivalence", {"\u00C9TUDE"}, "e\u0301tude", "e\u0301tude 2"},
+        {"dotted capital I lower-cases to two scalars",
+         {"\u0130stanbul"},
+         "i\u0307stanbul",
+         "i\u0307stanbul 2"},
+        {"unique name is not cut again", {long60}, long60, long60 + " 2"},
+        {"empty library", {}, "Work", "Work"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(libraryOf(c.existing).uniqueName(c.name), c.expected) << c.what;
+    }
+}
+
+TEST(ProfileLibrary, AddRenumbersUsedIdsNamesAndClampsIndex) {
+    ProfileLibrary library = libraryOf({"A", "B"});
+    Profile clash = makeProfile("A");
+    clash.id = library.profiles[0].id;
+    Profile added = library.add(clash, 99);
+    EXPECT_NE(added.id, clash.id);
+    EXPECT_EQ(added.name, "A 2");
+    EXPECT_EQ(library.profiles.back(), added);
+    EXPECT_EQ(added.layout, clash.layout);
+
+    Profile first = library.add(makeProfile("Z"), 0);
+    EXPECT_EQ(library.profiles.front(), first);
+
+    Profile unnamed = makeProfile("");
+    EXPECT_EQ(library.add(unnamed).name, "Profile");
+    Profile blank = makeProfile("");
+    blank.name = " \n ";
+    EXPECT_EQ(library.add(blank).name, "Profile 2");
+    EXPECT_EQ(names(library),
+              (std::vector<std::string>{"Z", "A", "B", "A 2", "Profile", "Profile 2"}));
+}
+
+TEST(ProfileLibrary, Rename) {
+    struct Case {
+        const char* what;
+        std::string target;
+        std::string newName;
+        bool changed;
+        std::vector<std::string> after;
+    };
+    const Case cases[] = {
+        {"blank name", "Work", "  ", false, {"Work", "Home"}},
+        {"same name", "Work", " Work\n", false, {"Work", "Home"}},
+        {"own case only", "Work", "work", true, {"work", "Home"}},
+        {"another's name in another case", "Home", "  WORK ", true, {"Work", "WORK 2"}},
+        {"free name", "Home", "Beach", true, {"Work", "Beach"}},
+    };
+    for (const auto& c : cases) {
+        ProfileLibrary library = libraryOf({"Work", "Home"});
+        Uuid id = c.target == "Work" ? library.profiles[0].id : library.profiles[1].id;
+        EXPECT_EQ(library.rename(id, c.newName), c.changed) << c.what;
+        EXPECT_EQ(names(library), c.after) << c.what;
+    }
+    ProfileLibrary library = libraryOf({"Work"});
+    EXPECT_FALSE(library.rename(Uuid::random(), "Other"));
+    ProfileLibrary cafe = libraryOf({"Caf\u00E9"});
+    EXPECT_FALSE(cafe.rename(cafe.profiles[0].id, "Cafe\u0301"));
+
+    // Made unique, the name comes back to the present one: nothing changed.
+    ProfileLibrary numbered = libraryOf({"Home", "Home 2"});
+    EXPECT_FALSE(numbered.rename(numbered.profiles[1].id, "Home"));
+    EXPECT_EQ(names(numbered), (std::vector<std::string>{"Home", "Home 2"}));
+}
+
+TEST(ProfileLibrary, SetSymbolAcceptsOnlyKnownSymbols) {
+    ProfileLibrary library = libraryOf({"Work"});
+    Uuid id = library.profiles[0].id;
+    library.setSymbol(id, "star");
+    EXPECT_EQ(library.profiles[0].symbol, "star");
+    library.setSymbol(id, "rocket");
+    EXPECT_EQ(library.profiles[0].symbol, "star");
+    ProfileLibrary before = library;
+    library.setSymbol(Uuid::random(), "book");
+    EXPECT_EQ(library, before);
+}
+
+TEST(ProfileLibrary, UpdateReplacesLayoutAndSavedOnly) {
+    ProfileLibrary library = libraryOf({"Work"});
+    Profile before = library.profiles[0];
+    DockLayout next = appsLayout({"Mail", "Notes"});
+    auto previous = library.update(before.id, next, 900000000.5);
+    ASSERT_TRUE(previous);
+    EXPECT_EQ(*previous, before.layout);
+    const Profile& after = library.profiles[0];
+    EXPECT_EQ(after.layout, next);
+    EXPECT_EQ(after.saved, 900000000.5);
+    EXPECT_EQ(after.created, before.created);
+    EXPECT_EQ(after.name, before.name);
+    EXPECT_EQ(after.symbol, before.symbol);
+
+    ProfileLibrary copy = library;
+    EXPECT_FALSE(library.update(Uuid::random(), next, 1));
+    EXPECT_EQ(library, copy);
+}
+
+TEST(ProfileLibrary, DuplicatePlacesTheCopyRightBelow) {
+    ProfileLibrary library = libraryOf({"Home", "Work"});
+    library.profiles[0].symbol = "rocket";  // read from a newer file; the copy keeps it
+    const Profile home = library.profiles[0];
+
+    auto copy = library.duplicate(home.id, home.name + " copy", 950000000);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->name, "Home copy");
+    EXPECT_NE(copy->id, home.id);
+    EXPECT_EQ(copy->symbol, "rocket");
+    EXPECT_EQ(copy->layout, home.layout);
+    EXPECT_EQ(copy->saved, home.saved);
+    EXPECT_EQ(copy->created, 950000000);
+
+    auto second = library.duplicate(home.id, home.name + " copy", 950000001);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->name, "Home copy 2");
+    EXPECT_EQ(names(library),
+              (std::vector<std::string>{"Home", "Home copy 2", "Home copy", "Work"}));
+
+    EXPECT_EQ(library.duplicate(home.id, "", 1)->name, "Profile");
+    EXPECT_FALSE(library.duplicate(Uuid::random(), "X", 1));
+}
+
+TEST(ProfileLibrary, MoveAsAListView) {
+    struct Case {
+        std::set<std::size_t> offsets;
+        std::size_t destination;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {{0, 2}, 4, {"B", "D", "A", "C", "E"}}, {{0, 2}, 0, {"A", "C", "B", "D", "E"}},
+        {{1}, 5, {"A", "C", "D", "E", "B"}},    {{4}, 0, {"E", "A", "B", "C", "D"}},
+        {{3}, 3, {"A", "B", "C", "D", "E"}},    {{1, 3}, 99, {"A", "C", "E", "B", "D"}},
+        {{}, 2, {"A", "B", "C", "D", "E"}},
+    };
+    for (const auto& c : cases) {
+        ProfileLibrary library = libraryOf({"A", "B", "C", "D", "E"});
+        library.activeID = library.profiles[2].id;
+        Uuid active = *library.activeID;
+        library.move(c.offsets, c.destination);
+        EXPECT_EQ(names(library), c.expected) << "to " << c.destination;
+        EXPECT_EQ(library.activeID, active);
+    }
+}
+
+TEST(ProfileLibrary, RemoveAndRestoreGiveBackTheSameLibrary) {
+    ProfileLibrary library = libraryOf({"A", "B", "C", "D"});
+    library.activeID = library.profiles[3].id;
+    const ProfileLibrary before = library;
+
+    auto records = library.remove({before.profiles[3].id, before.profiles[1].id, Uuid::random()});
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0], (ProfileLibrary::Removed{1, before.profiles[1], false}));
+    EXPECT_EQ(records[1], (ProfileLibrary::Removed{3, before.profiles[3], true}));
+    EXPECT_EQ(names(library), (std::vector<std::string>{"A", "C"}));
+    EXPECT_FALSE(library.activeID);
+
+    // Undo managers may hand the records back in any order.
+    library.restore({records[1], records[0]});
+    EXPECT_EQ(library, before);
+
+    EXPECT_TRUE(library.remove({}).empty());
+    EXPECT_EQ(library, before);
+}
+
+TEST(ProfileLibrary, RestoreSkipsAProfileThatIsBackAlready) {
+    ProfileLibrary library = libraryOf({"A", "B", "C"});
+    library.activeID = library.profiles[0].id;
+    auto records = library.remove({library.profiles[0].id, library.profiles[2].id});
+    library.profiles.push_back(records[0].profile);  // "A" came back another way
+    library.activeID = library.profiles[0].id;       // "B"
+
+    library.restore(records);
+    EXPECT_EQ(names(library), (std::vector<std::string>{"B", "A", "C"}));
+    EXPECT_EQ(library.activeID, library.profiles[0].id);  // the skipped record's flag too
+}
+
+TEST(ProfileLibrary, LookupsByIdentifier) {
+    ProfileLibrary library = libraryOf({"A", "B"});
+    EXPECT_EQ(library.profile(library.profiles[1].id), &library.profiles[1]);
+    EXPECT_EQ(library.profile(Uuid::random()), nullptr);
+    library.activeID = Uuid::random();
+    EXPECT_EQ(library.active(), nullptr);
+    library.activeID = library.profiles[1].id;
+    EXPECT_EQ(library.active(), &library.profiles[1]);
+}
+
+TEST(ProfileLibrary, MatchingPrefersTheActiveProfile) {
+    ProfileLibrary library;
+    library.profiles = {makeProfile("Other", appsLayout({"Mail"})),
+                        makeProfile("First", appsLayout({"Safari"})),
+                        makeProfile("Second", appsLayout({"Safari"}))};
+    DockLayout live = appsLayout({"Safari"});
+    EXPECT_EQ(library.matching(live)->name, "First");
+    library.activeID = library.profiles[2].id;
+    EXPECT_EQ(library.matching(live)->name, "Second");
+    library.activeID = library.profiles[0].id;  // the active one does not match: list order
+    EXPECT_EQ(library.matching(live)->name, "First");
+    EXPECT_EQ(library.matching(appsLayout({"Notes"})), nullptr);
+}
+
+TEST(ProfileLibrary, MatchingWithALocatorSeesMovedAndMissingApps) {
+    // Saved when Safari was in /Applications and Notes existed; now Safari lives elsewhere and
+    // Notes is gone. The Dock shows Safari at its new place only.
+    ProfileLibrary library;
+    library.profiles = {makeProfile("Work", appsLayout({"Safari", "Notes"}))};
+    MemoryLocator locator;
+    locator.existing = {"/Users/me/Applications/Safari.app"};
+    locator.apps.emplace("com.example.Safari",
+                         Url::fromFilePath("/Users/me/Applications/Safari.app", true));
+    DockLayout live = DockLayout::make(
+        {DockTile::app("Safari", "/Users/me/Applications/Safari.app", "com.example.Safari")}, {},
+        48.0);
+
+    EXPECT_EQ(library.matching(live), nullptr);
+    const Profile* found = library.matching(live, &locator);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->name, "Work");
+}
+
+}  // namespace
+}  // namespace quorvel

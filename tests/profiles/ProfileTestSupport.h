@@ -1,0 +1,37 @@
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "core/DockLayout.h"
+#include "core/DockTile.h"
+#include "core/Profile.h"
+#include "core/Uuid.h"
+#include "tests/TempFolder.h"
+
+namespace quorvel::test {
+
+inline std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline void writeFile(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+// The names in a folder, sorted, for "nothing else changed" checks.
+std::string listing(const std::filesystem::path& folder);
+
+// A layout with one app tile per label, as the Dock writes them.
+DockLayout appsLayout(std::initializer_list<std::string> labels);
+
+inline Profile makeProfile(const std::string& name, DockLayout layout = appsLayout({"Safari"}),
+                           ReferenceDate created = 700000000.5) {
+    return Profile(Uuid::random(), name, "house", std::move(layout), created);
+}
+
+}  // namespace quorvel::test
