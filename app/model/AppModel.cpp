@@ -1,0 +1,276 @@
+// The model's state: construction, the observed properties, derived values, loading and saving.
+#include "app/model/AppModel.h"
+
+
+#include "app/model/DockScrollController.h"
+#include "app/model/ModelText.h"
+#include "app/model/QtClock.h"
+#include "app/model/SystemLocator.h"
+#include "core/LibraryFileError.h"
+#include "core/SystemDockPreferences.h"
+
+namespace quorvel {
+
+using ModelText::describe;
+using ModelText::localized;
+
+namespace {
+
+constexpr std::chrono::milliseconds saveDelay{600};
+constexpr const char* productFolder = "Quorvel";
+constexpr const char* fallbackBackupsFolder = "Quorvel Backups";
+
+// Until the windows install the real ones: nothing is confirmed, no file is chosen, nothing shown.
+struct NoConfirmer final : Confirmer {
+    bool confirm(const QString&, const QString&, const QString&) override { return false; }
+};
+struct NoFileChooser final : FileChooser {
+    std::optional<QString> chooseSaveFile(const SaveRequest&) override { return std::nullopt; }
+    std::optional<QStringList> chooseOpenFiles(const OpenRequest&) override { return std::nullopt; }
+};
+struct NoFileViewer final : FileViewer {
+    void revealFile(const QString&) override {}
+    void openFolder(const QString&) override {}
+};
+struct NoWindowOpener final : WindowOpener {
+    void openWindow(const QString&) override {}
+};
+
+ReferenceDate referenceDate(Clock::Time time) {
+    constexpr double unixToReference = 978307200.0;
+    const std::chrono::duration<double> sinceEpoch = time.time_since_epoch();
+    return sinceEpoch.count() - unixToReference;
+}
+
+// Assigns a whole value and tells observers only of a real change.
+template <typename T, typename Signal>
+void assign(AppModel* model, T& field, T value, Signal signal) {
+    if (field == value) {
+        field = std::move(value);
+        return;
+    }
+    field = std::move(value);
+    emit(model->*signal)();
+}
+
+}  // namespace
+
+AppModel::Services AppModel::systemServices(const std::shared_ptr<Clock>& clock) {
+    Services services;
+    try {
+        services.file = LibraryFile::inApplicationSupport(
+            productFolder, [clock] { return referenceDate(clock->now()); });
+    } catch (const std::exception&) {
+        services.file.reset();
+    }
+    services.locator = std::make_shared<SystemLocator>();
+    std::optional<BackupShelf> shelf;
+    try {
+        shelf = BackupShelf::inApplicationSupport(productFolder);
+    } catch (const std::exception&) {
+        std::error_code error;
+        std::filesystem::path temporary = std::filesystem::temp_directory_path(error);
+        if (error) temporary = "/tmp";
+        shelf.emplace(temporary / fallbackBackupsFolder);
+    }
+    services.switcher = std::make_shared<Quorveler>(std::make_shared<SystemDockPreferences>(),
+                                                    *shelf, std::make_shared<SystemLocator>(),
+                                                    [clock] { return clock->now(); });
+    return services;
+}
+
+AppModel& AppModel::shared() {
+    static AppModel* model = [] {
+        auto clock = std::make_shared<QtClock>();
+        ModelPorts ports;
+        ports.clock = clock;
+        return new AppModel(systemServices(clock), ports);
+    }();
+    return *model;
+}
+
+AppModel::AppModel(Services services, ModelPorts ports, QObject* parent)
+    : QObject(parent), services_(std::move(services)), settings_(AppSettings::load()) {
+    ports_.clock = std::make_shared<QtClock>();
+    ports_.confirmer = std::make_shared<NoConfirmer>();
+    ports_.fileChooser = std::make_shared<NoFileChooser>();
+    ports_.fileViewer = std::make_shared<NoFileViewer>();
+    ports_.windowOpener = std::make_shared<NoWindowOpener>();
+    // The controller lives until the process ends, so the model need not own it.
+    ports_.restartListener = std::shared_ptr<DockRestartListener>(&DockScrollController::shared(),
+                                                                  [](DockRestartListener*) {});
+    setPorts(ports);
+}
+
+AppModel::~AppModel() {
+    if (saveTask_) saveTask_->cancel();
+}
+
+void AppModel::setPorts(const ModelPorts& ports) {
+    if (ports.clock) ports_.clock = ports.clock;
+    if (ports.confirmer) ports_.confirmer = ports.confirmer;
+    if (ports.fileChooser) ports_.fileChooser = ports.fileChooser;
+    if (ports.fileViewer) ports_.fileViewer = ports.fileViewer;
+    if (ports.windowOpener) ports_.windowOpener = ports.windowOpener;
+    if (ports.restartListener) ports_.restartListener = ports.restartListener;
+}
+
+// Observed properties.
+
+void AppModel::setLibrary(ProfileLibrary library) {
+    assign(this, library_, std::move(library), &AppModel::libraryChanged);
+}
+
+void AppModel::editLibrary(const std::function<void(ProfileLibrary&)>& edit) {
+    edit(library_);
+    emit libraryChanged();
+}
+
+void AppModel::setSelection(std::optional<Uuid> selection) {
+    assign(this, selection_, std::move(selection), &AppModel::selectionChanged);
+}
+
+void AppModel::setCurrent(std::optional<DockLayout> current) {
+    assign(this, current_, std::move(current), &AppModel::currentChanged);
+}
+
+void AppModel::setNotice(std::optional<QString> notice) {
+    assign(this, notice_, std::move(notice), &AppModel::noticeChanged);
+}
+
+void AppModel::setProblem(std::optional<QString> problem) {
+    assign(this, problem_, std::move(problem), &AppModel::problemChanged);
+}
+
+void AppModel::setBusy(bool busy) {
+    assign(this, busy_, busy, &AppModel::busyChanged);
+}
+
+void AppModel::setBackups(std::vector<DockBackup> backups) {
+    assign(this, backups_, std::move(backups), &AppModel::backupsChanged);
+}
+
+void AppModel::setFocusName(bool focusName) {
+    assign(this, focusName_, focusName, &AppModel::focusNameChanged);
+}
+
+void AppModel::setReadOnly(bool readOnly) {
+    assign(this, readOnly_, readOnly, &AppModel::readOnlyChanged);
+}
+
+void AppModel::setSettings(AppSettings settings) {
+    if (settings_ == settings) {
+        settings_ = std::move(settings);
+        return;
+    }
+    settings_ = std::move(settings);
+    emit settingsChanged();
+    settings_.save();
+}
+
+void AppModel::editSettings(const std::function<void(AppSettings&)>& edit) {
+    const AppSettings before = settings_;
+    edit(settings_);
+    emit settingsChanged();
+    if (!(settings_ == before)) settings_.save();
+}
+
+// Derived values.
+
+std::optional<Profile> AppModel::selectedProfile() const {
+    if (!selection_) return std::nullopt;
+    const Profile* profile = library_.profile(*selection_);
+    return profile ? std::optional<Profile>(*profile) : std::nullopt;
+}
+
+bool AppModel::hasOriginalBackup() const {
+    for (const DockBackup& backup : backups_) {
+        if (backup.kind == DockBackup::Kind::original) return true;
+    }
+    return false;
+}
+
+std::optional<Profile> AppModel::profileMatching(const DockLayout& layout) const {
+    const Profile* profile = library_.matching(layout, services_.locator.get());
+    return profile ? std::optional<Profile>(*profile) : std::nullopt;
+}
+
+std::optional<Profile> AppModel::changedSinceSwitch() const {
+    if (!library_.activeID || !current_) return std::nullopt;
+    const Profile* active = library_.profile(*library_.activeID);
+    if (!active || profileMatching(*current_)) return std::nullopt;
+    return *active;
+}
+
+// Loading and saving.
+
+void AppModel::load() {
+    setCurrent(readCurrent());
+    setBackups(switcher().backups().list());
+    if (!services_.file) return;
+    try {
+        setLibrary(services_.file->load());
+    } catch (const LibraryFileError& error) {
+        if (error.kind() == LibraryFileError::Kind::newerVersion) {
+            setReadOnly(true);
+            setProblem(localized(
+                "Your profiles were saved by a newer version of Quorvel. Update Quorvel to open "
+                "them; nothing was changed."));
+        } else {
+            setProblem(localized(
+                "Your saved profiles couldn’t be read, so Quorvel started a new list. The old "
+                "file was kept as “%@” in the same folder.",
+                QString::fromStdString(error.movedTo().filename().string())));
+        }
+    } catch (const std::exception& error) {
+        setReadOnly(true);
+        setProblem(localized("Your profiles couldn’t be opened: %@", describe(error)));
+    }
+}
+
+void AppModel::scheduleSave() {
+    if (!services_.file || readOnly_) return;
+    if (saveTask_) saveTask_->cancel();
+    saveTask_ = ports_.clock->schedule(saveDelay, [model = QPointer<AppModel>(this)] {
+        if (model) model->saveNow();
+    });
+}
+
+void AppModel::saveNow() {
+    if (saveTask_) {
+        saveTask_->cancel();
+        saveTask_.reset();
+    }
+    if (!services_.file || readOnly_) return;
+    try {
+        services_.file->save(library_);
+    } catch (const std::exception& error) {
+        setProblem(localized("Quorvel couldn’t save your profiles: %@", describe(error)));
+        return;
+    }
+    emit libraryWritten();
+}
+
+// Helpers shared by the actions.
+
+ReferenceDate AppModel::now() const {
+    return referenceDate(ports_.clock->now());
+}
+
+std::optional<DockLayout> AppModel::readCurrent() const {
+    try {
+        return switcher().currentLayout();
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+void AppModel::openWindow(const QString& id) {
+    ports_.windowOpener->openWindow(id);
+}
+
+void AppModel::noteDockRestart() {
+    ports_.restartListener->noteDockRestart();
+}
+
+}  // namespace quorvel

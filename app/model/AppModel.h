@@ -1,0 +1,193 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <exception>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <vector>
+
+#include "app/model/AppSettings.h"
+#include "app/model/ModelPorts.h"
+#include "app/model/UndoManager.h"
+#include "core/DockBackup.h"
+#include "core/DockLayout.h"
+#include "core/FileLocator.h"
+#include "core/LibraryFile.h"
+#include "core/Profile.h"
+#include "core/ProfileLibrary.h"
+#include "core/Quorveler.h"
+#include "core/Uuid.h"
+
+namespace quorvel {
+
+// The application's one observable model: the profile library, the live Dock as last read, the
+// backups, the settings and the last notice and problem texts, with every action on profiles,
+// backups and the Dock. Used on the main thread only.
+//
+// Each observed property has a getter, a setter and a change signal. Assigning a whole value
+// notifies only when it differs from the stored one; an in-place edit of the library or the
+// settings always notifies.
+class AppModel : public QObject {
+    Q_OBJECT
+
+public:
+    // What the model reaches the outside with; fixed for its life.
+    struct Services {
+        std::optional<LibraryFile> file;  // none when its location cannot be made
+        std::shared_ptr<Quorveler> switcher;
+        std::shared_ptr<const FileLocator> locator;
+    };
+
+    // Builds the system's services: the library file and the backups in the data folder's
+    // "Quorvel" (the backups in "Quorvel Backups" of the temporary folder when that fails), the
+    // Dock's preferences and the system locator.
+    static Services systemServices(const std::shared_ptr<Clock>& clock);
+
+    // The process-wide model over the system's services, built on first use, never released.
+    static AppModel& shared();
+
+    // Loads the settings from the user defaults; reads nothing else.
+    explicit AppModel(Services services, ModelPorts ports = {}, QObject* parent = nullptr);
+    ~AppModel() override;
+
+    // Replaces the ports that are given; absent members keep the present ones.
+    void setPorts(const ModelPorts& ports);
+    const ModelPorts& ports() const { return ports_; }
+
+    // Observed state.
+    const ProfileLibrary& library() const { return library_; }
+    void setLibrary(ProfileLibrary library);
+    // One in-place change of the library; observers are always told.
+    void editLibrary(const std::function<void(ProfileLibrary&)>& edit);
+
+    const std::optional<Uuid>& selection() const { return selection_; }
+    void setSelection(std::optional<Uuid> selection);
+    const std::optional<DockLayout>& current() const { return current_; }
+    void setCurrent(std::optional<DockLayout> current);
+    const std::optional<QString>& notice() const { return notice_; }
+    void setNotice(std::optional<QString> notice);
+    const std::optional<QString>& problem() const { return problem_; }
+    void setProblem(std::optional<QString> problem);
+    bool busy() const { return busy_; }
+    void setBusy(bool busy);
+    const std::vector<DockBackup>& backups() const { return backups_; }
+    void setBackups(std::vector<DockBackup> backups);
+    bool focusName() const { return focusName_; }
+    void setFocusName(bool focusName);
+    bool readOnly() const { return readOnly_; }
+    void setReadOnly(bool readOnly);
+    const AppSettings& settings() const { return settings_; }
+    // Stored and saved to the user defaults at once when it differs.
+    void setSettings(AppSettings settings);
+    // One in-place change of the settings; observers are always told, the defaults written only
+    // when the value changed.
+    void editSettings(const std::function<void(AppSettings&)>& edit);
+
+    // The profiles window's undo manager; edits register their inverses on it. Not observed.
+    UndoManager* undoManager() const { return undoManager_; }
+    void setUndoManager(UndoManager* undoManager) { undoManager_ = undoManager; }
+
+    const std::optional<LibraryFile>& file() const { return services_.file; }
+    Quorveler& switcher() const { return *services_.switcher; }
+    const FileLocator& locator() const { return *services_.locator; }
+
+    // Derived values.
+    std::optional<Profile> selectedProfile() const;
+    bool hasOriginalBackup() const;
+    // The saved profile that shows the same Dock as `layout`, the active profile tried first.
+    std::optional<Profile> profileMatching(const DockLayout& layout) const;
+    // The active profile while the live Dock shows no saved profile.
+    std::optional<Profile> changedSinceSwitch() const;
+
+    // Loading and saving.
+    // Reads the live Dock, lists the backups and loads the library file; once, at start-up.
+    void load();
+    // Writes the library 0.6 s after the last call.
+    void scheduleSave();
+    // Writes the library at once (and drops a pending save); at quit too.
+    void saveNow();
+    bool hasPendingSave() const { return saveTask_ != nullptr; }
+
+    // Switching, restoring and backups.
+    void switchTo(const Uuid& id);
+    void restoreOriginalDock();
+    void restore(const DockBackup& backup);
+    // Runs one restore operation of the switcher, which answers the before-restore backup.
+    void runRestore(const std::function<std::filesystem::path(Quorveler&)>& operation);
+    void backUpNow();
+    void showBackupsInFinder();
+    void showProfilesFile();
+    static QString switchNotice(const Quorveler::Outcome& outcome, const std::string& name);
+    // The one sentence that tells the user what went wrong with the Dock.
+    static QString message(const std::exception& error);
+    bool confirm(const QString& title, const QString& message, const QString& button);
+
+    // Profile edits, undo, import and export.
+    void saveCurrentDock();
+    // Undone under `actionName`, "Delete Profile" when none is given.
+    void deleteProfiles(const std::set<Uuid>& ids,
+                        const std::optional<QString>& actionName = std::nullopt);
+    void updateFromCurrentDock(const Uuid& id);
+    void replaceLayout(const Uuid& id, const DockLayout& layout);
+    void rename(const Uuid& id, const QString& name);
+    void setSymbol(const Uuid& id, const QString& symbol);
+    void move(const std::set<std::size_t>& offsets, std::size_t destination);
+    void duplicate(const Uuid& id);
+    void exportProfiles(const std::vector<Uuid>& ids);
+    void exportAll();
+    void importProfiles();
+
+signals:
+    void libraryChanged();
+    void selectionChanged();
+    void currentChanged();
+    void noticeChanged();
+    void problemChanged();
+    void busyChanged();
+    void backupsChanged();
+    void focusNameChanged();
+    void readOnlyChanged();
+    void settingsChanged();
+    // After each successful write of the library file.
+    void libraryWritten();
+
+private:
+    ReferenceDate now() const;
+    std::optional<DockLayout> readCurrent() const;
+    void rereadLater();
+    // Runs one change of the real Dock; a failure becomes the problem and ends the busy state.
+    bool changeDock(const std::function<void()>& change);
+    // What follows a change of the real Dock: the active profile, the notice, the Dock as now
+    // shown (`shown`, or read back when none is given), the backups and a later re-read.
+    void finishDockChange(std::optional<Uuid> activeID, const QString& notice,
+                          std::optional<DockLayout> shown);
+    void noteDockRestart();
+    void openWindow(const QString& id);
+    void registerUndo(const QString& actionName, std::function<void(AppModel&)> inverse);
+    void restoreProfiles(const std::vector<ProfileLibrary::Removed>& records,
+                         const QString& actionName);
+
+    Services services_;
+    ModelPorts ports_;
+
+    ProfileLibrary library_;
+    std::optional<Uuid> selection_;
+    std::optional<DockLayout> current_;
+    std::optional<QString> notice_;
+    std::optional<QString> problem_;
+    bool busy_ = false;
+    std::vector<DockBackup> backups_;
+    bool focusName_ = false;
+    bool readOnly_ = false;
+    AppSettings settings_;
+
+    QPointer<UndoManager> undoManager_;
+    std::shared_ptr<ScheduledTask> saveTask_;
+};
+
+}  // namespace quorvel
