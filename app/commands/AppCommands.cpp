@@ -1,0 +1,236 @@
+#include "app/commands/AppCommands.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+
+#include "app/commands/AboutPanel.h"
+#include "app/model/AppModel.h"
+#include "app/model/UndoManager.h"
+#include "app/shell/AppWindows.h"
+#include "app/shell/Updater.h"
+#include "app/windows/ProfileList.h"
+#include "app/windows/UiText.h"
+#include "menus/WindowUndoManager.h"
+#include "more-apps/MoreAppsListView.h"
+#include "more-apps/MoreAppsView.h"
+
+namespace quorvel {
+
+using UiText::literalTitle;
+using UiText::text;
+
+namespace {
+
+// Edit › Undo and Redo of one window: they act on the undo manager the window offers, and
+// their titles and enabled states follow it, whichever manager it is at the moment.
+class UndoItems : public QObject {
+public:
+    UndoItems(QWidget* window, QAction* undo, QAction* redo)
+        : QObject(undo), window_(window), undo_(undo), redo_(redo) {
+        WindowUndoManager* record = WindowUndoManager::forWindow(window);
+        connect(record, &WindowUndoManager::changed, this, &UndoItems::follow);
+        connect(undo_, &QAction::triggered, this, [this] {
+            if (UndoManager* manager = this->manager(); manager && manager->canUndo()) {
+                manager->undo();
+            }
+        });
+        connect(redo_, &QAction::triggered, this, [this] {
+            if (UndoManager* manager = this->manager(); manager && manager->canRedo()) {
+                manager->redo();
+            }
+        });
+        follow();
+    }
+
+private:
+    UndoManager* manager() const {
+        return window_ ? qobject_cast<UndoManager*>(WindowUndoManager::of(window_)) : nullptr;
+    }
+
+    void follow() {
+        disconnect(changed_);
+        followed_ = manager();
+        if (followed_) {
+            changed_ = connect(followed_, &UndoManager::changed, this, &UndoItems::update);
+        }
+        update();
+    }
+
+    void update() {
+        UndoManager* manager = followed_;
+        undo_->setText(literalTitle(manager ? manager->undoMenuItemTitle() : text("Undo")));
+        redo_->setText(literalTitle(manager ? manager->redoMenuItemTitle() : text("Redo")));
+        undo_->setEnabled(manager && manager->canUndo());
+        redo_->setEnabled(manager && manager->canRedo());
+    }
+
+    QPointer<QWidget> window_;
+    QAction* undo_;
+    QAction* redo_;
+    QPointer<UndoManager> followed_;
+    QMetaObject::Connection changed_;
+};
+
+// The text commands go to the widget that has the window's keyboard focus.
+void sendToFocus(QWidget* window, const char* slot) {
+    if (!window) return;
+    if (QWidget* focus = window->focusWidget()) QMetaObject::invokeMethod(focus, slot);
+}
+
+void deleteInFocus(QWidget* window) {
+    if (!window) return;
+    QWidget* focus = window->focusWidget();
+    if (auto* list = qobject_cast<ProfileList*>(focus)) {
+        list->deleteSelection();
+    } else if (auto* field = qobject_cast<QLineEdit*>(focus)) {
+        field->del();
+    }
+}
+
+QAction* addItem(QMenu* menu, const QString& title, std::function<void()> run,
+                 const QList<QKeySequence>& shortcuts = {}) {
+    QAction* action = menu->addAction(literalTitle(title));
+    action->setShortcuts(shortcuts);
+    QObject::connect(action, &QAction::triggered, action, [run = std::move(run)] {
+        if (run) run();
+    });
+    return action;
+}
+
+}  // namespace
+
+AppCommands::Actions AppCommands::systemActions() {
+    Actions actions;
+    actions.openWindow = [](const QString& id) { openAppWindow(id); };
+    actions.checkForUpdates = [] { Updater::shared().checkForUpdates(); };
+    actions.showMoreApps = [] { MoreAppsView::showWindow(); };
+    actions.showAbout = [] { showAboutPanel(); };
+    actions.quit = [] { QCoreApplication::quit(); };
+    return actions;
+}
+
+AppCommands& AppCommands::shared() {
+    static auto* commands = new AppCommands(AppModel::shared(), systemActions());
+    return *commands;
+}
+
+AppCommands::AppCommands(AppModel& model, Actions actions, QObject* parent)
+    : QObject(parent),
+      model_(model),
+      actions_(std::move(actions)),
+      baseline_(
+          CloseWindowAction::performClose(),
+          MenuHelp::withAction(QStringLiteral("Quorvel"), QKeySequence(Qt::CTRL | Qt::Key_Question),
+                               [open = actions_.openWindow] {
+                                   if (open) open(QStringLiteral("help"));
+                               })) {}
+
+QMenuBar* AppCommands::install(QMainWindow& window) {
+    QMenuBar* bar = createMenuBar(&window);
+    window.setMenuBar(bar);
+    return bar;
+}
+
+QMenuBar* AppCommands::createMenuBar(QWidget* window) {
+    auto* bar = new QMenuBar(window);
+    bar->setObjectName(QStringLiteral("appMenuBar"));
+    AppModel* model = &model_;
+    const Actions& actions = actions_;
+    // Items that need the selection read it when chosen; a selection gone meanwhile does nothing.
+    auto withSelection = [model](std::function<void(const Uuid&)> run) {
+        return [model, run = std::move(run)] {
+            if (const std::optional<Uuid> selection = model->selection()) run(*selection);
+        };
+    };
+
+    QMenu* application = bar->addMenu(text("Quorvel"));
+    application->setObjectName(QStringLiteral("applicationMenu"));
+    addItem(application, text("About Quorvel"), actions.showAbout);
+    addItem(application, MoreAppsListView::menuTitle(), actions.showMoreApps);
+    application->addSeparator();
+    addItem(application, text("Check for Updates…"), actions.checkForUpdates);
+    application->addSeparator();
+    addItem(application, text("Settings…"),
+            [open = actions.openWindow] {
+                if (open) open(QStringLiteral("settings"));
+            },
+            {QKeySequence(Qt::CTRL | Qt::Key_Comma)});
+    application->addSeparator();
+    addItem(application, text("Quit Quorvel"), actions.quit, {QKeySequence(Qt::CTRL | Qt::Key_Q)});
+
+    QMenu* file = bar->addMenu(text("File"));
+    file->setObjectName(QStringLiteral("fileMenu"));
+    addItem(file, text("Save Current Dock as Profile"), [model] { model->saveCurrentDock(); },
+            {QKeySequence(Qt::CTRL | Qt::Key_N)});
+    addItem(file, text("Import Profiles…"), [model] { model->importProfiles(); },
+            {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I)});
+    QAction* saveGroup = file->addSeparator();
+    QAction* exportProfile =
+        addItem(file, text("Export Profile…"),
+                withSelection([model](const Uuid& id) { model->exportProfiles({id}); }),
+                {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E)});
+
+    QMenu* edit = bar->addMenu(text("Edit"));
+    edit->setObjectName(QStringLiteral("editMenu"));
+    QPointer<QWidget> target = window;
+    QAction* undo = addItem(edit, text("Undo"), {}, {QKeySequence::Undo});
+    QAction* redo =
+        addItem(edit, text("Redo"), {}, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    new UndoItems(window, undo, redo);
+    edit->addSeparator();
+    addItem(edit, text("Cut"), [target] { sendToFocus(target, "cut"); }, {QKeySequence::Cut});
+    addItem(edit, text("Copy"), [target] { sendToFocus(target, "copy"); }, {QKeySequence::Copy});
+    addItem(edit, text("Paste"), [target] { sendToFocus(target, "paste"); }, {QKeySequence::Paste});
+    addItem(edit, text("Delete"), [target] { deleteInFocus(target); });
+    addItem(edit, text("Select All"), [target] { sendToFocus(target, "selectAll"); },
+            {QKeySequence::SelectAll});
+
+    QMenu* profile = bar->addMenu(text("Profile"));
+    profile->setObjectName(QStringLiteral("profileMenu"));
+    QAction* switchProfile =
+        addItem(profile, text("Switch to This Profile"),
+                withSelection([model](const Uuid& id) { model->switchTo(id); }),
+                {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+    QAction* updateProfile =
+        addItem(profile, text("Update from Current Dock"),
+                withSelection([model](const Uuid& id) { model->updateFromCurrentDock(id); }),
+                {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_U)});
+    profile->addSeparator();
+    QAction* duplicate = addItem(profile, text("Duplicate"),
+                                 withSelection([model](const Uuid& id) { model->duplicate(id); }),
+                                 {QKeySequence(Qt::CTRL | Qt::Key_D)});
+    QAction* deleteProfile =
+        addItem(profile, text("Delete Profile"),
+                withSelection([model](const Uuid& id) { model->deleteProfiles({id}); }));
+    profile->addSeparator();
+    QAction* restoreOriginal =
+        addItem(profile, text("Restore Original Dock…"), [model] { model->restoreOriginalDock(); });
+
+    QMenu* help = bar->addMenu(text("Help"));
+    help->setObjectName(QStringLiteral("helpMenu"));
+    baseline_.addTo(file, saveGroup, help);
+
+    auto applyStates = [model, exportProfile, switchProfile, updateProfile, duplicate,
+                        deleteProfile, restoreOriginal] {
+        const CommandStates states = CommandStates::of(*model);
+        exportProfile->setEnabled(states.exportProfile);
+        switchProfile->setEnabled(states.switchProfile);
+        updateProfile->setEnabled(states.updateProfile);
+        duplicate->setEnabled(states.duplicate);
+        deleteProfile->setEnabled(states.deleteProfile);
+        restoreOriginal->setEnabled(states.restoreOriginal);
+    };
+    for (auto signal :
+         {&AppModel::selectionChanged, &AppModel::busyChanged, &AppModel::backupsChanged}) {
+        connect(model, signal, bar, applyStates);
+    }
+    applyStates();
+    return bar;
+}
+
+}  // namespace quorvel

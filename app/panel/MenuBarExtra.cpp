@@ -1,0 +1,79 @@
+#include "app/panel/MenuBarExtra.h"
+
+#include "app/panel/PanelWindow.h"
+#include "app/panel/TrayIconPlace.h"
+#include "platform/SymbolIcons.h"
+
+namespace quorvel {
+
+namespace {
+constexpr int trayWatchIntervalMs = 2000;
+}
+
+MenuBarExtra::MenuBarExtra(AppModel& model, MenuPanel::Actions actions, QObject* parent)
+    : QObject(parent), model_(model), actions_(std::move(actions)) {
+    tray_.setIcon(SymbolIcons::icon(QStringLiteral("dock.rectangle")));
+    // The tray's accessibility label is its tool tip; the product's name, never translated.
+    tray_.setToolTip(QStringLiteral("Quorvel"));
+    connect(&tray_, &QSystemTrayIcon::activated, this, &MenuBarExtra::activated);
+    trayWatch_.setInterval(trayWatchIntervalMs);
+    connect(&trayWatch_, &QTimer::timeout, this, &MenuBarExtra::lookForTray);
+}
+
+MenuBarExtra::~MenuBarExtra() = default;
+
+PanelWindow& MenuBarExtra::panelWindow() {
+    if (!window_) window_ = std::make_unique<PanelWindow>(model_, actions_);
+    return *window_;
+}
+
+bool MenuBarExtra::isTrayAvailable() {
+    return QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+bool MenuBarExtra::show() {
+    if (!isTrayAvailable()) {
+        trayWatch_.start();
+        return false;
+    }
+    tray_.show();
+    return true;
+}
+
+void MenuBarExtra::lookForTray() {
+    if (!isTrayAvailable()) return;
+    trayWatch_.stop();
+    tray_.hide();
+    tray_.show();
+    emit trayAppeared();
+}
+
+void MenuBarExtra::activated(QSystemTrayIcon::ActivationReason reason) {
+    switch (reason) {
+        case QSystemTrayIcon::Trigger:
+        case QSystemTrayIcon::Context:
+        case QSystemTrayIcon::MiddleClick:
+            togglePanel();
+            break;
+        case QSystemTrayIcon::DoubleClick:
+        case QSystemTrayIcon::Unknown:
+            break;
+    }
+}
+
+void MenuBarExtra::showPanel() {
+    panelWindow().showAt(trayIconPlace(tray_));
+}
+
+void MenuBarExtra::togglePanel() {
+    PanelWindow& window = panelWindow();
+    if (window.isVisible()) {
+        window.dismiss();
+        return;
+    }
+    // The press on the icon that closed the open panel must not open it again.
+    if (window.closedJustNow()) return;
+    showPanel();
+}
+
+}  // namespace quorvel

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "core/Uuid.h"
+
+class QLabel;
+class QVBoxLayout;
+
+namespace quorvel {
+
+class AppModel;
+class BusySpinner;
+class PanelButton;
+
+// The tray's panel: which saved profile the live Dock shows, one row per profile that switches
+// the Dock to it, the offer to update the profile last switched to when the Dock drifted from
+// it, the model's last notice or problem, and the way to saving the Dock, the profiles window,
+// the rows above the Dock, restoring the original Dock, the settings, the help and quitting.
+//
+// It holds no data of its own: everything comes from the model, and it follows the model's
+// changes once per turn of the event loop, so no button is ever replaced inside its own click.
+class MenuPanel : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int panelWidth = 300;
+
+    struct Actions {
+        std::function<void(const QString& id)> openWindow;
+        std::function<void()> quit;
+    };
+
+    MenuPanel(AppModel& model, Actions actions, QWidget* parent = nullptr);
+
+    // Reads the live Dock and the backups again, as each time the panel shows.
+    void refreshFromSystem();
+    // Brings every element up to date with the model now.
+    void refresh();
+
+    // The profile rows, in library order.
+    std::vector<PanelButton*> rows() const;
+
+signals:
+    // A button opened a window or an alert, or quit: the panel's window should close.
+    void dismissRequested();
+    // The panel's elements changed; its window may need another height.
+    void contentChanged();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    struct RowSpec {
+        Uuid id;
+        QString name;
+        QString symbol;
+        bool isCurrent = false;
+        bool operator==(const RowSpec&) const = default;
+    };
+
+    void scheduleRefresh();
+    void rebuildRows(const std::vector<RowSpec>& specs);
+    PanelButton* makeRow(const RowSpec& spec);
+    PanelButton* addButton(const QString& symbol, const QString& title,
+                           std::function<void()> action);
+    void dismissThen(const std::function<void()>& action);
+    void clickRow(const Uuid& id);
+
+    AppModel& model_;
+    Actions actions_;
+    bool refreshPending_ = false;
+
+    QVBoxLayout* layout_;
+    BusySpinner* spinner_;
+    QLabel* currentLine_;
+    QWidget* profiles_;
+    QVBoxLayout* profilesLayout_;
+    QLabel* emptyText_;
+    std::vector<RowSpec> rowSpecs_;
+    std::vector<PanelButton*> rows_;
+    QWidget* offer_;
+    QLabel* offerText_;
+    QVBoxLayout* offerLayout_;
+    QPointer<QWidget> offerButton_;
+    std::optional<Uuid> offerID_;
+    QString offerName_;
+    QLabel* message_;
+    PanelButton* rowsToggle_;
+    PanelButton* restore_;
+};
+
+}  // namespace quorvel

@@ -1,0 +1,104 @@
+#include "app/panel/PanelWindow.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "app/views/ViewStyle.h"
+
+namespace quorvel {
+
+namespace {
+constexpr int gap = 4;
+constexpr qint64 reopenGuardMs = 250;
+}  // namespace
+
+PanelWindow::PanelWindow(AppModel& model, MenuPanel::Actions actions, QWidget* parent)
+    : QWidget(parent, Qt::Popup | Qt::FramelessWindowHint) {
+    setObjectName(QStringLiteral("menuPanelWindow"));
+    setAccessibleName(QStringLiteral("Quorvel"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    panel_ = new MenuPanel(model, std::move(actions), this);
+    layout->addWidget(panel_);
+    connect(panel_, &MenuPanel::dismissRequested, this, &PanelWindow::dismiss);
+    connect(panel_, &MenuPanel::contentChanged, this, &PanelWindow::fit);
+    fit();
+}
+
+bool PanelWindow::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    // A text that wraps onto another line reaches the window's layout only by way of the
+    // layouts around it, one request after the other; the height follows the last one.
+    if (event->type() == QEvent::LayoutRequest) fit();
+    return handled;
+}
+
+void PanelWindow::fit() {
+    QLayout* box = layout();
+    box->invalidate();
+    const int width = MenuPanel::panelWidth;
+    const int height =
+        box->hasHeightForWidth() ? box->totalHeightForWidth(width) : box->totalSizeHint().height();
+    setFixedSize(width, height);
+}
+
+QPoint PanelWindow::placement(const QRect& anchor, const QSize& size, const QRect& screen) {
+    QPoint at;
+    at.setX(anchor.center().x() - size.width() / 2);
+    if (anchor.center().y() <= screen.center().y()) {
+        at.setY(anchor.bottom() + 1 + gap);
+    } else {
+        at.setY(anchor.top() - gap - size.height());
+    }
+    at.setX(std::clamp(at.x(), screen.left(),
+                       std::max(screen.left(), screen.right() + 1 - size.width())));
+    at.setY(std::clamp(at.y(), screen.top(),
+                       std::max(screen.top(), screen.bottom() + 1 - size.height())));
+    return at;
+}
+
+void PanelWindow::showAt(const QRect& anchor) {
+    const QRect target = anchor.isEmpty() ? QRect(QCursor::pos(), QSize(1, 1)) : anchor;
+    QScreen* screen = QGuiApplication::screenAt(target.center());
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    // The panel reads the Dock when it shows, which may change its height; fit first.
+    panel_->refreshFromSystem();
+    panel_->refresh();
+    fit();
+    if (screen) move(placement(target, size(), screen->availableGeometry()));
+    show();
+    raise();
+    activateWindow();
+}
+
+void PanelWindow::dismiss() {
+    dismissing_ = true;
+    hide();
+    dismissing_ = false;
+}
+
+bool PanelWindow::closedJustNow() const {
+    return sinceClosedOutside_.isValid() && sinceClosedOutside_.elapsed() < reopenGuardMs;
+}
+
+void PanelWindow::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (dismissing_) {
+        sinceClosedOutside_.invalidate();
+    } else {
+        sinceClosedOutside_.start();
+    }
+}
+
+void PanelWindow::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().color(QPalette::Window));
+    painter.setPen(ViewStyle::primary(palette(), 0.2));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+}  // namespace quorvel

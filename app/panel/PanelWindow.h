@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QWidget>
+
+#include "app/panel/MenuPanel.h"
+
+namespace quorvel {
+
+// The frameless pop-up that holds the menu panel, shown at the tray icon. A click outside
+// closes it, as does any button of the panel that opens a window or an alert.
+class PanelWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    PanelWindow(AppModel& model, MenuPanel::Actions actions, QWidget* parent = nullptr);
+
+    MenuPanel& panel() const { return *panel_; }
+
+    // Shows below `anchor` (global coordinates), or above it in the lower half of its screen,
+    // kept on that screen; at the pointer when `anchor` is empty.
+    void showAt(const QRect& anchor);
+    // Closes it on the application's own account (a button of the panel, the tray icon).
+    void dismiss();
+    // Whether a click outside closed it in the last moment: the click on the tray icon that
+    // closed it must not open it again at once.
+    bool closedJustNow() const;
+
+    // Where the window goes for an anchor on a screen of `screen` (available area).
+    static QPoint placement(const QRect& anchor, const QSize& size, const QRect& screen);
+
+protected:
+    bool event(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void fit();
+
+    MenuPanel* panel_;
+    QElapsedTimer sinceClosedOutside_;
+    bool dismissing_ = false;
+};
+
+}  // namespace quorvel

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QObject>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "platform/RunningApplication.h"
+
+class QWidget;
+
+namespace quorvel {
+
+class ActivationState;
+class AppModel;
+class AppWindows;
+class Clock;
+class Workspace;
+
+// What the application does when launching finishes, when it is opened again while it runs,
+// when its last window closes and when it quits. Main thread only.
+class AppDelegate : public QObject {
+    Q_OBJECT
+
+public:
+    // Gives the workspace, which tells the front-most other application and activates it; none
+    // means there is nobody to hand the activation to. Asked only when the activation is
+    // handed over.
+    using WorkspaceSource = std::function<Workspace*()>;
+
+    AppDelegate(AppModel& model, AppWindows& windows, ActivationState& activation,
+                std::shared_ptr<Clock> clock, WorkspaceSource workspace, QObject* parent = nullptr);
+    AppDelegate(AppModel& model, AppWindows& windows, ActivationState& activation,
+                std::shared_ptr<Clock> clock, Workspace* workspace, QObject* parent = nullptr);
+
+    // The start-up sequence: watch windows closing, start the updater, load the model, start
+    // scrolling over the Dock, and open the welcome window while onboarding is not done.
+    void applicationDidFinishLaunching();
+    // A later launch: the profiles window when no window is visible. Always true.
+    bool applicationShouldHandleReopen(bool hasVisibleWindows);
+    // Closing the last window never quits.
+    bool applicationShouldTerminateAfterLastWindowClosed() const { return false; }
+    // Writes the library once more.
+    void applicationWillTerminate();
+
+    // 0.15 s after a window closes: back to tray-only mode when no ordinary window is left
+    // (panels, popups and frameless windows never count), handing the activation to the
+    // front-most other application.
+    void returnToMenuBarIfNoWindows(QWidget* closing);
+    std::optional<RunningApplication> frontmostOtherApp() const;
+
+    // Whether `window` keeps the application out of tray-only mode: visible, able to be a main
+    // window, and not a panel.
+    static bool countsAsWindow(const QWidget* window);
+    static bool hasVisibleWindows();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    AppModel& model_;
+    AppWindows& windows_;
+    ActivationState& activation_;
+    std::shared_ptr<Clock> clock_;
+    WorkspaceSource workspace_;
+    bool watching_ = false;
+};
+
+}  // namespace quorvel

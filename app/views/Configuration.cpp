@@ -1,0 +1,21 @@
+#include "app/views/Configuration.h"
+
+namespace quorvel {
+
+namespace {
+// Set for each build of the product; the example domain stands in until a real one is chosen.
+constexpr const char* productPage = "https://quorvel.example.com/";
+constexpr const char* supportMail = "mailto:support@quorvel.example.com?subject=Quorvel%20support";
+}  // namespace
+
+const QUrl& productPageURL() {
+    static const QUrl url(QString::fromLatin1(productPage), QUrl::StrictMode);
+    return url;
+}
+
+const QUrl& supportMailURL() {
+    static const QUrl url(QString::fromLatin1(supportMail), QUrl::StrictMode);
+    return url;
+}
+
+}  // namespace quorvel

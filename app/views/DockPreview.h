@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QScrollArea>
+
+#include "core/DockLayout.h"
+
+namespace quorvel {
+
+class FileLocator;
+
+// A horizontal strip of a layout's tiles: the apps, then, when there are any, a divider and the
+// other tiles. Spacers take half an icon's width; a tile whose file and app are gone shows as
+// missing. Scrolls sideways when the strip is wider than its room.
+class DockPreview : public QScrollArea {
+    Q_OBJECT
+
+public:
+    DockPreview(const DockLayout& layout, const FileLocator& locator, qreal iconSize,
+                QWidget* parent = nullptr);
+
+    qreal iconSize() const { return iconSize_; }
+    QSize sizeHint() const override;
+
+protected:
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    qreal iconSize_;
+};
+
+}  // namespace quorvel

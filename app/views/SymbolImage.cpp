@@ -1,0 +1,29 @@
+#include "app/views/SymbolImage.h"
+
+#include <QPainter>
+
+#include "platform/SymbolIcons.h"
+
+namespace quorvel {
+
+SymbolImage::SymbolImage(const QString& symbol, int size, QWidget* parent)
+    : QWidget(parent), symbol_(symbol), size_(size) {
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void SymbolImage::setSelected(bool selected) {
+    if (selected_ == selected) return;
+    selected_ = selected;
+    update();
+}
+
+void SymbolImage::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    QRect square(0, 0, size_, size_);
+    square.moveCenter(rect().center());
+    const QIcon::Mode mode =
+        !isEnabled() ? QIcon::Disabled : (selected_ ? QIcon::Selected : QIcon::Normal);
+    SymbolIcons::icon(symbol_).paint(&painter, square, Qt::AlignCenter, mode);
+}
+
+}  // namespace quorvel

@@ -1,0 +1,147 @@
+// The whole application in this process over the real services, on temporary folders: one
+// instance per user, signals ending it through the normal quit, the last window closing.
+// Every case runs in a process of its own under CTest, as the shared model is made once.
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTimer>
+#include <csignal>
+
+#include "app/model/AppModel.h"
+#include "app/panel/MenuBarExtra.h"
+#include "app/shell/ActivationState.h"
+#include "app/shell/AppDelegate.h"
+#include "app/shell/AppWindows.h"
+#include "app/shell/QuorvelApp.h"
+#include "app/shell/SingleInstance.h"
+#include "tests/shell/ShellTestSupport.h"
+
+namespace quorvel::test {
+namespace {
+
+// Spins the event loop until `done` holds or `timeoutMs` passes.
+template <typename Done>
+bool waitFor(Done done, int timeoutMs = 10000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > timeoutMs) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+class ShellApp : public ::testing::Test {
+protected:
+    void SetUp() override {
+        shellApplication();
+        clearDefaults();
+    }
+    static void finishOnboarding() { AppSettings(true, BarSettings()).save(); }
+};
+
+TEST_F(ShellApp, ASecondLaunchEndsAtOnceAndReopensTheFirst) {
+    finishOnboarding();
+    SingleInstance instance;
+    ASSERT_TRUE(instance.claim());
+    ASSERT_TRUE(instance.isListening());
+    QuorvelApp app;
+    app.listen(instance);
+    EXPECT_FALSE(AppDelegate::hasVisibleWindows());
+
+    QProcess second;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    second.setProcessEnvironment(environment);
+    second.start(QStringLiteral(QUORVEL_PROGRAM), {});
+    ASSERT_TRUE(waitFor([&] { return second.state() == QProcess::NotRunning; }))
+        << "the second launch did not end";
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
+    AppWindow* main = app.windows().window(QStringLiteral("main"));
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(main->isVisible());
+
+    // With a window visible, a later launch only ends.
+    second.start(QStringLiteral(QUORVEL_PROGRAM), {});
+    ASSERT_TRUE(waitFor([&] { return second.state() == QProcess::NotRunning; }));
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_EQ(app.windows().identifiers(), QStringList{QStringLiteral("main")});
+}
+
+TEST_F(ShellApp, ALockLeftByADeadInstanceIsTakenOver) {
+    SingleInstance first;
+    // A process that has ended leaves its lock behind.
+    QProcess gone;
+    gone.start(QStringLiteral("/bin/true"), {});
+    ASSERT_TRUE(gone.waitForFinished());
+    const qint64 deadPid = gone.processId() ? gone.processId() : 999999;
+    {
+        QFile lock(first.lockPath());
+        ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+        lock.write(QByteArray::number(deadPid) + "\nquorvel\n" +
+                   QSysInfo::machineHostName().toUtf8() + "\n");
+    }
+    EXPECT_TRUE(first.claim());
+    EXPECT_TRUE(first.isListening());
+    SingleInstance second;
+    EXPECT_FALSE(second.claim());
+}
+
+TEST_F(ShellApp, SignalsEndTheApplicationThroughItsNormalQuit) {
+    QuorvelApp app;
+    QuorvelApp::endOnSignals();
+    AppModel& model = app.model();
+    model.load();
+    int edit = 0;
+    for (int number : {SIGTERM, SIGINT, SIGHUP}) {
+        const std::string name = "Edit " + std::to_string(++edit);
+        model.editLibrary([&](ProfileLibrary& library) {
+            library.add(Profile(Uuid::random(), name, Profile::defaultSymbol, layoutOf({"Finder"}),
+                                800000000.0));
+        });
+        model.scheduleSave();
+        ASSERT_TRUE(model.hasPendingSave());
+
+        QElapsedTimer timer;
+        timer.start();
+        ::raise(number);
+        EXPECT_EQ(QApplication::exec(), 0);
+        // Well before the debounced save would have run.
+        EXPECT_LT(timer.elapsed(), 600) << number;
+        EXPECT_FALSE(model.hasPendingSave());
+        const ProfileLibrary written = model.file()->load();
+        ASSERT_EQ(written.count(), static_cast<std::size_t>(edit)) << number;
+        EXPECT_EQ(written.profiles.back().name, name);
+    }
+}
+
+TEST_F(ShellApp, WithoutATrayTheProfilesWindowOpensAndClosingTheLastWindowKeepsItRunning) {
+    QApplication::setQuitOnLastWindowClosed(true);
+    QuorvelApp app;
+    EXPECT_FALSE(QApplication::quitOnLastWindowClosed());
+    app.launch();
+    // Offscreen there is no tray, so the user's way in is the profiles window; the welcome
+    // window comes too while onboarding is pending.
+    ASSERT_FALSE(MenuBarExtra::isTrayAvailable());
+    AppWindow* main = app.windows().window(QStringLiteral("main"));
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(main->isVisible());
+    ASSERT_NE(app.windows().window(QStringLiteral("welcome")), nullptr);
+    EXPECT_EQ(ActivationState::shared().policy(), ActivationPolicy::regular);
+
+    bool stillRunning = false;
+    QTimer::singleShot(50, [&] {
+        app.windows().closeAppWindow(QStringLiteral("welcome"));
+        app.windows().closeAppWindow(QStringLiteral("main"));
+    });
+    QTimer::singleShot(500, [&] {
+        stillRunning = true;
+        QCoreApplication::exit(7);
+    });
+    EXPECT_EQ(QApplication::exec(), 7);
+    EXPECT_TRUE(stillRunning);
+    EXPECT_EQ(ActivationState::shared().policy(), ActivationPolicy::accessory);
+}
+
+}  // namespace
+}  // namespace quorvel::test

@@ -1,0 +1,344 @@
+// The tray's menu panel, offscreen, over a model with memory preferences.
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+#include <fstream>
+
+#include "app/panel/MenuPanel.h"
+#include "app/panel/PanelWindow.h"
+#include "app/views/BusySpinner.h"
+#include "app/views/OneLineLabel.h"
+#include "app/views/PanelButton.h"
+#include "app/views/PillButton.h"
+#include "core/DockBackup.h"
+#include "tests/shell/ShellTestSupport.h"
+
+namespace quorvel::test {
+namespace {
+
+class ShellPanel : public ModelFixture {
+protected:
+    void SetUp() override {
+        ModelFixture::SetUp();
+        actions_.openWindow = [this](const QString& id) { opened_.append(id); };
+        actions_.quit = [this] { ++quits_; };
+    }
+    void TearDown() override {
+        window_.reset();
+        ModelFixture::TearDown();
+    }
+
+    // The panel in its window, shown as after a click on the tray icon.
+    MenuPanel& showPanel() {
+        window_ = std::make_unique<PanelWindow>(model(), actions_);
+        window_->showAt(QRect(700, 0, 22, 22));
+        QCoreApplication::processEvents();
+        return window_->panel();
+    }
+    // Lets the panel follow the model's latest changes.
+    void settle() { QCoreApplication::processEvents(); }
+
+    PanelButton* button(const QString& name) { return findNamed<PanelButton>(panel(), name); }
+    MenuPanel* panel() { return &window_->panel(); }
+    PanelButton* row(const QString& name) {
+        for (PanelButton* row : panel()->rows()) {
+            if (row->accessibleName() == name) return row;
+        }
+        return nullptr;
+    }
+    static bool hasCheckMark(PanelButton* row) {
+        QWidget* check = findNamed(row, QStringLiteral("Current"));
+        return check && shownWithin(check, row);
+    }
+    QString labelText(const char* objectName) {
+        auto* label = panel()->findChild<QLabel*>(QString::fromLatin1(objectName));
+        return label && shownWithin(label, panel()) ? label->text() : QStringLiteral("<hidden>");
+    }
+    void click(QAbstractButton* button) {
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    MenuPanel::Actions actions_;
+    QStringList opened_;
+    int quits_ = 0;
+    std::unique_ptr<PanelWindow> window_;
+};
+
+TEST_F(ShellPanel, EmptyLibraryShowsItsTextAndEveryButtonStaysUsable) {
+    MenuPanel& panel = showPanel();
+    EXPECT_TRUE(panel.rows().empty());
+    bool found = false;
+    for (QLabel* label : panel.findChildren<QLabel*>()) {
+        if (label->text() ==
+            QStringLiteral("No profiles yet. Save your Dock as it is now to make the first one.")) {
+            found = shownWithin(label, &panel);
+            EXPECT_TRUE(label->wordWrap());
+        }
+    }
+    EXPECT_TRUE(found);
+    EXPECT_EQ(str(labelText("currentDock")), "Your Dock doesn’t match a saved profile.");
+    for (const char* title :
+         {"Save Current Dock as Profile…", "Manage Profiles…", "Show Rows Above the Dock",
+          "Settings…", "Quorvel Help", "Quit Quorvel"}) {
+        PanelButton* control = button(QString::fromUtf8(title));
+        ASSERT_NE(control, nullptr) << title;
+        EXPECT_TRUE(control->isEnabled()) << title;
+    }
+}
+
+TEST_F(ShellPanel, IsThreeHundredPointsWide) {
+    addProfile("A profile with a name long enough to need more than the panel's whole width",
+               layoutOf({"Notes"}));
+    MenuPanel& panel = showPanel();
+    EXPECT_EQ(panel.width(), 300);
+    EXPECT_EQ(window_->width(), 300);
+    // The long name stays on one line, cut rather than wrapped.
+    auto* name = panel.rows().front()->findChild<OneLineLabel*>();
+    ASSERT_NE(name, nullptr);
+    EXPECT_LE(name->geometry().right(), panel.width());
+    EXPECT_TRUE(name->shownText().endsWith(QStringLiteral("…")));
+}
+
+TEST_F(ShellPanel, MatchingProfileHasTheCheckMarkAndClickingItDoesNotSwitch) {
+    const Uuid work = addProfile("Work", layoutOf({"Finder", "Mail"}));
+    addProfile("Play", layoutOf({"Finder", "Games"}));
+    showPanel();
+    ASSERT_EQ(panel()->rows().size(), 2u);
+    EXPECT_TRUE(hasCheckMark(row(QStringLiteral("Work"))));
+    EXPECT_FALSE(hasCheckMark(row(QStringLiteral("Play"))));
+    EXPECT_EQ(str(labelText("currentDock")), "Your Dock now: Work");
+    EXPECT_EQ(str(row(QStringLiteral("Work"))->toolTip()), "This is your Dock now");
+    EXPECT_EQ(str(row(QStringLiteral("Play"))->toolTip()), "Switch the Dock to “Play”");
+
+    click(row(QStringLiteral("Work")));
+    settle();
+    EXPECT_EQ(preferences_->memory.restarts(), 0);
+    EXPECT_FALSE(model().notice().has_value());
+    EXPECT_FALSE(model().library().activeID.has_value());
+
+    click(row(QStringLiteral("Play")));
+    settle();
+    EXPECT_EQ(preferences_->memory.restarts(), 1);
+    EXPECT_EQ(str(labelText("message")),
+              "Switched to “Play”. Your Dock from before was backed "
+              "up first; Restore Original Dock brings it back.");
+    EXPECT_TRUE(hasCheckMark(row(QStringLiteral("Play"))));
+    EXPECT_FALSE(hasCheckMark(row(QStringLiteral("Work"))));
+    EXPECT_NE(model().library().activeID, work);
+}
+
+TEST_F(ShellPanel, WhileBusyOnlyTheRowsAndRestoreAreDisabled) {
+    addProfile("Work", layoutOf({"Finder", "Mail"}));
+    const Uuid play = addProfile("Play", layoutOf({"Games"}));
+    model().editLibrary([&](ProfileLibrary& library) { library.activeID = play; });
+    setDock({"Notes"});
+    showPanel();
+    model().setBackups(
+        {DockBackup{backupsFolder() / "Original Dock.plist", DockBackup::Kind::original, {}}});
+    model().setBusy(true);
+    settle();
+
+    auto* spinner = panel()->findChild<BusySpinner*>();
+    ASSERT_NE(spinner, nullptr);
+    EXPECT_TRUE(shownWithin(spinner, panel()));
+    for (PanelButton* row : panel()->rows()) EXPECT_FALSE(row->isEnabled());
+    EXPECT_FALSE(button(QStringLiteral("Restore Original Dock…"))->isEnabled());
+    // The live Dock matches no profile, so the offer to update "Play" shows, and stays usable.
+    auto* update = findNamed<PillButton>(panel(), QStringLiteral("Update “Play”"));
+    ASSERT_NE(update, nullptr);
+    EXPECT_TRUE(update->isEnabled());
+    for (const char* title :
+         {"Save Current Dock as Profile…", "Manage Profiles…", "Show Rows Above the Dock",
+          "Settings…", "Quorvel Help", "Quit Quorvel"}) {
+        EXPECT_TRUE(button(QString::fromUtf8(title))->isEnabled()) << title;
+    }
+
+    // A click on a disabled row does nothing.
+    click(row(QStringLiteral("Play")));
+    EXPECT_EQ(preferences_->memory.restarts(), 0);
+
+    model().setBusy(false);
+    settle();
+    EXPECT_FALSE(shownWithin(spinner, panel()));
+    for (PanelButton* row : panel()->rows()) EXPECT_TRUE(row->isEnabled());
+    EXPECT_TRUE(button(QStringLiteral("Restore Original Dock…"))->isEnabled());
+}
+
+TEST_F(ShellPanel, RestoreNeedsAnOriginalBackup) {
+    showPanel();
+    PanelButton* restore = button(QStringLiteral("Restore Original Dock…"));
+    EXPECT_FALSE(restore->isEnabled());
+    model().setBackups(
+        {DockBackup{backupsFolder() / "Dock backup.plist", DockBackup::Kind::manual, {}}});
+    settle();
+    EXPECT_FALSE(restore->isEnabled());
+    model().setBackups(
+        {DockBackup{backupsFolder() / "Original Dock.plist", DockBackup::Kind::original, {}}});
+    settle();
+    EXPECT_TRUE(restore->isEnabled());
+}
+
+TEST_F(ShellPanel, AProblemShowsInRedInsteadOfTheNotice) {
+    showPanel();
+    EXPECT_EQ(str(labelText("message")), "<hidden>");
+    model().setNotice(QStringLiteral("Switched to “Work”."));
+    settle();
+    EXPECT_EQ(str(labelText("message")), "Switched to “Work”.");
+    model().setProblem(QStringLiteral("The Dock didn’t restart."));
+    settle();
+    auto* message = panel()->findChild<QLabel*>(QStringLiteral("message"));
+    EXPECT_EQ(str(message->text()), "The Dock didn’t restart.");
+    const QColor colour = message->palette().color(QPalette::WindowText);
+    EXPECT_GT(colour.red(), 150);
+    EXPECT_LT(colour.green(), 100);
+    model().setProblem(std::nullopt);
+    settle();
+    EXPECT_EQ(str(labelText("message")), "Switched to “Work”.");
+}
+
+TEST_F(ShellPanel, NamesAndMessagesShowExactlyAsTheyAre) {
+    const std::string name = "<b>X</b> & Co";
+    const QString shown = QString::fromStdString(name);
+    const Uuid id = addProfile(name, layoutOf({"Finder", "Mail"}));
+    model().editLibrary([&](ProfileLibrary& library) { library.activeID = id; });
+    addProfile("&Other", layoutOf({"Notes"}));
+    model().setProblem(QStringLiteral("<i>never</i> rich"));
+    showPanel();
+
+    PanelButton* matching = row(shown);
+    ASSERT_NE(matching, nullptr);
+    EXPECT_EQ(matching->findChild<OneLineLabel*>()->shownText(), shown);
+    EXPECT_EQ(str(labelText("currentDock")), "Your Dock now: <b>X</b> & Co");
+    EXPECT_EQ(str(labelText("message")), "<i>never</i> rich");
+    // No "&" became a keyboard shortcut.
+    EXPECT_TRUE(row(QStringLiteral("&Other"))->shortcut().isEmpty());
+    EXPECT_EQ(row(QStringLiteral("&Other"))->findChild<OneLineLabel*>()->shownText(),
+              QStringLiteral("&Other"));
+    // The tool tip shows the name as it is even though it looks like markup.
+    const QString tip = row(QStringLiteral("&Other"))->toolTip();
+    EXPECT_EQ(str(tip), "Switch the Dock to “&Other”");
+    for (QLabel* label : panel()->findChildren<QLabel*>()) {
+        EXPECT_EQ(label->textFormat(), Qt::PlainText) << str(label->text());
+    }
+
+    // Now the Dock drifts from it: the offer names it as it is too.
+    setDock({"Notes", "Mail"});
+    panel()->refreshFromSystem();
+    settle();
+    EXPECT_EQ(str(labelText("offer")), "Your Dock changed since you switched to “<b>X</b> & Co”.");
+    auto* update = findNamed<PillButton>(panel(), QStringLiteral("Update “<b>X</b> & Co”"));
+    ASSERT_NE(update, nullptr);
+    EXPECT_TRUE(update->shortcut().isEmpty());
+}
+
+TEST_F(ShellPanel, TheOfferUpdatesTheProfileLastSwitchedTo) {
+    const Uuid work = addProfile("Work", layoutOf({"Finder", "Mail"}));
+    showPanel();
+    EXPECT_EQ(str(labelText("offer")), "<hidden>");
+    click(row(QStringLiteral("Work")));  // the matching row: nothing happens
+    model().editLibrary([&](ProfileLibrary& library) { library.activeID = work; });
+    setDock({"Finder", "Mail", "Notes"});
+    window_->hide();
+    window_->showAt(QRect());  // showing again reads the Dock again
+    settle();
+    EXPECT_EQ(str(labelText("offer")), "Your Dock changed since you switched to “Work”.");
+    EXPECT_EQ(str(labelText("currentDock")), "Your Dock doesn’t match a saved profile.");
+    EXPECT_FALSE(hasCheckMark(row(QStringLiteral("Work"))));
+
+    click(findNamed<PillButton>(panel(), QStringLiteral("Update “Work”")));
+    settle();
+    EXPECT_EQ(model().library().profile(work)->layout, layoutOf({"Finder", "Mail", "Notes"}));
+    EXPECT_EQ(str(labelText("offer")), "<hidden>");
+    EXPECT_TRUE(hasCheckMark(row(QStringLiteral("Work"))));
+}
+
+TEST_F(ShellPanel, AnUnreadableDockMatchesNothingAndIsNoProblem) {
+    addProfile("Work", layoutOf({"Finder", "Mail"}));
+    preferences_->failReads = true;
+    showPanel();
+    EXPECT_FALSE(model().current().has_value());
+    EXPECT_FALSE(model().problem().has_value());
+    EXPECT_EQ(str(labelText("currentDock")), "Your Dock doesn’t match a saved profile.");
+    EXPECT_FALSE(hasCheckMark(row(QStringLiteral("Work"))));
+}
+
+TEST_F(ShellPanel, TheRowsToggleFollowsAndStoresTheSetting) {
+    showPanel();
+    click(button(QStringLiteral("Show Rows Above the Dock")));
+    EXPECT_TRUE(model().settings().bars.showRows);
+    EXPECT_TRUE(AppSettings::load().bars.showRows);
+    settle();
+    ASSERT_NE(button(QStringLiteral("Hide Rows Above the Dock")), nullptr);
+    EXPECT_EQ(button(QStringLiteral("Show Rows Above the Dock")), nullptr);
+    EXPECT_TRUE(window_->isVisible());
+    click(button(QStringLiteral("Hide Rows Above the Dock")));
+    EXPECT_FALSE(AppSettings::load().bars.showRows);
+}
+
+TEST_F(ShellPanel, ButtonsOpenTheirWindowsAndCloseThePanel) {
+    struct Case {
+        const char* title;
+        const char* window;
+    };
+    for (const Case& c : {Case{"Manage Profiles…", "main"}, Case{"Settings…", "settings"},
+                          Case{"Quorvel Help", "help"}}) {
+        opened_.clear();
+        showPanel();
+        click(button(QString::fromUtf8(c.title)));
+        EXPECT_EQ(opened_, QStringList{QString::fromLatin1(c.window)}) << c.title;
+        EXPECT_FALSE(window_->isVisible()) << c.title;
+    }
+    showPanel();
+    click(button(QStringLiteral("Quit Quorvel")));
+    EXPECT_EQ(quits_, 1);
+
+    // Saving the Dock opens the profiles window through the model.
+    showPanel();
+    click(button(QStringLiteral("Save Current Dock as Profile…")));
+    EXPECT_EQ(model().library().count(), 1u);
+    EXPECT_EQ(opener_->opened, QStringList{QStringLiteral("main")});
+    EXPECT_FALSE(window_->isVisible());
+}
+
+TEST_F(ShellPanel, RestoringAsksFirst) {
+    showPanel();
+    // A first switch makes the original backup.
+    const Uuid play = addProfile("Play", layoutOf({"Games"}));
+    model().switchTo(play);
+    settle();
+    PanelButton* restore = button(QStringLiteral("Restore Original Dock…"));
+    ASSERT_TRUE(restore->isEnabled());
+    confirmer_->answer = false;
+    click(restore);
+    ASSERT_EQ(confirmer_->asked.size(), 1u);
+    EXPECT_EQ(str(confirmer_->asked[0].title), "Restore your original Dock?");
+    EXPECT_EQ(preferences_->memory.restarts(), 1);
+}
+
+TEST_F(ShellPanel, ShowingThePanelReadsTheDockAndTheBackupsAgain) {
+    addProfile("Work", layoutOf({"Finder", "Mail"}));
+    showPanel();
+    EXPECT_TRUE(hasCheckMark(row(QStringLiteral("Work"))));
+    window_->hide();
+    setDock({"Notes"});
+    std::filesystem::create_directories(backupsFolder());
+    std::ofstream(backupsFolder() / "Original Dock.plist") << "<plist/>";
+    window_->showAt(QRect());
+    settle();
+    EXPECT_EQ(model().current(), layoutOf({"Notes"}));
+    EXPECT_TRUE(model().hasOriginalBackup());
+    EXPECT_FALSE(hasCheckMark(row(QStringLiteral("Work"))));
+    EXPECT_TRUE(button(QStringLiteral("Restore Original Dock…"))->isEnabled());
+}
+
+TEST(ShellPanelPlacement, SitsBelowATopIconAndAboveABottomOneWithinTheScreen) {
+    const QRect screen(0, 0, 1280, 800);
+    const QSize size(300, 400);
+    EXPECT_EQ(PanelWindow::placement(QRect(1256, 0, 22, 22), size, screen), QPoint(980, 26));
+    EXPECT_EQ(PanelWindow::placement(QRect(600, 778, 22, 22), size, screen), QPoint(460, 374));
+    EXPECT_EQ(PanelWindow::placement(QRect(0, 0, 22, 22), size, screen), QPoint(0, 26));
+}
+
+}  // namespace
+}  // namespace quorvel::test

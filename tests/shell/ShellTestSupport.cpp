@@ -1,0 +1,129 @@
+#include "tests/shell/ShellTestSupport.h"
+
+#include <QDir>
+#include <QLocale>
+#include <QSettings>
+#include <cstdlib>
+
+#include "core/DockTile.h"
+
+namespace quorvel::test {
+
+namespace fs = std::filesystem;
+
+namespace {
+QTemporaryDir* root = nullptr;
+}
+
+QApplication& shellApplication() {
+    static QApplication* application = [] {
+        root = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/quorvel-shell-XXXXXX"));
+        const std::string base = root->path().toStdString();
+        for (auto [name, folder] : {std::pair{"HOME", "home"},
+                                    {"XDG_CONFIG_HOME", "config"},
+                                    {"XDG_DATA_HOME", "data"},
+                                    {"XDG_CACHE_HOME", "cache"},
+                                    {"XDG_RUNTIME_DIR", "runtime"},
+                                    {"QUORVEL_PREFERENCES_DIR", "preferences"},
+                                    {"QUORVEL_APPLICATIONS_PATH", "Applications"}}) {
+            const std::string path = base + "/" + folder;
+            fs::create_directories(path);
+            ::setenv(name, path.c_str(), 1);
+        }
+        fs::permissions(base + "/runtime", fs::perms::owner_all, fs::perm_options::replace);
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        static int argc = 1;
+        static char name[] = "shell_tests";
+        static char* argv[] = {name, nullptr};
+        auto* app = new QApplication(argc, argv);
+        QApplication::setOrganizationName(QStringLiteral("Quorvel"));
+        QApplication::setApplicationName(QStringLiteral("Quorvel"));
+        QApplication::setQuitOnLastWindowClosed(false);
+        return app;
+    }();
+    return *application;
+}
+
+fs::path shellTestRoot() {
+    shellApplication();
+    return fs::path(root->path().toStdString());
+}
+
+void clearDefaults() {
+    QSettings defaults(QStringLiteral("Quorvel"), QStringLiteral("Quorvel"));
+    defaults.clear();
+    defaults.sync();
+}
+
+bool shownWithin(const QWidget* widget, const QWidget* root) {
+    for (const QWidget* at = widget; at; at = at->parentWidget()) {
+        if (at->isHidden()) return false;
+        if (at == root) return true;
+    }
+    return true;
+}
+
+DomainDictionary TestPreferences::readDomain() {
+    if (failReads) throw std::runtime_error("The Dock’s preferences could not be read");
+    return memory.readDomain();
+}
+
+PlistValue appTile(const std::string& label) {
+    return DockTile::app(label, "/Applications/" + label + ".app", "com.example." + label);
+}
+
+DockLayout layoutOf(const std::vector<std::string>& appLabels) {
+    std::vector<PlistValue> apps;
+    for (const auto& label : appLabels) apps.push_back(appTile(label));
+    return DockLayout::make(apps, {}, 48.0);
+}
+
+void ModelFixture::SetUp() {
+    shellApplication();
+    temp_ = std::make_unique<QTemporaryDir>(root->path() + QStringLiteral("/case-XXXXXX"));
+    ::setenv("XDG_DATA_HOME", (temp_->path() + QStringLiteral("/data")).toUtf8().constData(), 1);
+    clearDefaults();
+    clock_ = std::make_shared<ManualClock>();
+    preferences_ = std::make_shared<TestPreferences>(layoutOf({"Finder", "Mail"}).values);
+    locator_ = std::make_shared<FakeLocator>();
+    confirmer_ = std::make_shared<MemoryConfirmer>();
+    opener_ = std::make_shared<MemoryWindowOpener>();
+
+    auto clock = clock_;
+    AppModel::Services services;
+    services.file = LibraryFile::inApplicationSupport("Quorvel", [clock] {
+        return std::chrono::duration<double>(clock->now().time_since_epoch()).count() - 978307200.0;
+    });
+    services.locator = locator_;
+    services.switcher =
+        std::make_shared<Quorveler>(preferences_, BackupShelf::inApplicationSupport("Quorvel"),
+                                    locator_, [clock] { return clock->now(); });
+    ModelPorts ports;
+    ports.clock = clock_;
+    ports.confirmer = confirmer_;
+    ports.windowOpener = opener_;
+    ports.restartListener = std::make_shared<MemoryDockRestartListener>();
+    model_ = std::make_unique<AppModel>(std::move(services), ports);
+}
+
+void ModelFixture::TearDown() {
+    model_.reset();
+    temp_.reset();
+}
+
+Uuid ModelFixture::addProfile(const std::string& name, const DockLayout& layout) {
+    Profile profile(Uuid::random(), name, Profile::defaultSymbol, layout, 800000000.0);
+    Uuid id;
+    model_->editLibrary([&](ProfileLibrary& library) { id = library.add(profile).id; });
+    return id;
+}
+
+void ModelFixture::setDock(const std::vector<std::string>& appLabels) {
+    preferences_->memory.domain = layoutOf(appLabels).values;
+}
+
+fs::path ModelFixture::backupsFolder() const {
+    return fs::path(temp_->path().toStdString()) / "data" / "Quorvel" / "Backups";
+}
+
+}  // namespace quorvel::test

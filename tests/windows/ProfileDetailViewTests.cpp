@@ -1,0 +1,254 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QTest>
+
+#include "app/model/UndoManager.h"
+#include "app/windows/MainView.h"
+#include "app/windows/ProfileDetailView.h"
+#include "app/windows/ProfileList.h"
+#include "app/windows/SymbolPicker.h"
+#include "core/DockTile.h"
+#include "tests/windows/WindowsTestSupport.h"
+
+namespace quorvel::test {
+namespace {
+
+class ProfileDetailViewTest : public WindowsFixture {
+protected:
+    // The profiles window with `id` selected.
+    ProfileDetailView* open(const Uuid& id) {
+        window = own(new QMainWindow);
+        view = new MainView(model());
+        window->setCentralWidget(view);
+        window->resize(980, 640);
+        window->show();
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+        model().setSelection(id);
+        settle();
+        return pane();
+    }
+    ProfileDetailView* pane() const { return view->detail(); }
+    QLineEdit* field() const { return pane()->nameField(); }
+    std::string nameOf(const Uuid& id) const { return model().library().profile(id)->name; }
+    const AppModel& model() const { return *model_; }
+    AppModel& model() { return *model_; }
+    // Visible label texts of the pane.
+    QStringList texts() const {
+        QStringList shown;
+        for (QLabel* label : pane()->findChildren<QLabel*>()) {
+            if (label->isVisibleTo(pane())) shown.append(label->text());
+        }
+        return shown;
+    }
+    void type(const QString& text) {
+        field()->setFocus();
+        field()->selectAll();
+        field()->insert(text);
+    }
+
+    QMainWindow* window = nullptr;
+    MainView* view = nullptr;
+};
+
+TEST_F(ProfileDetailViewTest, ReturnCommitsTheCleanedName) {
+    const Uuid id = addProfile("Work");
+    open(id);
+    EXPECT_EQ(field()->text(), "Work");
+    field()->setFocus();
+    field()->setText(" Work\nDesk ");
+    QTest::keyClick(field(), Qt::Key_Return);
+    EXPECT_EQ(nameOf(id), "Work Desk");
+    EXPECT_EQ(field()->text(), "Work Desk");
+    EXPECT_EQ(str(model().undoManager()->undoMenuItemTitle()), "Undo Rename");
+}
+
+TEST_F(ProfileDetailViewTest, NameCommitCases) {
+    const Uuid work = addProfile("Work");
+    addProfile("Home");
+    struct Case {
+        QString typed;
+        std::string saved;
+        QString field;
+    } cases[] = {
+        {"   ", "Work", "Work"},         // blank: the saved name comes back
+        {"", "Work", "Work"},            // empty likewise
+        {"Work", "Work", "Work"},        // unchanged: no rename
+        {"Home", "Home 2", "Home 2"},    // taken: the library's unique name
+        {"Home 2", "Home 2", "Home 2"},  // its own name again
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ProfileDetailView::committedName(model(), work, c.typed), c.field)
+            << str(c.typed);
+        EXPECT_EQ(nameOf(work), c.saved) << str(c.typed);
+    }
+    EXPECT_EQ(ProfileDetailView::committedName(model(), Uuid::random(), "X"), std::nullopt);
+}
+
+TEST_F(ProfileDetailViewTest, LeavingABlankFieldPutsTheSavedNameBack) {
+    const Uuid id = addProfile("Work");
+    open(id);
+    type("");
+    view->list()->setFocus();
+    EXPECT_FALSE(field()->hasFocus());
+    EXPECT_EQ(field()->text(), "Work");
+    EXPECT_EQ(nameOf(id), "Work");
+    EXPECT_FALSE(model().undoManager()->canUndo());
+}
+
+TEST_F(ProfileDetailViewTest, ADuplicateNameGetsANumberAndTheFieldShowsIt) {
+    addProfile("Home");
+    const Uuid id = addProfile("Work");
+    open(id);
+    type("Home");
+    QTest::keyClick(field(), Qt::Key_Return);
+    EXPECT_EQ(nameOf(id), "Home 2");
+    EXPECT_EQ(field()->text(), "Home 2");
+}
+
+TEST_F(ProfileDetailViewTest, SelectingAnotherProfileCommitsTheEditAndMakesAFreshPane) {
+    const Uuid work = addProfile("Work");
+    const Uuid home = addProfile("Home");
+    open(work);
+    ProfileDetailView* first = pane();
+    type("Office");
+    model().setSelection(home);
+    settle();
+    EXPECT_EQ(nameOf(work), "Office");
+    ASSERT_TRUE(pane());
+    EXPECT_NE(pane(), first);
+    EXPECT_EQ(pane()->profileId(), home);
+    EXPECT_EQ(field()->text(), "Home");
+}
+
+TEST_F(ProfileDetailViewTest, ClosingTheWindowCommitsTheEdit) {
+    const Uuid work = addProfile("Work");
+    open(work);
+    type("Office");
+    window->close();
+    EXPECT_EQ(nameOf(work), "Office");
+}
+
+TEST_F(ProfileDetailViewTest, TheFieldFollowsAnUndoUnlessTheUserIsTyping) {
+    const Uuid id = addProfile("Work");
+    open(id);
+    type("Office");
+    QTest::keyClick(field(), Qt::Key_Return);
+    ASSERT_EQ(nameOf(id), "Office");
+
+    view->list()->setFocus();
+    model().undoManager()->undo();
+    settle();
+    EXPECT_EQ(nameOf(id), "Work");
+    EXPECT_EQ(field()->text(), "Work");
+
+    // While the field has focus, the user's text stays.
+    model().undoManager()->redo();
+    type("Typing");
+    model().undoManager()->undo();
+    settle();
+    EXPECT_EQ(nameOf(id), "Work");
+    EXPECT_EQ(field()->text(), "Typing");
+}
+
+TEST_F(ProfileDetailViewTest, TheSwitchButtonOrTheMarkThatTheDockShowsThisProfile) {
+    const Uuid shown = addProfile("Shown", layoutOf({"Finder", "Mail"}));  // the fixture's Dock
+    const Uuid other = addProfile("Other", layoutOf({"Safari"}));
+    open(shown);
+    EXPECT_TRUE(pane()->currentMark()->isVisibleTo(pane()));
+    EXPECT_FALSE(pane()->switchButton()->isVisibleTo(pane()));
+    EXPECT_TRUE(texts().contains("This is your Dock now"));
+
+    model().setSelection(other);
+    settle();
+    QPushButton* button = pane()->switchButton();
+    EXPECT_TRUE(button->isVisibleTo(pane()));
+    EXPECT_EQ(button->text(), "Switch to This Profile");
+    EXPECT_FALSE(texts().contains("This is your Dock now"));
+    EXPECT_TRUE(button->isEnabled());
+
+    model().setBusy(true);
+    settle();
+    EXPECT_FALSE(button->isEnabled());
+    model().setBusy(false);
+    settle();
+    EXPECT_TRUE(button->isEnabled());
+
+    button->click();
+    settle();
+    EXPECT_EQ(model().library().activeID, other);
+    EXPECT_TRUE(pane()->currentMark()->isVisibleTo(pane()));
+    EXPECT_FALSE(pane()->switchButton()->isVisibleTo(pane()));
+    // The switch's notice shows at the top of the pane.
+    ASSERT_TRUE(model().notice());
+    EXPECT_TRUE(texts().contains(*model().notice()));
+}
+
+TEST_F(ProfileDetailViewTest, TilesNoLongerOnThisMacAreListed) {
+    const Uuid clean = addProfile("Clean", layoutOf({"Finder"}));
+    const Uuid gone = addProfile(
+        "Gone", DockLayout::make({appTile("Finder"), appTile("OldApp")},
+                                 {DockTile::folder("Projects", "/home/me/Projects", 1, 0, 1)}));
+    locator_->missing = {"/Applications/OldApp.app", "/home/me/Projects"};
+    open(clean);
+    EXPECT_FALSE(texts().contains("Not on this Mac"));
+
+    model().setSelection(gone);
+    settle();
+    EXPECT_TRUE(texts().contains("Not on this Mac"));
+    std::vector<std::pair<QString, QString>> rows;
+    for (QWidget* row : pane()->findChildren<QWidget*>("skippedTile")) {
+        rows.emplace_back(row->accessibleName(), row->property("symbol").toString());
+    }
+    EXPECT_EQ(rows, (std::vector<std::pair<QString, QString>>{
+                        {"OldApp", "questionmark.app.dashed"},
+                        {"Projects", "folder.badge.questionmark"}}));
+}
+
+TEST_F(ProfileDetailViewTest, TheDockSectionShowsTheProfilesSettings) {
+    DockLayout layout = layoutOf({"Finder", "Mail"});
+    layout.values["tilesize"] = PlistValue::real(47.5);
+    const Uuid id = addProfile("Work", layout);
+    open(id);
+    const QStringList shown = texts();
+    for (const char* expected :
+         {"Dock", "Apps and folders", "2", "Size", "48 points", "Magnification", "Off",
+          "Position on screen", "Bottom", "Recent apps in the Dock", "Shown"}) {
+        EXPECT_TRUE(shown.contains(expected)) << expected;
+    }
+}
+
+TEST_F(ProfileDetailViewTest, TheSymbolPickerChangesTheSymbol) {
+    const Uuid id = addProfile("Work");
+    open(id);
+    SymbolPicker* picker = pane()->symbolPicker();
+    ASSERT_EQ(picker->count(), 12);
+    EXPECT_EQ(picker->shownSymbol(), "dock.rectangle");
+    const int house = picker->symbols().indexOf("house");
+    ASSERT_GE(house, 0);
+    picker->setCurrentIndex(house);
+    emit picker->activated(house);
+    EXPECT_EQ(model().library().profile(id)->symbol, "house");
+    EXPECT_FALSE(model().undoManager()->canUndo());
+}
+
+TEST_F(ProfileDetailViewTest, ADeletedProfileLeavesThePaneEmptyAndItsEditUnsaved) {
+    const Uuid id = addProfile("Work");
+    addProfile("Home");
+    open(id);
+    ProfileDetailView pane(model(), id);
+    pane.nameField()->setText("Edited");
+    model().deleteProfiles({id});
+    pane.refresh();
+    EXPECT_FALSE(pane.showsProfile());
+    pane.commitName();
+    EXPECT_EQ(pane.nameField()->text(), "Edited");
+    EXPECT_EQ(names(), (std::vector<std::string>{"Home"}));
+}
+
+}  // namespace
+}  // namespace quorvel::test

@@ -1,0 +1,119 @@
+#include "tests/windows/WindowsTestSupport.h"
+
+#include <QDir>
+#include <QLocale>
+#include <QSettings>
+#include <cstdlib>
+
+#include "core/DockTile.h"
+
+namespace quorvel::test {
+
+namespace fs = std::filesystem;
+
+QApplication& windowsTestApplication() {
+    static QApplication* app = [] {
+        static QTemporaryDir root(QDir::tempPath() + QStringLiteral("/quorvel-windows-XXXXXX"));
+        const std::string base = root.path().toStdString();
+        for (auto [name, folder] : {std::pair{"HOME", "home"},
+                                    {"XDG_CONFIG_HOME", "config"},
+                                    {"XDG_DATA_HOME", "data"},
+                                    {"XDG_CACHE_HOME", "cache"},
+                                    {"QUORVEL_PREFERENCES_DIR", "preferences"},
+                                    {"QUORVEL_APPLICATIONS_PATH", "Applications"}}) {
+            const std::string path = base + "/" + folder;
+            fs::create_directories(path);
+            ::setenv(name, path.c_str(), 1);
+        }
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        static int argc = 1;
+        static char name[] = "windows_tests";
+        static char* argv[] = {name, nullptr};
+        auto* made = new QApplication(argc, argv);
+        QApplication::setOrganizationName(QStringLiteral("Quorvel"));
+        QApplication::setApplicationName(QStringLiteral("Quorvel"));
+        return made;
+    }();
+    return *app;
+}
+
+PlistValue appTile(const std::string& label) {
+    return DockTile::app(label, "/Applications/" + label + ".app", "com.example." + label);
+}
+
+DockLayout layoutOf(const std::vector<std::string>& appLabels) {
+    std::vector<PlistValue> apps;
+    for (const auto& label : appLabels) apps.push_back(appTile(label));
+    return DockLayout::make(apps, {}, 48.0);
+}
+
+void settle() {
+    for (int round = 0; round < 5; ++round) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+void WindowsFixture::SetUp() {
+    windowsTestApplication();
+    temp_ = std::make_unique<QTemporaryDir>();
+    ::setenv("XDG_DATA_HOME", (temp_->path() + QStringLiteral("/data")).toUtf8().constData(), 1);
+    {
+        QSettings defaults(QStringLiteral("Quorvel"), QStringLiteral("Quorvel"));
+        defaults.clear();
+        defaults.sync();
+    }
+    clock_ = std::make_shared<ManualClock>();
+    preferences_ = std::make_shared<MemoryDockPreferences>(layoutOf({"Finder", "Mail"}).values);
+    locator_ = std::make_shared<FakeLocator>();
+    confirmer_ = std::make_shared<MemoryConfirmer>();
+    chooser_ = std::make_shared<MemoryFileChooser>();
+    opener_ = std::make_shared<MemoryWindowOpener>();
+
+    auto clock = clock_;
+    AppModel::Services services;
+    services.file = LibraryFile::inApplicationSupport("Quorvel", [clock] {
+        return std::chrono::duration<double>(clock->now().time_since_epoch()).count() - 978307200.0;
+    });
+    services.locator = locator_;
+    services.switcher =
+        std::make_shared<Quorveler>(preferences_, BackupShelf::inApplicationSupport("Quorvel"),
+                                    locator_, [clock] { return clock->now(); });
+    ModelPorts ports;
+    ports.clock = clock_;
+    ports.confirmer = confirmer_;
+    ports.fileChooser = chooser_;
+    ports.fileViewer = std::make_shared<MemoryFileViewer>();
+    ports.windowOpener = opener_;
+    ports.restartListener = std::make_shared<MemoryDockRestartListener>();
+    model_ = std::make_unique<AppModel>(std::move(services), ports);
+    model_->load();
+}
+
+void WindowsFixture::TearDown() {
+    for (auto& widget : widgets_) widget->hide();
+    settle();
+    widgets_.clear();
+    settle();
+    model_.reset();
+    temp_.reset();
+}
+
+Uuid WindowsFixture::addProfile(const std::string& name, const DockLayout& layout) {
+    Profile profile(Uuid::random(), name, Profile::defaultSymbol, layout, 800000000.0);
+    Uuid id;
+    model_->editLibrary([&](ProfileLibrary& library) { id = library.add(profile).id; });
+    return id;
+}
+
+std::vector<std::string> WindowsFixture::names() const {
+    std::vector<std::string> result;
+    for (const auto& profile : model_->library().profiles) result.push_back(profile.name);
+    return result;
+}
+
+void WindowsFixture::setDock(const DockLayout& layout) {
+    preferences_->domain = layout.values;
+}
+
+}  // namespace quorvel::test
