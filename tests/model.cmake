@@ -1,6 +1,8 @@
 quorvel_test(model_tests
     SOURCES
         ${CMAKE_CURRENT_LIST_DIR}/model/ModelTestSupport.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/support/AppTestSupport.h
+        ${CMAKE_CURRENT_LIST_DIR}/support/AppTestSupport.cpp
         ${CMAKE_CURRENT_LIST_DIR}/model/AppSettingsTests.cpp
         ${CMAKE_CURRENT_LIST_DIR}/model/UndoManagerTests.cpp
         ${CMAKE_CURRENT_LIST_DIR}/model/SystemLocatorTests.cpp

@@ -4,6 +4,8 @@ quorvel_test(shell_tests
     SOURCES
         ${CMAKE_CURRENT_LIST_DIR}/shell/ShellTestSupport.h
         ${CMAKE_CURRENT_LIST_DIR}/shell/ShellTestSupport.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/support/AppTestSupport.h
+        ${CMAKE_CURRENT_LIST_DIR}/support/AppTestSupport.cpp
         ${CMAKE_CURRENT_LIST_DIR}/shell/PanelTests.cpp
         ${CMAKE_CURRENT_LIST_DIR}/shell/ViewTests.cpp
         ${CMAKE_CURRENT_LIST_DIR}/shell/WindowTests.cpp
@@ -16,6 +18,8 @@ quorvel_test(shell_app_tests
     SOURCES
         ${CMAKE_CURRENT_LIST_DIR}/shell/ShellTestSupport.h
         ${CMAKE_CURRENT_LIST_DIR}/shell/ShellTestSupport.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/support/AppTestSupport.h
+        ${CMAKE_CURRENT_LIST_DIR}/support/AppTestSupport.cpp
         ${CMAKE_CURRENT_LIST_DIR}/shell/AppTests.cpp
     LIBS quorvel_shell Qt6::Test)
 target_compile_definitions(shell_app_tests PRIVATE QUORVEL_PROGRAM="$<TARGET_FILE:quorvel>")

@@ -3,6 +3,8 @@ quorvel_test(windows_tests
     SOURCES
         ${CMAKE_CURRENT_LIST_DIR}/windows/WindowsTestSupport.h
         ${CMAKE_CURRENT_LIST_DIR}/windows/WindowsTestSupport.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/support/AppTestSupport.h
+        ${CMAKE_CURRENT_LIST_DIR}/support/AppTestSupport.cpp
         ${CMAKE_CURRENT_LIST_DIR}/windows/CommandStatesTests.cpp
         ${CMAKE_CURRENT_LIST_DIR}/windows/DockSettingsSummaryTests.cpp
         ${CMAKE_CURRENT_LIST_DIR}/windows/AppCommandsTests.cpp

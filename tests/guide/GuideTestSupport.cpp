@@ -26,16 +26,7 @@ void ensureGuideEnvironment() {
     if (root) return;
     root = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/quorvel-guide-XXXXXX"));
     const std::string base = root->path().toStdString();
-    for (auto [name, folder] : {std::pair{"HOME", "home"},
-                                {"XDG_CONFIG_HOME", "config"},
-                                {"XDG_DATA_HOME", "data"},
-                                {"XDG_CACHE_HOME", "cache"},
-                                {"QUORVEL_PREFERENCES_DIR", "preferences"},
-                                {"QUORVEL_APPLICATIONS_PATH", "Applications"}}) {
-        const std::string path = base + "/" + folder;
-        std::filesystem::create_directories(path);
-        ::setenv(name, path.c_str(), 1);
-    }
+    pointHomeInto(base);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     static int argc = 1;
@@ -47,9 +38,7 @@ void ensureGuideEnvironment() {
 void GuideFixture::SetUp() {
     ensureGuideEnvironment();
     temp_ = std::make_unique<QTemporaryDir>(root->path() + QStringLiteral("/case-XXXXXX"));
-    QSettings defaults = userDefaults();
-    defaults.clear();
-    defaults.sync();
+    clearDefaults();
     workspace_ = std::make_unique<MemoryWorkspace>();
 }
 

@@ -12,17 +12,13 @@
 #include "app/model/AppSettings.h"
 #include "core/MemoryDockPreferences.h"
 #include "platform/MemoryWorkspace.h"
+#include "tests/support/AppTestSupport.h"
 
 namespace quorvel::test {
 
 // Every folder of the process points into one temporary folder, set before the application
 // object exists; the locale is English; the widgets run offscreen.
 void ensureGuideEnvironment();
-
-// UTF-8 for readable failures.
-inline std::string str(const QString& text) {
-    return text.toStdString();
-}
 
 // Finds nothing missing and no applications.
 class NoFiles final : public FileLocator {

@@ -26,16 +26,7 @@ void ensureTestEnvironment() {
     root =
         std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/quorvel-model-XXXXXX"));
     const std::string base = root->path().toStdString();
-    for (auto [name, folder] : {std::pair{"HOME", "home"},
-                                {"XDG_CONFIG_HOME", "config"},
-                                {"XDG_DATA_HOME", "data"},
-                                {"XDG_CACHE_HOME", "cache"},
-                                {"QUORVEL_PREFERENCES_DIR", "preferences"},
-                                {"QUORVEL_APPLICATIONS_PATH", "Applications"}}) {
-        const std::string path = base + "/" + folder;
-        fs::create_directories(path);
-        ::setenv(name, path.c_str(), 1);
-    }
+    pointHomeInto(base);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     static int argc = 1;
     static char name[] = "model_tests";
@@ -78,11 +69,7 @@ void ModelFixture::SetUp() {
     ensureTestEnvironment();
     temp_ = std::make_unique<QTemporaryDir>(root->path() + QStringLiteral("/case-XXXXXX"));
     ::setenv("XDG_DATA_HOME", (temp_->path() + QStringLiteral("/data")).toUtf8().constData(), 1);
-    {
-        QSettings defaults(QStringLiteral("Quorvel"), QStringLiteral("Quorvel"));
-        defaults.clear();
-        defaults.sync();
-    }
+    clearDefaults();
     clock_ = std::make_shared<ManualClock>();
     preferences_ = std::make_shared<ScriptedPreferences>(domainOf({"Finder", "Mail"}));
     locator_ = std::make_shared<FakeLocator>();

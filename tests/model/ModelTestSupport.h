@@ -24,6 +24,7 @@
 #include "core/DockTile.h"
 #include "core/FileLocator.h"
 #include "core/MemoryDockPreferences.h"
+#include "tests/support/AppTestSupport.h"
 
 namespace quorvel::test {
 
@@ -33,26 +34,9 @@ void ensureTestEnvironment();
 std::filesystem::path testRoot();
 
 // UTF-8 text for comparisons with the model's QString texts.
-inline std::string str(const QString& text) {
-    return text.toStdString();
-}
 inline std::string str(const std::optional<QString>& text) {
     return text ? text->toStdString() : std::string("<none>");
 }
-
-// Every file exists but the missing ones; apps are installed where the tests say.
-class FakeLocator final : public FileLocator {
-public:
-    std::set<std::string> missing;
-    std::map<std::string, std::string> apps;  // bundle id → path
-
-    bool fileExists(const Url& url) const override { return !missing.contains(url.path()); }
-    std::optional<Url> appURL(const std::string& bundleID) const override {
-        auto it = apps.find(bundleID);
-        if (it == apps.end()) return std::nullopt;
-        return Url::fromFilePath(it->second, true);
-    }
-};
 
 // Memory preferences that can also fail to read or to restart, or run something while the
 // Dock restarts.

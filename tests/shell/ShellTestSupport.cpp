@@ -19,17 +19,7 @@ QApplication& shellApplication() {
     static QApplication* application = [] {
         root = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/quorvel-shell-XXXXXX"));
         const std::string base = root->path().toStdString();
-        for (auto [name, folder] : {std::pair{"HOME", "home"},
-                                    {"XDG_CONFIG_HOME", "config"},
-                                    {"XDG_DATA_HOME", "data"},
-                                    {"XDG_CACHE_HOME", "cache"},
-                                    {"XDG_RUNTIME_DIR", "runtime"},
-                                    {"QUORVEL_PREFERENCES_DIR", "preferences"},
-                                    {"QUORVEL_APPLICATIONS_PATH", "Applications"}}) {
-            const std::string path = base + "/" + folder;
-            fs::create_directories(path);
-            ::setenv(name, path.c_str(), 1);
-        }
+        pointHomeInto(base, {{"XDG_RUNTIME_DIR", "runtime"}});
         fs::permissions(base + "/runtime", fs::perms::owner_all, fs::perm_options::replace);
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         static int argc = 1;
@@ -47,12 +37,6 @@ QApplication& shellApplication() {
 fs::path shellTestRoot() {
     shellApplication();
     return fs::path(root->path().toStdString());
-}
-
-void clearDefaults() {
-    QSettings defaults(QStringLiteral("Quorvel"), QStringLiteral("Quorvel"));
-    defaults.clear();
-    defaults.sync();
 }
 
 bool shownWithin(const QWidget* widget, const QWidget* root) {

@@ -21,6 +21,7 @@
 #include "core/DockLayout.h"
 #include "core/FileLocator.h"
 #include "core/MemoryDockPreferences.h"
+#include "tests/support/AppTestSupport.h"
 
 namespace quorvel::test {
 
@@ -28,26 +29,6 @@ namespace quorvel::test {
 // them, and the application object exists. Made once per test program.
 QApplication& shellApplication();
 std::filesystem::path shellTestRoot();
-// Empties the user defaults.
-void clearDefaults();
-
-inline std::string str(const QString& text) {
-    return text.toStdString();
-}
-
-// Every file exists but the missing ones; apps are where the tests say.
-class FakeLocator final : public FileLocator {
-public:
-    std::set<std::string> missing;
-    std::map<std::string, std::string> apps;  // bundle id → path
-
-    bool fileExists(const Url& url) const override { return !missing.contains(url.path()); }
-    std::optional<Url> appURL(const std::string& bundleID) const override {
-        auto it = apps.find(bundleID);
-        if (it == apps.end()) return std::nullopt;
-        return Url::fromFilePath(it->second, true);
-    }
-};
 
 // Memory preferences whose reads can fail.
 class TestPreferences final : public DockPreferences {

@@ -15,16 +15,7 @@ QApplication& windowsTestApplication() {
     static QApplication* app = [] {
         static QTemporaryDir root(QDir::tempPath() + QStringLiteral("/quorvel-windows-XXXXXX"));
         const std::string base = root.path().toStdString();
-        for (auto [name, folder] : {std::pair{"HOME", "home"},
-                                    {"XDG_CONFIG_HOME", "config"},
-                                    {"XDG_DATA_HOME", "data"},
-                                    {"XDG_CACHE_HOME", "cache"},
-                                    {"QUORVEL_PREFERENCES_DIR", "preferences"},
-                                    {"QUORVEL_APPLICATIONS_PATH", "Applications"}}) {
-            const std::string path = base + "/" + folder;
-            fs::create_directories(path);
-            ::setenv(name, path.c_str(), 1);
-        }
+        pointHomeInto(base);
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         static int argc = 1;
         static char name[] = "windows_tests";
@@ -58,11 +49,7 @@ void WindowsFixture::SetUp() {
     windowsTestApplication();
     temp_ = std::make_unique<QTemporaryDir>();
     ::setenv("XDG_DATA_HOME", (temp_->path() + QStringLiteral("/data")).toUtf8().constData(), 1);
-    {
-        QSettings defaults(QStringLiteral("Quorvel"), QStringLiteral("Quorvel"));
-        defaults.clear();
-        defaults.sync();
-    }
+    clearDefaults();
     clock_ = std::make_shared<ManualClock>();
     preferences_ = std::make_shared<MemoryDockPreferences>(layoutOf({"Finder", "Mail"}).values);
     locator_ = std::make_shared<FakeLocator>();

@@ -22,24 +22,13 @@
 #include "core/DockLayout.h"
 #include "core/FileLocator.h"
 #include "core/MemoryDockPreferences.h"
+#include "tests/support/AppTestSupport.h"
 
 namespace quorvel::test {
 
 // The application object and the process's folders (all inside one temporary folder), made once
 // before any widget or model.
 QApplication& windowsTestApplication();
-
-inline std::string str(const QString& text) {
-    return text.toStdString();
-}
-
-// Every file exists but the missing ones.
-class FakeLocator final : public FileLocator {
-public:
-    std::set<std::string> missing;
-    bool fileExists(const Url& url) const override { return !missing.contains(url.path()); }
-    std::optional<Url> appURL(const std::string&) const override { return std::nullopt; }
-};
 
 // One app tile at /Applications/<label>.app; a layout of such apps.
 PlistValue appTile(const std::string& label);
