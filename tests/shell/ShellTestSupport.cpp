@@ -73,15 +73,8 @@ void ModelFixture::SetUp() {
     confirmer_ = std::make_shared<MemoryConfirmer>();
     opener_ = std::make_shared<MemoryWindowOpener>();
 
-    auto clock = clock_;
-    AppModel::Services services;
-    services.file = LibraryFile::inApplicationSupport("Quorvel", [clock] {
-        return std::chrono::duration<double>(clock->now().time_since_epoch()).count() - 978307200.0;
-    });
-    services.locator = locator_;
-    services.switcher =
-        std::make_shared<Quorveler>(preferences_, BackupShelf::inApplicationSupport("Quorvel"),
-                                    locator_, [clock] { return clock->now(); });
+    AppModel::Services services =
+        servicesOnClock(clock_, preferences_, locator_);
     ModelPorts ports;
     ports.clock = clock_;
     ports.confirmer = confirmer_;
@@ -96,10 +89,7 @@ void ModelFixture::TearDown() {
 }
 
 Uuid ModelFixture::addProfile(const std::string& name, const DockLayout& layout) {
-    Profile profile(Uuid::random(), name, Profile::defaultSymbol, layout, 800000000.0);
-    Uuid id;
-    model_->editLibrary([&](ProfileLibrary& library) { id = library.add(profile).id; });
-    return id;
+    return addProfileTo(*model_, name, layout);
 }
 
 void ModelFixture::setDock(const std::vector<std::string>& appLabels) {

@@ -2,12 +2,16 @@
 
 #include <QString>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "app/model/AppModel.h"
+#include "app/model/ManualClock.h"
+#include "core/DockPreferences.h"
 #include "core/FileLocator.h"
 
 namespace quorvel::test {
@@ -38,5 +42,15 @@ public:
         return Url::fromFilePath(it->second, true);
     }
 };
+
+// The model's library file and switcher over the test home, dated by the test's clock.
+AppModel::Services servicesOnClock(const std::shared_ptr<ManualClock>& clock,
+                                   std::shared_ptr<DockPreferences> preferences,
+                                   std::shared_ptr<FileLocator> locator, bool withFile = true);
+
+// Adds a profile through the model's in-place edit; returns the identifier it got.
+Uuid addProfileTo(AppModel& model, const std::string& name, const DockLayout& layout);
+// The library's profile names in order.
+std::vector<std::string> profileNames(const AppModel& model);
 
 }  // namespace quorvel::test

@@ -57,15 +57,8 @@ void WindowsFixture::SetUp() {
     chooser_ = std::make_shared<MemoryFileChooser>();
     opener_ = std::make_shared<MemoryWindowOpener>();
 
-    auto clock = clock_;
-    AppModel::Services services;
-    services.file = LibraryFile::inApplicationSupport("Quorvel", [clock] {
-        return std::chrono::duration<double>(clock->now().time_since_epoch()).count() - 978307200.0;
-    });
-    services.locator = locator_;
-    services.switcher =
-        std::make_shared<Quorveler>(preferences_, BackupShelf::inApplicationSupport("Quorvel"),
-                                    locator_, [clock] { return clock->now(); });
+    AppModel::Services services =
+        servicesOnClock(clock_, preferences_, locator_);
     ModelPorts ports;
     ports.clock = clock_;
     ports.confirmer = confirmer_;
@@ -87,16 +80,11 @@ void WindowsFixture::TearDown() {
 }
 
 Uuid WindowsFixture::addProfile(const std::string& name, const DockLayout& layout) {
-    Profile profile(Uuid::random(), name, Profile::defaultSymbol, layout, 800000000.0);
-    Uuid id;
-    model_->editLibrary([&](ProfileLibrary& library) { id = library.add(profile).id; });
-    return id;
+    return addProfileTo(*model_, name, layout);
 }
 
 std::vector<std::string> WindowsFixture::names() const {
-    std::vector<std::string> result;
-    for (const auto& profile : model_->library().profiles) result.push_back(profile.name);
-    return result;
+    return profileNames(*model_);
 }
 
 void WindowsFixture::setDock(const DockLayout& layout) {
