@@ -13,8 +13,6 @@ target_sources(quorvel_model PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/model/Clock.h
     ${CMAKE_CURRENT_LIST_DIR}/model/Confirmer.h
     ${CMAKE_CURRENT_LIST_DIR}/model/DockRestartListener.h
-    ${CMAKE_CURRENT_LIST_DIR}/model/DockScrollController.h
-    ${CMAKE_CURRENT_LIST_DIR}/model/DockScrollController.cpp
     ${CMAKE_CURRENT_LIST_DIR}/model/FileChooser.h
     ${CMAKE_CURRENT_LIST_DIR}/model/FileViewer.h
     ${CMAKE_CURRENT_LIST_DIR}/model/ManualClock.h

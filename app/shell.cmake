@@ -50,8 +50,6 @@ target_sources(quorvel_shell PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/shell/AppWindows.cpp
     ${CMAKE_CURRENT_LIST_DIR}/shell/QuorvelApp.h
     ${CMAKE_CURRENT_LIST_DIR}/shell/QuorvelApp.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/shell/SettingsView.h
-    ${CMAKE_CURRENT_LIST_DIR}/shell/SettingsView.cpp
     ${CMAKE_CURRENT_LIST_DIR}/shell/SingleInstance.h
     ${CMAKE_CURRENT_LIST_DIR}/shell/SingleInstance.cpp
     ${CMAKE_CURRENT_LIST_DIR}/shell/UnixSignals.h
@@ -67,4 +65,5 @@ target_link_libraries(quorvel_shell
     PRIVATE PkgConfig::XCB)
 
 add_executable(quorvel ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
-target_link_libraries(quorvel PRIVATE quorvel_shell quorvel_guide quorvel_windows)
+target_link_libraries(quorvel PRIVATE quorvel_shell quorvel_guide quorvel_windows quorvel_scroll
+    quorvel_settings)

@@ -1,8 +1,6 @@
 // The model's state: construction, the observed properties, derived values, loading and saving.
 #include "app/model/AppModel.h"
 
-
-#include "app/model/DockScrollController.h"
 #include "app/model/ModelText.h"
 #include "app/model/QtClock.h"
 #include "app/model/SystemLocator.h"
@@ -34,6 +32,10 @@ struct NoFileViewer final : FileViewer {
 };
 struct NoWindowOpener final : WindowOpener {
     void openWindow(const QString&) override {}
+};
+// Until scrolling over the Dock is set up nobody waits for Dock restarts.
+struct NoRestartListener final : DockRestartListener {
+    void noteDockRestart() override {}
 };
 
 ReferenceDate referenceDate(Clock::Time time) {
@@ -96,9 +98,7 @@ AppModel::AppModel(Services services, ModelPorts ports, QObject* parent)
     ports_.fileChooser = std::make_shared<NoFileChooser>();
     ports_.fileViewer = std::make_shared<NoFileViewer>();
     ports_.windowOpener = std::make_shared<NoWindowOpener>();
-    // The controller lives until the process ends, so the model need not own it.
-    ports_.restartListener = std::shared_ptr<DockRestartListener>(&DockScrollController::shared(),
-                                                                  [](DockRestartListener*) {});
+    ports_.restartListener = std::make_shared<NoRestartListener>();
     setPorts(ports);
 }
 

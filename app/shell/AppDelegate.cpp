@@ -7,7 +7,6 @@
 
 #include "app/model/AppModel.h"
 #include "app/model/Clock.h"
-#include "app/model/DockScrollController.h"
 #include "app/shell/ActivationState.h"
 #include "app/shell/AppWindows.h"
 #include "app/shell/Updater.h"
@@ -52,8 +51,7 @@ void AppDelegate::applicationDidFinishLaunching() {
     }
     Updater::shared();
     model.load();
-    DockScrollController& scrolling = DockScrollController::shared();
-    if (!scrolling.started()) scrolling.setStarted(true);
+    if (launchSteps_) launchSteps_();
     if (!model.settings().onboardingDone) windows_.openAppWindow(QStringLiteral("welcome"));
 }
 

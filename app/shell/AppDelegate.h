@@ -54,6 +54,10 @@ public:
     static bool countsAsWindow(const QWidget* window);
     static bool hasVisibleWindows();
 
+    // What launching starts once the model is loaded and before the welcome window: the
+    // controllers that follow the settings (scrolling over the Dock).
+    void setLaunchSteps(std::function<void()> steps) { launchSteps_ = std::move(steps); }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -64,6 +68,7 @@ private:
     std::shared_ptr<Clock> clock_;
     WorkspaceSource workspace_;
     bool watching_ = false;
+    std::function<void()> launchSteps_;
 };
 
 }  // namespace quorvel

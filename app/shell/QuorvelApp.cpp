@@ -89,7 +89,7 @@ void QuorvelApp::endOnSignals() {
     Q_UNUSED(connection);
 }
 
-int QuorvelApp::main(int argc, char** argv) {
+int QuorvelApp::main(int argc, char** argv, const std::function<void(QuorvelApp&)>& assemble) {
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Quorvel"));
     QApplication::setApplicationName(QStringLiteral("Quorvel"));
@@ -104,6 +104,7 @@ int QuorvelApp::main(int argc, char** argv) {
     endOnSignals();
 
     QuorvelApp app;
+    if (assemble) assemble(app);
     app.listen(instance);
     app.launch();
     return application.exec();

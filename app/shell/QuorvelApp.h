@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <functional>
 #include <memory>
 
 namespace quorvel {
@@ -40,8 +41,9 @@ public:
     static void endOnSignals();
 
     // The program: one instance per user, signals ending it through the normal quit, the tray
-    // icon and the start-up sequence. Returns the exit status.
-    static int main(int argc, char** argv);
+    // icon and the start-up sequence. `assemble` adds the parts built on top of the shell (it
+    // runs once the application exists, before the launch). Returns the exit status.
+    static int main(int argc, char** argv, const std::function<void(QuorvelApp&)>& assemble = {});
 
 private:
     AppModel& model_;
