@@ -15,7 +15,8 @@ public:
 
     // After a step, deltas are ignored for `debounce` seconds; after more than `idleReset`
     // seconds without an event the gathered distance starts again from zero.
-    ScrollStepper(double debounce, double idleReset) : debounce(debounce), idleReset(idleReset) {}
+    ScrollStepper(double debounceSeconds, double idleResetSeconds)
+        : debounce(debounceSeconds), idleReset(idleResetSeconds) {}
 
     double debounce;
     double idleReset;

@@ -7,13 +7,13 @@
 namespace quorvel {
 
 std::shared_ptr<DockScrollEngine> DockScrollEngine::make(std::shared_ptr<ScrollTap> tap,
-                                                         ContextSource context) {
+                                                         ContextSource source) {
     return std::shared_ptr<DockScrollEngine>(
-        new DockScrollEngine(std::move(tap), std::move(context)));
+        new DockScrollEngine(std::move(tap), std::move(source)));
 }
 
-DockScrollEngine::DockScrollEngine(std::shared_ptr<ScrollTap> tap, ContextSource context)
-    : context(std::move(context)), tap_(std::move(tap)) {}
+DockScrollEngine::DockScrollEngine(std::shared_ptr<ScrollTap> tap, ContextSource source)
+    : context(std::move(source)), tap_(std::move(tap)) {}
 
 bool DockScrollEngine::update(const BarSettings& settings, bool granted) {
     if (DockScrollGate::tapRuns(settings, granted)) {

@@ -24,7 +24,7 @@ public:
     using ContextSource = std::function<std::optional<DockScrollContext>()>;
 
     static std::shared_ptr<DockScrollEngine> make(std::shared_ptr<ScrollTap> tap,
-                                                  ContextSource context);
+                                                  ContextSource source);
 
     DockScrollEngine(const DockScrollEngine&) = delete;
     DockScrollEngine& operator=(const DockScrollEngine&) = delete;
@@ -47,7 +47,7 @@ public:
     double progress(double now) const { return session_.progress(now); }
 
 private:
-    DockScrollEngine(std::shared_ptr<ScrollTap> tap, ContextSource context);
+    DockScrollEngine(std::shared_ptr<ScrollTap> tap, ContextSource source);
     void forward(const DockScrollEffect& effect);
 
     std::shared_ptr<ScrollTap> tap_;

@@ -13,7 +13,7 @@ bool ScrollSample::isFinite() const {
            std::isfinite(location.y) && std::isfinite(time);
 }
 
-DockScrollSession::DockScrollSession(double delay) : delay(delay) {}
+DockScrollSession::DockScrollSession(double countdown) : delay(countdown) {}
 
 std::optional<Uuid> DockScrollSession::target() const {
     if (!phase_.previewing) return std::nullopt;

@@ -34,7 +34,7 @@ public:
         }
     };
 
-    explicit DockScrollSession(double delay);
+    explicit DockScrollSession(double countdown);
 
     double delay;
     DockRestartLimiter limiter;
