@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "app/bars/BarController.h"
 #include "app/model/AppModel.h"
 #include "app/model/Clock.h"
 #include "app/model/DockScrollController.h"
@@ -52,6 +53,7 @@ void AppDelegate::applicationDidFinishLaunching() {
     }
     Updater::shared();
     model.load();
+    if (BarController* bars = BarController::sharedIfAny()) bars->start();
     DockScrollController& scrolling = DockScrollController::shared();
     if (!scrolling.started()) scrolling.setStarted(true);
     if (!model.settings().onboardingDone) windows_.openAppWindow(QStringLiteral("welcome"));

@@ -7,6 +7,11 @@ namespace quorvel {
 
 class AppDelegate;
 class AppModel;
+class BarController;
+class PointerState;
+class ScreenSource;
+class WindowScanner;
+class X11DockPlace;
 class AppWindows;
 class MenuBarExtra;
 class SingleInstance;
@@ -33,6 +38,7 @@ public:
     AppDelegate& delegate() const { return *delegate_; }
     MenuBarExtra& menuBarExtra() const { return *extra_; }
     AppWindows& windows() const { return windows_; }
+    BarController& bars() const { return *bars_; }
     // Made on first use: looking at the running processes takes a while.
     Workspace& workspace();
 
@@ -44,10 +50,19 @@ public:
     static int main(int argc, char** argv);
 
 private:
+    void makeBars();
+
     AppModel& model_;
     AppWindows& windows_;
     std::unique_ptr<WindowFocus> focus_;
     std::unique_ptr<Workspace> workspace_;  // made on first use
+    // The rows above the Dock and the display bars, with the screens, the Dock's place, the
+    // window list and the pointer they read.
+    std::unique_ptr<X11DockPlace> dockPlace_;
+    std::unique_ptr<ScreenSource> screens_;
+    std::unique_ptr<WindowScanner> windowScanner_;
+    std::unique_ptr<PointerState> pointer_;
+    std::unique_ptr<BarController> bars_;
     std::unique_ptr<AppDelegate> delegate_;
     std::unique_ptr<MenuBarExtra> extra_;
 };
