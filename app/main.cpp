@@ -16,7 +16,8 @@ namespace {
 // Scrolling over the Dock and the settings window, on top of the shell.
 void assemble(quorvel::QuorvelApp& app) {
     using namespace quorvel;
-    auto* scrolling = new ScrollToSwitch(app.model(), ScrollToSwitch::qtSurroundings(), &app);
+    auto* scrolling =
+        new ScrollToSwitch(app.model(), ScrollToSwitch::from(app.screens(), app.bars()), &app);
     DockScrollController& controller = scrolling->controller();
     ModelPorts ports;
     ports.restartListener =

@@ -18,4 +18,4 @@ target_sources(quorvel_scroll PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/scroll/ScrollToSwitch.cpp
 )
 target_link_libraries(quorvel_scroll
-    PUBLIC quorvel_shell quorvel_model quorvel_platform quorvel_core Qt6::Widgets)
+    PUBLIC quorvel_shell quorvel_bars quorvel_model quorvel_platform quorvel_core Qt6::Widgets)

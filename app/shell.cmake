@@ -60,7 +60,7 @@ target_sources(quorvel_shell PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/shell/WindowRegistry.cpp
 )
 target_link_libraries(quorvel_shell
-    PUBLIC quorvel_model quorvel_platform quorvel_menus quorvel_core
+    PUBLIC quorvel_model quorvel_bars quorvel_platform quorvel_menus quorvel_core
            Qt6::Widgets Qt6::Network Qt6::Svg
     PRIVATE PkgConfig::XCB)
 

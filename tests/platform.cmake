@@ -12,6 +12,7 @@ quorvel_test(platform_tests
         ${PROJECT_SOURCE_DIR}/platform/dock/DockStrip.cpp
         ${CMAKE_CURRENT_LIST_DIR}/platform/DockKeeperTest.cpp
         ${CMAKE_CURRENT_LIST_DIR}/platform/X11Test.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/platform/ScreenSpaceTest.cpp
     LIBS quorvel_platform quorvel_core Qt6::Test PkgConfig::XCB)
 target_include_directories(platform_tests PRIVATE ${PROJECT_SOURCE_DIR}/platform/dock)
 target_compile_definitions(platform_tests PRIVATE

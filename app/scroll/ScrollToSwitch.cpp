@@ -1,13 +1,15 @@
 #include "app/scroll/ScrollToSwitch.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 #include <chrono>
 
+#include "app/bars/BarController.h"
+#include "app/bars/BarPanel.h"
 #include "app/model/AppModel.h"
 #include "app/scroll/DockScrollCardWindow.h"
 #include "app/scroll/DockScrollController.h"
 #include "core/scroll/DockScrollPlacement.h"
+#include "platform/ScreenCoordinates.h"
+#include "platform/ScreenSource.h"
 #include "platform/scroll/DockScrollTap.h"
 #include "platform/scroll/X11InputMonitoringPermission.h"
 
@@ -20,17 +22,6 @@ double uptime() {
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-QRect primaryGeometry() {
-    const QScreen* primary = QGuiApplication::primaryScreen();
-    return primary ? primary->geometry() : QRect();
-}
-
-Rect fromQt(const QRect& rect, const QRect& primary) {
-    return {static_cast<double>(rect.x() - primary.x()),
-            static_cast<double>(primary.y() + primary.height() - (rect.y() + rect.height())),
-            static_cast<double>(rect.width()), static_cast<double>(rect.height())};
-}
-
 // The Dock's edge and tile size as the live Dock's preferences say.
 std::pair<DockPosition, double> dockShape(const AppModel& model) {
     if (!model.current()) return {DockPosition::bottom, 48};
@@ -39,35 +30,34 @@ std::pair<DockPosition, double> dockShape(const AppModel& model) {
 
 }  // namespace
 
-ScrollToSwitch::Surroundings ScrollToSwitch::qtSurroundings() {
+ScrollToSwitch::Surroundings ScrollToSwitch::from(const ScreenSource& screens,
+                                                  const BarController& bars) {
     Surroundings s;
-    s.screens = [] {
+    s.screens = [&screens] {
         std::vector<ScreenArea> areas;
-        const QRect primary = primaryGeometry();
-        QList<QScreen*> screens = QGuiApplication::screens();
-        std::stable_partition(screens.begin(), screens.end(), [](const QScreen* screen) {
-            return screen == QGuiApplication::primaryScreen();
-        });
-        for (const QScreen* screen : screens) {
-            areas.push_back({fromQt(screen->geometry(), primary),
-                             fromQt(screen->availableGeometry(), primary)});
-        }
+        for (const ScreenInfo& screen : screens.screens()) areas.push_back(screen.area);
         return areas;
     };
-    s.scanWindows = [] { return std::pair<bool, std::vector<Rect>>{false, {}}; };
-    s.visiblePanels = [] { return std::vector<Rect>{}; };
-    s.toQt = [](const Rect& rect) {
-        const QRect primary = primaryGeometry();
-        return QRect(static_cast<int>(std::lround(rect.x + primary.x())),
-                     static_cast<int>(std::lround(primary.y() + primary.height() - rect.maxY())),
-                     static_cast<int>(std::lround(rect.width)),
-                     static_cast<int>(std::lround(rect.height)));
+    s.scanWindows = [&bars] {
+        WindowScan scan = bars.scanWindows();
+        return std::pair{scan.dockWindowOnScreen, std::move(scan.windowBounds)};
     };
-    s.rootToGlobal = [](double x, double y) {
-        const QScreen* screen = QGuiApplication::primaryScreen();
-        const double ratio = screen ? screen->devicePixelRatio() : 1.0;
-        const QRect primary = primaryGeometry();
-        return Point{x / ratio - primary.x(), y / ratio - primary.y()};
+    s.visiblePanels = [&screens, &bars] {
+        const ScreenCoordinates coordinates = screens.coordinates();
+        std::vector<Rect> frames;
+        for (const BarPanel* panel : bars.visiblePanels()) {
+            frames.push_back(coordinates.toScreenSpace(QRectF(panel->geometry())));
+        }
+        return frames;
+    };
+    s.toQt = [&screens](const Rect& rect) {
+        return ScreenCoordinates::rounded(screens.coordinates().fromScreenSpace(rect));
+    };
+    s.rootToGlobal = [&screens](double x, double y) {
+        const ScreenCoordinates coordinates = screens.coordinates();
+        const QRectF global =
+            coordinates.fromPixels(QRect(static_cast<int>(x), static_cast<int>(y), 1, 1));
+        return coordinates.toWindowServer(global).origin();
     };
     return s;
 }

@@ -12,9 +12,11 @@
 namespace quorvel {
 
 class AppModel;
+class BarController;
 class DockScrollCardWindow;
 class DockScrollController;
 class DockScrollTap;
+class ScreenSource;
 
 // Scrolling over the Dock put together from the desktop's services: the X11 tap and permission,
 // the card's window and the geometry they need. Owned by the application; registers its
@@ -37,8 +39,9 @@ public:
         std::function<Point(double, double)> rootToGlobal;
     };
 
-    // Surroundings from Qt's screen list alone: no window list and no panels.
-    static Surroundings qtSurroundings();
+    // The screens and their coordinates from the screen source, the window list and the
+    // visible rows and bars from the bar controller.
+    static Surroundings from(const ScreenSource& screens, const BarController& bars);
 
     ScrollToSwitch(AppModel& model, Surroundings surroundings, QObject* parent = nullptr);
     ~ScrollToSwitch() override;

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "app/bars/BarController.h"
 #include "app/model/AppModel.h"
 #include "app/model/Clock.h"
 #include "app/shell/ActivationState.h"
@@ -51,6 +52,7 @@ void AppDelegate::applicationDidFinishLaunching() {
     }
     Updater::shared();
     model.load();
+    if (BarController* bars = BarController::sharedIfAny()) bars->start();
     if (launchSteps_) launchSteps_();
     if (!model.settings().onboardingDone) windows_.openAppWindow(QStringLiteral("welcome"));
 }

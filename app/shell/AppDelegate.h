@@ -34,7 +34,8 @@ public:
                 std::shared_ptr<Clock> clock, Workspace* workspace, QObject* parent = nullptr);
 
     // The start-up sequence: watch windows closing, start the updater, load the model, start
-    // scrolling over the Dock, and open the welcome window while onboarding is not done.
+    // the rows and bars, start scrolling over the Dock, and open the welcome window while
+    // onboarding is not done.
     void applicationDidFinishLaunching();
     // A later launch: the profiles window when no window is visible. Always true.
     bool applicationShouldHandleReopen(bool hasVisibleWindows);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <cstdio>
 
+#include "app/bars/BarController.h"
 #include "app/model/AppModel.h"
 #include "app/panel/MenuBarExtra.h"
 #include "app/ports/DialogConfirmer.h"
@@ -15,8 +16,12 @@
 #include "app/shell/UnixSignals.h"
 #include "app/views/TileIcon.h"
 #include "platform/IconTheme.h"
+#include "platform/PointerState.h"
+#include "platform/QtScreenSource.h"
 #include "platform/SessionWindowFocus.h"
 #include "platform/SystemWorkspace.h"
+#include "platform/X11DockPlace.h"
+#include "platform/X11WindowScanner.h"
 
 namespace quorvel {
 
@@ -48,6 +53,7 @@ QuorvelApp::QuorvelApp(QObject* parent)
     ports.windowOpener = std::shared_ptr<WindowOpener>(&windows_, [](WindowOpener*) {});
     model_.setPorts(ports);
 
+    makeBars();
     delegate_ =
         std::make_unique<AppDelegate>(model_, windows_, ActivationState::shared(),
                                       model_.ports().clock, [this] { return &workspace(); });
@@ -61,6 +67,19 @@ QuorvelApp::QuorvelApp(QObject* parent)
 }
 
 QuorvelApp::~QuorvelApp() = default;
+
+void QuorvelApp::makeBars() {
+    const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
+    dockPlace_ = std::make_unique<X11DockPlace>([this] { return model_.current(); }, x11);
+    // Without the Dock's window its strip comes from the live Dock's preferences.
+    connect(&model_, &AppModel::currentChanged, dockPlace_.get(), &X11DockPlace::refresh);
+    screens_ = std::make_unique<QtScreenSource>(*dockPlace_);
+    windowScanner_ = X11WindowScanner::forSession();
+    pointer_ = PointerState::forSession();
+    bars_ = std::make_unique<BarController>(
+        model_, BarController::Services{*screens_, *windowScanner_, *pointer_, nullptr});
+    BarController::setShared(bars_.get());
+}
 
 Workspace& QuorvelApp::workspace() {
     if (!workspace_) {

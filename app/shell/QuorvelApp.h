@@ -8,6 +8,11 @@ namespace quorvel {
 
 class AppDelegate;
 class AppModel;
+class BarController;
+class PointerState;
+class ScreenSource;
+class WindowScanner;
+class X11DockPlace;
 class AppWindows;
 class MenuBarExtra;
 class SingleInstance;
@@ -34,6 +39,8 @@ public:
     AppDelegate& delegate() const { return *delegate_; }
     MenuBarExtra& menuBarExtra() const { return *extra_; }
     AppWindows& windows() const { return windows_; }
+    BarController& bars() const { return *bars_; }
+    ScreenSource& screens() const { return *screens_; }
     // Made on first use: looking at the running processes takes a while.
     Workspace& workspace();
 
@@ -46,10 +53,19 @@ public:
     static int main(int argc, char** argv, const std::function<void(QuorvelApp&)>& assemble = {});
 
 private:
+    void makeBars();
+
     AppModel& model_;
     AppWindows& windows_;
     std::unique_ptr<WindowFocus> focus_;
     std::unique_ptr<Workspace> workspace_;  // made on first use
+    // The rows above the Dock and the display bars, with the screens, the Dock's place, the
+    // window list and the pointer they read.
+    std::unique_ptr<X11DockPlace> dockPlace_;
+    std::unique_ptr<ScreenSource> screens_;
+    std::unique_ptr<WindowScanner> windowScanner_;
+    std::unique_ptr<PointerState> pointer_;
+    std::unique_ptr<BarController> bars_;
     std::unique_ptr<AppDelegate> delegate_;
     std::unique_ptr<MenuBarExtra> extra_;
 };
