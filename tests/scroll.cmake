@@ -31,3 +31,14 @@ quorvel_test(scroll_app_tests
         ${CMAKE_CURRENT_LIST_DIR}/scroll/DockScrollControllerTest.cpp
         ${CMAKE_CURRENT_LIST_DIR}/scroll/DockScrollCardTest.cpp
     LIBS quorvel_scroll quorvel_windows Qt6::Test Qt6::Widgets)
+
+# A notch over the Dock through the real tap, card and Escape grab. Needs an X server:
+# `xvfb-run -a ctest --test-dir build -R ScrollOverDockX11`.
+quorvel_test(scroll_x11_tests
+    SOURCES
+        ${CMAKE_CURRENT_LIST_DIR}/windows/WindowsTestSupport.h
+        ${CMAKE_CURRENT_LIST_DIR}/windows/WindowsTestSupport.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/support/AppTestSupport.h
+        ${CMAKE_CURRENT_LIST_DIR}/support/AppTestSupport.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/scroll/ScrollOverDockX11Test.cpp
+    LIBS quorvel_scroll quorvel_windows Qt6::Test Qt6::Widgets)
