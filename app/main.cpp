@@ -1,8 +1,10 @@
 // Quorvel: keeps several set-ups of the Dock and switches between them from the tray.
+#include "app/bars/BarController.h"
 #include "app/guide/GuideWindows.h"
 #include "app/model/AppModel.h"
 #include "app/scroll/DockScrollController.h"
 #include "app/scroll/ScrollToSwitch.h"
+#include "app/settings/DisplaySettings.h"
 #include "app/settings/SettingsTabStore.h"
 #include "app/settings/SettingsWindow.h"
 #include "app/shell/AppDelegate.h"
@@ -27,7 +29,15 @@ void assemble(quorvel::QuorvelApp& app) {
 
     auto* tabStore = new SettingsTabStore(&app);
     installSettingsWindow(WindowRegistry::shared(), [&app, tabStore, &controller] {
-        return SettingsView::Tabs{app.model(), *tabStore, app.windows(), &controller, {}};
+        auto displays = [&app, tabStore]() -> QWidget* {
+            BarController& bars = app.bars();
+            return new DisplaySettings(
+                {app.model(), bars.state(), *tabStore, app.windows(), [&bars] {
+                     bars.refreshDisplays();
+                     bars.sync();
+                 }});
+        };
+        return SettingsView::Tabs{app.model(), *tabStore, app.windows(), &controller, displays};
     });
 }
 

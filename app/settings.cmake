@@ -19,11 +19,13 @@ target_sources(quorvel_settings PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/settings/DockScrollExplainer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/settings/ScrollSettings.h
     ${CMAKE_CURRENT_LIST_DIR}/settings/ScrollSettings.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/settings/DisplaySettings.h
+    ${CMAKE_CURRENT_LIST_DIR}/settings/DisplaySettings.cpp
     ${CMAKE_CURRENT_LIST_DIR}/settings/SettingsView.h
     ${CMAKE_CURRENT_LIST_DIR}/settings/SettingsView.cpp
     ${CMAKE_CURRENT_LIST_DIR}/settings/SettingsWindow.h
     ${CMAKE_CURRENT_LIST_DIR}/settings/SettingsWindow.cpp
 )
 target_link_libraries(quorvel_settings
-    PUBLIC quorvel_scroll quorvel_shell quorvel_model quorvel_platform quorvel_core Qt6::Widgets
+    PUBLIC quorvel_scroll quorvel_bars quorvel_shell quorvel_model quorvel_platform quorvel_core Qt6::Widgets
     PRIVATE ICU::uc ICU::i18n)

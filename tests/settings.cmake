@@ -8,4 +8,5 @@ quorvel_test(settings_tests
         ${CMAKE_CURRENT_LIST_DIR}/scroll/ScrollAppFixture.h
         ${CMAKE_CURRENT_LIST_DIR}/scroll/ScrollAppFixture.cpp
         ${CMAKE_CURRENT_LIST_DIR}/settings/SettingsViewTest.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/settings/DisplaySettingsTest.cpp
     LIBS quorvel_settings quorvel_windows Qt6::Test Qt6::Widgets ICU::uc ICU::i18n)
