@@ -3,7 +3,7 @@
 #include <QObject>
 #include <optional>
 
-#include "core/DockPosition.h"
+#include "core/dock/DockPosition.h"
 
 namespace quorvel {
 

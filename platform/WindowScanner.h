@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/Rect.h"
+#include "core/bars/Rect.h"
 
 namespace quorvel {
 

@@ -12,7 +12,7 @@
 #include "app/bars/BarState.h"
 #include "app/bars/DisplayReader.h"
 #include "app/bars/WindowScan.h"
-#include "core/Uuid.h"
+#include "core/profiles/Uuid.h"
 
 class QTimer;
 class QWidget;

@@ -9,7 +9,7 @@
 
 #include "app/model/DockRestartListener.h"
 #include "app/scroll/DockScrollState.h"
-#include "core/Rect.h"
+#include "core/bars/Rect.h"
 #include "core/scroll/DockScrollContext.h"
 #include "core/scroll/DockScrollEffect.h"
 

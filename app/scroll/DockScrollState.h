@@ -3,7 +3,7 @@
 #include <QObject>
 #include <optional>
 
-#include "core/Uuid.h"
+#include "core/profiles/Uuid.h"
 
 namespace quorvel {
 

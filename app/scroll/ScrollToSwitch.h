@@ -6,8 +6,8 @@
 #include <optional>
 #include <vector>
 
-#include "core/Rect.h"
-#include "core/ScreenArea.h"
+#include "core/bars/Rect.h"
+#include "core/bars/ScreenArea.h"
 
 namespace quorvel {
 

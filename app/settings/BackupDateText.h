@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "core/DockBackup.h"
+#include "core/switching/DockBackup.h"
 
 namespace quorvel {
 

@@ -15,8 +15,8 @@
 #include "app/settings/SettingsForm.h"
 #include "app/settings/SettingsTabStore.h"
 #include "app/views/PlainText.h"
-#include "core/BarPlacement.h"
-#include "core/BarProfiles.h"
+#include "core/bars/BarPlacement.h"
+#include "core/bars/BarProfiles.h"
 #include "platform/SymbolIcons.h"
 
 namespace quorvel {

@@ -4,9 +4,9 @@
 #include <functional>
 #include <optional>
 
-#include "core/ConnectedDisplay.h"
-#include "core/DisplayBar.h"
-#include "core/DockSpot.h"
+#include "core/bars/ConnectedDisplay.h"
+#include "core/bars/DisplayBar.h"
+#include "core/bars/DockSpot.h"
 
 class QVBoxLayout;
 

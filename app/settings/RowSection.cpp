@@ -13,7 +13,7 @@
 #include "app/model/ModelText.h"
 #include "app/settings/SettingsForm.h"
 #include "app/views/PlainText.h"
-#include "core/BarProfiles.h"
+#include "core/bars/BarProfiles.h"
 #include "platform/SymbolIcons.h"
 
 namespace quorvel {

@@ -4,7 +4,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "core/BarRow.h"
+#include "core/bars/BarRow.h"
 
 class QButtonGroup;
 class QCheckBox;

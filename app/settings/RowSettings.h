@@ -3,7 +3,7 @@
 #include <QWidget>
 #include <map>
 
-#include "core/Uuid.h"
+#include "core/profiles/Uuid.h"
 
 class QCheckBox;
 class QLabel;

@@ -1,6 +1,6 @@
 #include "core/scroll/DockScrollArea.h"
 
-#include "core/BarPlacement.h"
+#include "core/bars/BarPlacement.h"
 
 namespace quorvel {
 

@@ -3,9 +3,9 @@
 #include <optional>
 #include <vector>
 
-#include "core/DockSpot.h"
-#include "core/Rect.h"
-#include "core/ScreenArea.h"
+#include "core/bars/DockSpot.h"
+#include "core/bars/Rect.h"
+#include "core/bars/ScreenArea.h"
 
 namespace quorvel {
 

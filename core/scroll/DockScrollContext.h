@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "core/ProfileLibrary.h"
-#include "core/Rect.h"
-#include "core/Uuid.h"
+#include "core/bars/Rect.h"
+#include "core/profiles/ProfileLibrary.h"
+#include "core/profiles/Uuid.h"
 
 namespace quorvel {
 

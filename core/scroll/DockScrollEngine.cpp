@@ -1,6 +1,6 @@
 #include "core/scroll/DockScrollEngine.h"
 
-#include "core/BarSettings.h"
+#include "core/bars/BarSettings.h"
 #include "core/scroll/DockScrollArea.h"
 #include "core/scroll/DockScrollGate.h"
 

@@ -1,6 +1,6 @@
 #include "core/scroll/DockScrollGate.h"
 
-#include "core/BarSettings.h"
+#include "core/bars/BarSettings.h"
 
 namespace quorvel {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/BarPlacement.h"
-#include "core/BarVisibility.h"
+#include "core/bars/BarPlacement.h"
+#include "core/bars/BarVisibility.h"
 #include "core/scroll/DockScrollArea.h"
 
 namespace quorvel {

@@ -3,9 +3,9 @@
 #include <optional>
 #include <vector>
 
-#include "core/DockPosition.h"
-#include "core/Rect.h"
-#include "core/ScreenArea.h"
+#include "core/bars/Rect.h"
+#include "core/bars/ScreenArea.h"
+#include "core/dock/DockPosition.h"
 
 namespace quorvel {
 

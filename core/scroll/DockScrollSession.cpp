@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/BarProfiles.h"
-#include "core/ProfileLibrary.h"
+#include "core/bars/BarProfiles.h"
+#include "core/profiles/ProfileLibrary.h"
 
 namespace quorvel {
 

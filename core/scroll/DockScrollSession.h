@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "core/ScrollStepper.h"
-#include "core/Uuid.h"
+#include "core/bars/ScrollStepper.h"
+#include "core/profiles/Uuid.h"
 #include "core/scroll/DockRestartLimiter.h"
 #include "core/scroll/DockScrollEffect.h"
 #include "core/scroll/ScrollSample.h"

@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "core/Rect.h"
+#include "core/bars/Rect.h"
 #include "core/scroll/ScrollTap.h"
 
 class QSocketNotifier;

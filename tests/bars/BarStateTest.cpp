@@ -4,7 +4,7 @@
 
 #include "app/bars/BarState.h"
 #include "app/bars/DisplayReader.h"
-#include "core/DockTile.h"
+#include "core/dock/DockTile.h"
 #include "platform/MemoryScreenSource.h"
 #include "tests/shell/ShellTestSupport.h"
 

@@ -2,8 +2,8 @@
 
 #include <QSignalSpy>
 
-#include "core/DockPreferencesError.h"
-#include "core/QuorvelError.h"
+#include "core/switching/DockPreferencesError.h"
+#include "core/switching/QuorvelError.h"
 #include "tests/model/ModelTestSupport.h"
 
 namespace quorvel::test {

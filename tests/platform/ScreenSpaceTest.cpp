@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "core/DockLayout.h"
+#include "core/dock/DockLayout.h"
 #include "platform/ScreenCoordinates.h"
 #include "platform/X11DockPlace.h"
 

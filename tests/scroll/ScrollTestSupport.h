@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/ProfileLibrary.h"
+#include "core/profiles/ProfileLibrary.h"
 #include "core/scroll/ScrollSample.h"
 
 namespace quorvel::scrolltest {

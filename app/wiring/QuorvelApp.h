@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QObject>
+#include <functional>
+#include <memory>
+
+namespace quorvel {
+
+class AppDelegate;
+class AppModel;
+class BarController;
+class ScrollToSwitch;
+class SettingsTabStore;
+class PointerState;
+class ScreenSource;
+class WindowScanner;
+class X11DockPlace;
+class AppWindows;
+class MenuBarExtra;
+class SingleInstance;
+class WindowFocus;
+class Workspace;
+
+// The application: the shared model with the real ports installed (alerts, file dialogs, the
+// file manager, the window opener), the tray icon with its panel, and the delegate. Made once
+// the application object exists; main() is the whole program.
+class QuorvelApp : public QObject {
+    Q_OBJECT
+
+public:
+    explicit QuorvelApp(QObject* parent = nullptr);
+    ~QuorvelApp() override;
+
+    // Shows the tray icon and runs the start-up sequence; without a tray, opens the profiles
+    // window so the user has a way in.
+    void launch();
+    // Answers the later launches that `instance` hears of.
+    void listen(SingleInstance& instance);
+
+    AppModel& model() const { return model_; }
+    AppDelegate& delegate() const { return *delegate_; }
+    MenuBarExtra& menuBarExtra() const { return *extra_; }
+    AppWindows& windows() const { return windows_; }
+    BarController& bars() const { return *bars_; }
+    ScreenSource& screens() const { return *screens_; }
+    // Made on first use: looking at the running processes takes a while.
+    Workspace& workspace();
+
+    // SIGTERM, SIGINT and SIGHUP end the application through its normal quit. Once.
+    static void endOnSignals();
+
+    // The program: one instance per user, signals ending it through the normal quit, the tray
+    // icon and the start-up sequence. Returns the exit status.
+    static int main(int argc, char** argv);
+
+private:
+    void makeBars();
+    // Scrolling over the Dock (its launch step runs with the delegate's) and the settings window.
+    void makeScrollingAndSettings();
+
+    AppModel& model_;
+    AppWindows& windows_;
+    std::unique_ptr<WindowFocus> focus_;
+    std::unique_ptr<Workspace> workspace_;  // made on first use
+    // The rows above the Dock and the display bars, with the screens, the Dock's place, the
+    // window list and the pointer they read.
+    std::unique_ptr<X11DockPlace> dockPlace_;
+    std::unique_ptr<ScreenSource> screens_;
+    std::unique_ptr<WindowScanner> windowScanner_;
+    std::unique_ptr<PointerState> pointer_;
+    std::unique_ptr<BarController> bars_;
+    std::unique_ptr<AppDelegate> delegate_;
+    std::unique_ptr<MenuBarExtra> extra_;
+    std::unique_ptr<ScrollToSwitch> scrolling_;
+    std::unique_ptr<SettingsTabStore> tabStore_;
+};
+
+}  // namespace quorvel
