@@ -34,6 +34,8 @@ target_sources(quorvel_shell PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/panel/PanelWindow.cpp
     ${CMAKE_CURRENT_LIST_DIR}/panel/TrayIconPlace.h
     ${CMAKE_CURRENT_LIST_DIR}/panel/TrayIconPlace.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/panel/TrayBadge.h
+    ${CMAKE_CURRENT_LIST_DIR}/panel/TrayBadge.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ports/DialogConfirmer.h
     ${CMAKE_CURRENT_LIST_DIR}/ports/DialogConfirmer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ports/DialogFileChooser.h
@@ -61,8 +63,9 @@ target_sources(quorvel_shell PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/shell/WindowRegistry.h
     ${CMAKE_CURRENT_LIST_DIR}/shell/WindowRegistry.cpp
 )
+target_compile_definitions(quorvel_shell PRIVATE QUORVEL_VERSION="${PROJECT_VERSION}")
 target_link_libraries(quorvel_shell
-    PUBLIC quorvel_model quorvel_platform quorvel_menus quorvel_core
+    PUBLIC quorvel_model quorvel_platform quorvel_menus quorvel_update_banner quorvel_core
            Qt6::Widgets Qt6::Network Qt6::Svg
     PRIVATE PkgConfig::XCB)
 

@@ -5,6 +5,7 @@
 
 #include "app/model/AppModel.h"
 #include "app/panel/MenuBarExtra.h"
+#include "app/panel/TrayBadge.h"
 #include "app/ports/DialogConfirmer.h"
 #include "app/ports/DialogFileChooser.h"
 #include "app/ports/WorkspaceFileViewer.h"
@@ -17,6 +18,8 @@
 #include "platform/IconTheme.h"
 #include "platform/SessionWindowFocus.h"
 #include "platform/SystemWorkspace.h"
+#include "update-banner/UpdateBanner.h"
+#include "update-banner/UpdateBannerBundle.h"
 
 namespace quorvel {
 
@@ -55,12 +58,17 @@ QuorvelApp::QuorvelApp(QObject* parent)
     actions.openWindow = [this](const QString& id) { windows_.openAppWindow(id); };
     actions.quit = [] { QCoreApplication::quit(); };
     extra_ = std::make_unique<MenuBarExtra>(model_, actions);
+    badge_ = std::make_unique<TrayBadge>(extra_->trayIcon());
+    banner_ = std::make_unique<UpdateBanner>(*badge_, UpdateBannerBundle::localization());
+    UpdateBanner::setShared(banner_.get());
 
     connect(qApp, &QCoreApplication::aboutToQuit, this,
             [this] { delegate_->applicationWillTerminate(); });
 }
 
-QuorvelApp::~QuorvelApp() = default;
+QuorvelApp::~QuorvelApp() {
+    UpdateBanner::setShared(nullptr);
+}
 
 Workspace& QuorvelApp::workspace() {
     if (!workspace_) {
@@ -94,6 +102,7 @@ int QuorvelApp::main(int argc, char** argv) {
     QApplication::setOrganizationName(QStringLiteral("Quorvel"));
     QApplication::setApplicationName(QStringLiteral("Quorvel"));
     QApplication::setApplicationDisplayName(QStringLiteral("Quorvel"));
+    QApplication::setApplicationVersion(QStringLiteral(QUORVEL_VERSION));
 
     SingleInstance instance;
     if (!instance.claim()) {

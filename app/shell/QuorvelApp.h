@@ -11,6 +11,8 @@ class AppWindows;
 class MenuBarExtra;
 class SingleInstance;
 class WindowFocus;
+class TrayBadge;
+class UpdateBanner;
 class Workspace;
 
 // The application: the shared model with the real ports installed (alerts, file dialogs, the
@@ -33,6 +35,7 @@ public:
     AppDelegate& delegate() const { return *delegate_; }
     MenuBarExtra& menuBarExtra() const { return *extra_; }
     AppWindows& windows() const { return windows_; }
+    UpdateBanner& updateBanner() const { return *banner_; }
     // Made on first use: looking at the running processes takes a while.
     Workspace& workspace();
 
@@ -50,6 +53,8 @@ private:
     std::unique_ptr<Workspace> workspace_;  // made on first use
     std::unique_ptr<AppDelegate> delegate_;
     std::unique_ptr<MenuBarExtra> extra_;
+    std::unique_ptr<TrayBadge> badge_;
+    std::unique_ptr<UpdateBanner> banner_;
 };
 
 }  // namespace quorvel
