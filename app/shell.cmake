@@ -58,14 +58,12 @@ target_sources(quorvel_shell PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/shell/SingleInstance.cpp
     ${CMAKE_CURRENT_LIST_DIR}/shell/UnixSignals.h
     ${CMAKE_CURRENT_LIST_DIR}/shell/UnixSignals.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/shell/Updater.h
-    ${CMAKE_CURRENT_LIST_DIR}/shell/Updater.cpp
     ${CMAKE_CURRENT_LIST_DIR}/shell/WindowRegistry.h
     ${CMAKE_CURRENT_LIST_DIR}/shell/WindowRegistry.cpp
 )
 target_compile_definitions(quorvel_shell PRIVATE QUORVEL_VERSION="${PROJECT_VERSION}")
 target_link_libraries(quorvel_shell
-    PUBLIC quorvel_model quorvel_platform quorvel_menus quorvel_update_banner quorvel_core
+    PUBLIC quorvel_model quorvel_platform quorvel_menus quorvel_update_banner quorvel_updater quorvel_core
            Qt6::Widgets Qt6::Network Qt6::Svg
     PRIVATE PkgConfig::XCB)
 

@@ -39,6 +39,6 @@ target_sources(quorvel_windows PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/windows/UiText.cpp
 )
 target_link_libraries(quorvel_windows
-    PUBLIC quorvel_shell quorvel_model quorvel_menus quorvel_more_apps quorvel_platform
+    PUBLIC quorvel_shell quorvel_model quorvel_menus quorvel_more_apps quorvel_updater quorvel_platform
            quorvel_core Qt6::Widgets
     PRIVATE ICU::uc ICU::i18n)

@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
                   u"\"''<>\u2013\u2014\u2026\u2019"},
         NotesCase{"LineOfNoBreakSpacesDropped", u"a\n\u00A0\u00A0\u00A0\nb", u"a\nb"},
         NotesCase{"UnclosedTagStays", u"a <b c", u"a <b c"}),
-    [](const ::testing::TestParamInfo<NotesCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<NotesCase>& p) { return std::string(p.param.name); });
 
 TEST(PlainNotes, FormatDecidesThePath) {
     EXPECT_EQ(notesText(std::nullopt, std::nullopt), QString());
