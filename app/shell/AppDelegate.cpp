@@ -10,7 +10,6 @@
 #include "app/model/Clock.h"
 #include "app/shell/ActivationState.h"
 #include "app/shell/AppWindows.h"
-#include "app/shell/Updater.h"
 #include "menus/WindowRoles.h"
 #include "platform/Workspace.h"
 
@@ -50,7 +49,6 @@ void AppDelegate::applicationDidFinishLaunching() {
         qApp->installEventFilter(this);
         watching_ = true;
     }
-    Updater::shared();
     model.load();
     if (BarController* bars = BarController::sharedIfAny()) bars->start();
     if (launchSteps_) launchSteps_();

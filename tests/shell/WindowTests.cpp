@@ -1,5 +1,4 @@
-// The window opener and what it puts in the windows: the registry, the settings view, the
-// updater's alert.
+// The window opener and what it puts in the windows: the registry and the settings view.
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
@@ -10,7 +9,6 @@
 
 #include "app/shell/ActivationState.h"
 #include "app/shell/AppWindows.h"
-#include "app/shell/Updater.h"
 #include "app/shell/WindowRegistry.h"
 #include "tests/shell/ShellTestSupport.h"
 
@@ -153,26 +151,6 @@ TEST_F(ShellWindows, RegisteredContentAndHooksShapeNewWindows) {
     EXPECT_EQ(help->content()->size(), QSize(800, 560));
     open(QStringLiteral("help"));
     EXPECT_EQ(hooked.size(), 1);
-}
-
-TEST(ShellUpdater, CheckingSaysThatNoUpdateFrameworkIsConfigured) {
-    shellApplication();
-    std::vector<std::pair<QString, QString>> alerts;
-    Updater* updater = nullptr;
-    Updater made([&](const QString& title, const QString& message) {
-        alerts.emplace_back(title, message);
-        // A second check while the first still shows its alert returns at once.
-        updater->checkForUpdates();
-    });
-    updater = &made;
-    EXPECT_FALSE(made.hasUpdateFramework());
-    made.checkForUpdates();
-    ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_EQ(str(alerts[0].first), "Can’t Check for Updates");
-    EXPECT_NE(alerts[0].second.indexOf(QStringLiteral("No update framework is configured")), -1);
-    EXPECT_FALSE(made.isChecking());
-    made.checkForUpdates();
-    EXPECT_EQ(alerts.size(), 2u);
 }
 
 }  // namespace
