@@ -2,6 +2,7 @@
 #include "app/model/AppModel.h"
 
 #include "app/model/DockScrollController.h"
+#include "app/model/ModelLog.h"
 #include "app/model/ModelText.h"
 #include "app/model/QtClock.h"
 #include "app/model/SystemLocator.h"
@@ -35,12 +36,6 @@ struct NoWindowOpener final : WindowOpener {
     void openWindow(const QString&) override {}
 };
 
-ReferenceDate referenceDate(Clock::Time time) {
-    constexpr double unixToReference = 978307200.0;
-    const std::chrono::duration<double> sinceEpoch = time.time_since_epoch();
-    return sinceEpoch.count() - unixToReference;
-}
-
 // Assigns a whole value and tells observers only of a real change.
 template <typename T, typename Signal>
 void assign(AppModel* model, T& field, T value, Signal signal) {
@@ -58,7 +53,7 @@ AppModel::Services AppModel::systemServices(const std::shared_ptr<Clock>& clock)
     Services services;
     try {
         services.file = LibraryFile::inApplicationSupport(
-            productFolder, [clock] { return referenceDate(clock->now()); });
+            productFolder, [clock] { return referenceDateOf(clock->now()); });
     } catch (const std::exception&) {
         services.file.reset();
     }
@@ -203,9 +198,13 @@ std::optional<Profile> AppModel::changedSinceSwitch() const {
 
 // Loading and saving.
 
-void AppModel::load() {
+void AppModel::refreshFromSystem() {
     setCurrent(readCurrent());
-    setBackups(switcher().backups().list());
+    setBackups(readBackups());
+}
+
+void AppModel::load() {
+    refreshFromSystem();
     if (!services_.file) return;
     try {
         setLibrary(services_.file->load());
@@ -253,15 +252,29 @@ void AppModel::saveNow() {
 // Helpers shared by the actions.
 
 ReferenceDate AppModel::now() const {
-    return referenceDate(ports_.clock->now());
+    return referenceDateOf(ports_.clock->now());
 }
 
 std::optional<DockLayout> AppModel::readCurrent() const {
     try {
         return switcher().currentLayout();
+    } catch (const std::exception& error) {
+        qCInfo(modelLog) << "The live Dock could not be read:" << error.what();
     } catch (...) {
-        return std::nullopt;
+        qCInfo(modelLog) << "The live Dock could not be read";
     }
+    return std::nullopt;
+}
+
+std::vector<DockBackup> AppModel::readBackups() const {
+    try {
+        return switcher().backups().list();
+    } catch (const std::exception& error) {
+        qCInfo(modelLog) << "The backups could not be listed:" << error.what();
+    } catch (...) {
+        qCInfo(modelLog) << "The backups could not be listed";
+    }
+    return {};
 }
 
 void AppModel::openWindow(const QString& id) {

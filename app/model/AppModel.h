@@ -105,7 +105,11 @@ public:
     std::optional<Profile> changedSinceSwitch() const;
 
     // Loading and saving.
-    // Reads the live Dock, lists the backups and loads the library file; once, at start-up.
+    // Reads the live Dock and lists the backups again. A Dock that cannot be read shows as none
+    // (it matches no profile) and backups that cannot be listed as none: neither is a problem
+    // of the user's, so both are logged, not shown.
+    void refreshFromSystem();
+    // Refreshes from the system and loads the library file; once, at start-up.
     void load();
     // Writes the library 0.6 s after the last call.
     void scheduleSave();
@@ -158,7 +162,9 @@ signals:
 
 private:
     ReferenceDate now() const;
+    // The live Dock and the backups, or none when they cannot be read (logged).
     std::optional<DockLayout> readCurrent() const;
+    std::vector<DockBackup> readBackups() const;
     void rereadLater();
     // Runs one change of the real Dock; a failure becomes the problem and ends the busy state.
     bool changeDock(const std::function<void()>& change);

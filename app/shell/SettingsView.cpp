@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "app/model/ModelText.h"
+#include "app/model/UserDefaults.h"
 #include "app/views/PlainText.h"
 
 namespace quorvel {
@@ -22,10 +23,6 @@ constexpr Tab tabTable[] = {
     {"displays", "Displays"},
     {"scrolling", "Scrolling"},
 };
-
-QSettings userDefaults() {
-    return QSettings(QStringLiteral("Quorvel"), QStringLiteral("Quorvel"));
-}
 
 }  // namespace
 
@@ -47,15 +44,16 @@ SettingsView::SettingsView(QWidget* parent) : QWidget(parent), tabs_(new QTabWid
     connect(tabs_, &QTabWidget::currentChanged, this, [](int index) {
         const QStringList ids = tabs();
         if (index < 0 || index >= ids.size()) return;
-        QSettings defaults = userDefaults();
+        QSettings defaults = UserDefaults::open();
         if (defaults.value(QString::fromLatin1(tabKey)).toString() != ids[index]) {
             defaults.setValue(QString::fromLatin1(tabKey), ids[index]);
+            UserDefaults::write(defaults);
         }
     });
 }
 
 QString SettingsView::storedTab() {
-    const QString stored = userDefaults().value(QString::fromLatin1(tabKey)).toString();
+    const QString stored = UserDefaults::open().value(QString::fromLatin1(tabKey)).toString();
     return tabs().contains(stored) ? stored : QString::fromLatin1(defaultTab);
 }
 
@@ -66,7 +64,7 @@ QString SettingsView::selectedTab() const {
 void SettingsView::selectTab(const QString& id) {
     const qsizetype index = tabs().indexOf(id);
     const QString chosen = index < 0 ? QString::fromLatin1(defaultTab) : id;
-    userDefaults().setValue(QString::fromLatin1(tabKey), chosen);
+    UserDefaults::open().setValue(QString::fromLatin1(tabKey), chosen);
     tabs_->setCurrentIndex(static_cast<int>(std::max<qsizetype>(0, index)));
 }
 
