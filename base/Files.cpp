@@ -24,8 +24,7 @@ namespace {
                                std::error_code(error, std::generic_category()));
 }
 
-[[noreturn]] void fail(std::string_view what, const fs::path& from, const fs::path& to,
-                       int error) {
+[[noreturn]] void fail(std::string_view what, const fs::path& from, const fs::path& to, int error) {
     throw fs::filesystem_error(std::string(what), from, to,
                                std::error_code(error, std::generic_category()));
 }
@@ -125,8 +124,8 @@ void replaceAtomically(const fs::path& path, std::string_view bytes, mode_t newF
                        std::string_view what) {
     TemporaryFile temporary(path, what);
     struct stat existing {};
-    const mode_t mode = ::stat(path.c_str(), &existing) == 0 ? (existing.st_mode & 07777)
-                                                              : newFileMode;
+    const mode_t mode =
+        ::stat(path.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : newFileMode;
     if (::fchmod(temporary.fd(), mode) != 0) fail(what, temporary.path(), errno);
     temporary.fill(bytes, what);
     if (::rename(temporary.path().c_str(), path.c_str()) != 0) {

@@ -57,7 +57,9 @@ AppModel::Services AppModel::systemServices(const std::shared_ptr<Clock>& clock)
     } catch (const std::exception&) {
         services.file.reset();
     }
-    services.locator = std::make_shared<SystemLocator>();
+    // One locator for the model and the switcher, so the bundles are looked at once.
+    auto locator = std::make_shared<SystemLocator>();
+    services.locator = locator;
     std::optional<BackupShelf> shelf;
     try {
         shelf = BackupShelf::inApplicationSupport(productFolder);
@@ -67,20 +69,26 @@ AppModel::Services AppModel::systemServices(const std::shared_ptr<Clock>& clock)
         if (error) temporary = "/tmp";
         shelf.emplace(temporary / fallbackBackupsFolder);
     }
-    services.switcher = std::make_shared<Quorveler>(std::make_shared<SystemDockPreferences>(),
-                                                    *shelf, std::make_shared<SystemLocator>(),
-                                                    [clock] { return clock->now(); });
+    services.switcher =
+        std::make_shared<Quorveler>(std::make_shared<SystemDockPreferences>(), *shelf, locator,
+                                    [clock] { return clock->now(); });
     return services;
 }
 
+namespace {
+AppModel*& installedModel() {
+    static AppModel* model = nullptr;
+    return model;
+}
+}  // namespace
+
 AppModel& AppModel::shared() {
-    static AppModel* model = [] {
-        auto clock = std::make_shared<QtClock>();
-        ModelPorts ports;
-        ports.clock = clock;
-        return new AppModel(systemServices(clock), ports);
-    }();
-    return *model;
+    if (!installedModel()) qFatal("AppModel::shared: the application makes the model first");
+    return *installedModel();
+}
+
+void AppModel::setShared(AppModel* model) {
+    installedModel() = model;
 }
 
 AppModel::AppModel(Services services, ModelPorts ports, QObject* parent)
@@ -97,6 +105,7 @@ AppModel::AppModel(Services services, ModelPorts ports, QObject* parent)
 }
 
 AppModel::~AppModel() {
+    if (installedModel() == this) installedModel() = nullptr;
     if (saveTask_) saveTask_->cancel();
 }
 

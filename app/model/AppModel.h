@@ -48,8 +48,10 @@ public:
     // Dock's preferences and the system locator.
     static Services systemServices(const std::shared_ptr<Clock>& clock);
 
-    // The process-wide model over the system's services, built on first use, never released.
+    // The application's model: made by the composition root (QuorvelApp) over the system's
+    // services and installed here for as long as it lives. Using it before is a fault.
     static AppModel& shared();
+    static void setShared(AppModel* model);
 
     // Loads the settings from the user defaults; reads nothing else.
     explicit AppModel(Services services, ModelPorts ports = {}, QObject* parent = nullptr);

@@ -7,7 +7,10 @@
 #include <QStandardPaths>
 #include <cstdio>
 
+#include "app/guide/GuideWindows.h"
 #include "app/model/AppModel.h"
+#include "app/model/QtClock.h"
+#include "app/model/UserDefaults.h"
 #include "app/panel/MenuBarExtra.h"
 #include "app/panel/TrayBadge.h"
 #include "app/ports/DialogConfirmer.h"
@@ -18,8 +21,10 @@
 #include "app/shell/AppWindows.h"
 #include "app/shell/SingleInstance.h"
 #include "app/shell/UnixSignals.h"
+#include "app/shell/WindowRegistry.h"
 #include "app/views/Configuration.h"
 #include "app/views/TileIcon.h"
+#include "app/wiring/ProfilesWindows.h"
 #include "platform/IconTheme.h"
 #include "platform/SessionWindowFocus.h"
 #include "platform/SystemWorkspace.h"
@@ -48,15 +53,28 @@ QString& relaunchPath() {
     return path;
 }
 
+// The model over the system's services, on the system clock.
+std::unique_ptr<AppModel> makeModel() {
+    auto clock = std::make_shared<QtClock>();
+    ModelPorts ports;
+    ports.clock = clock;
+    return std::make_unique<AppModel>(AppModel::systemServices(clock), ports);
+}
+
 }  // namespace
 
 QuorvelApp::QuorvelApp(QObject* parent)
-    : QObject(parent), model_(AppModel::shared()), windows_(AppWindows::shared()) {
+    : QObject(parent),
+      ownedModel_(makeModel()),
+      model_(*ownedModel_),
+      windows_(AppWindows::shared()) {
+    AppModel::setShared(&model_);
     // Closing the last window never quits: the application lives on in the tray.
     QApplication::setQuitOnLastWindowClosed(false);
     IconTheme::ensure();
     TileIcon::installSystemIcons();
 
+    // The model's ports.
     ModelPorts ports;
     ports.confirmer = std::make_shared<DialogConfirmer>();
     ports.fileChooser = std::make_shared<DialogFileChooser>(ActivationState::shared());
@@ -66,6 +84,7 @@ QuorvelApp::QuorvelApp(QObject* parent)
     ports.windowOpener = std::shared_ptr<WindowOpener>(&windows_, [](WindowOpener*) {});
     model_.setPorts(ports);
 
+    // Start-up and quit, the tray icon and its panel.
     delegate_ =
         std::make_unique<AppDelegate>(model_, windows_, ActivationState::shared(),
                                       model_.ports().clock, [this] { return &workspace(); });
@@ -73,6 +92,8 @@ QuorvelApp::QuorvelApp(QObject* parent)
     actions.openWindow = [this](const QString& id) { windows_.openAppWindow(id); };
     actions.quit = [] { QCoreApplication::quit(); };
     extra_ = std::make_unique<MenuBarExtra>(model_, actions);
+
+    // The update banner; the updater itself is made at launch.
     badge_ = std::make_unique<TrayBadge>(extra_->trayIcon());
     banner_ = std::make_unique<UpdateBanner>(*badge_, UpdateBannerBundle::localization());
     UpdateBanner::setShared(banner_.get());
@@ -84,6 +105,13 @@ QuorvelApp::QuorvelApp(QObject* parent)
 QuorvelApp::~QuorvelApp() {
     Updater::setShared(nullptr);
     UpdateBanner::setShared(nullptr);
+    AppModel::setShared(nullptr);
+}
+
+void QuorvelApp::installWindows() {
+    WindowRegistry& registry = WindowRegistry::shared();
+    installProfilesWindows(registry, model_);
+    installGuideWindows(registry, windows_, model_, [this]() -> Workspace& { return workspace(); });
 }
 
 void QuorvelApp::relaunchAfterQuit(const QString& executable) {
@@ -102,7 +130,9 @@ Updater& QuorvelApp::updater() {
             QStringLiteral("/updates");
         configuration.relaunch = &QuorvelApp::relaunchAfterQuit;
         network_ = std::make_unique<QNetworkAccessManager>();
-        updateSettings_ = std::make_unique<QSettings>();
+        updateSettings_ =
+            std::make_unique<QSettings>(QString::fromLatin1(UserDefaults::organisation),
+                                        QString::fromLatin1(UserDefaults::application));
         auto standard = std::make_unique<StandardUserDriver>(
             UpdateBanner::appName(), UpdateBanner::appVersion(), banner_->texts());
         updateController_ = std::make_unique<UpdateBannerController>(
@@ -143,8 +173,8 @@ void QuorvelApp::endOnSignals() {
 
 int QuorvelApp::main(int argc, char** argv) {
     QApplication application(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Quorvel"));
-    QApplication::setApplicationName(QStringLiteral("Quorvel"));
+    QApplication::setOrganizationName(QString::fromLatin1(UserDefaults::organisation));
+    QApplication::setApplicationName(QString::fromLatin1(UserDefaults::application));
     QApplication::setApplicationDisplayName(QStringLiteral("Quorvel"));
     QApplication::setApplicationVersion(QStringLiteral(QUORVEL_VERSION));
 
@@ -159,6 +189,7 @@ int QuorvelApp::main(int argc, char** argv) {
         endOnSignals();
 
         QuorvelApp app;
+        app.installWindows();
         app.listen(instance);
         app.launch();
         status = application.exec();

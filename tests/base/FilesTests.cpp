@@ -1,5 +1,3 @@
-#include "base/Files.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -12,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include "base/Files.h"
 #include "tests/support/EnvironmentGuard.h"
 #include "tests/support/TempFolder.h"
 
@@ -71,8 +70,8 @@ TEST(Files, ReplaceKeepsThePermissionsAndLeavesNoTemporaryFile) {
     const fs::path file = folder / "sub" / "data.json";
     files::replaceAtomically(file, "first", 0640, "write");  // the folder is made
     EXPECT_EQ(contentOf(file), "first");
-    EXPECT_EQ(permissionsOf(file), fs::perms::owner_read | fs::perms::owner_write |
-                                       fs::perms::group_read);
+    EXPECT_EQ(permissionsOf(file),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 
     fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write,
                     fs::perm_options::replace);
