@@ -2,15 +2,9 @@
 
 #include <QSettings>
 
+#include "app/model/UserDefaults.h"
+
 namespace quorvel {
-
-namespace {
-
-QSettings userDefaults() {
-    return QSettings(QStringLiteral("Quorvel"), QStringLiteral("Quorvel"));
-}
-
-}  // namespace
 
 QStringList SettingsTabStore::tabs() {
     return {QString::fromLatin1(general), QString::fromLatin1(rows), QString::fromLatin1(displays),
@@ -18,7 +12,9 @@ QStringList SettingsTabStore::tabs() {
 }
 
 QString SettingsTabStore::value() const {
-    return userDefaults().value(QString::fromLatin1(key), QString::fromLatin1(general)).toString();
+    return UserDefaults::open()
+        .value(QString::fromLatin1(key), QString::fromLatin1(general))
+        .toString();
 }
 
 QString SettingsTabStore::tab() const {
@@ -27,9 +23,10 @@ QString SettingsTabStore::tab() const {
 }
 
 void SettingsTabStore::setTab(const QString& tab) {
-    QSettings defaults = userDefaults();
+    QSettings defaults = UserDefaults::open();
     if (defaults.value(QString::fromLatin1(key)).toString() != tab) {
         defaults.setValue(QString::fromLatin1(key), tab);
+        UserDefaults::write(defaults);
     }
     emit tabChanged(tab);
 }

@@ -8,7 +8,10 @@
 #include <cstdio>
 
 #include "app/bars/BarController.h"
+#include "app/guide/GuideWindows.h"
 #include "app/model/AppModel.h"
+#include "app/model/QtClock.h"
+#include "app/model/UserDefaults.h"
 #include "app/panel/MenuBarExtra.h"
 #include "app/panel/TrayBadge.h"
 #include "app/ports/DialogConfirmer.h"
@@ -27,6 +30,7 @@
 #include "app/shell/WindowRegistry.h"
 #include "app/views/Configuration.h"
 #include "app/views/TileIcon.h"
+#include "app/wiring/ProfilesWindows.h"
 #include "platform/IconTheme.h"
 #include "platform/PointerState.h"
 #include "platform/QtScreenSource.h"
@@ -59,15 +63,28 @@ QString& relaunchPath() {
     return path;
 }
 
+// The model over the system's services, on the system clock.
+std::unique_ptr<AppModel> makeModel() {
+    auto clock = std::make_shared<QtClock>();
+    ModelPorts ports;
+    ports.clock = clock;
+    return std::make_unique<AppModel>(AppModel::systemServices(clock), ports);
+}
+
 }  // namespace
 
 QuorvelApp::QuorvelApp(QObject* parent)
-    : QObject(parent), model_(AppModel::shared()), windows_(AppWindows::shared()) {
+    : QObject(parent),
+      ownedModel_(makeModel()),
+      model_(*ownedModel_),
+      windows_(AppWindows::shared()) {
+    AppModel::setShared(&model_);
     // Closing the last window never quits: the application lives on in the tray.
     QApplication::setQuitOnLastWindowClosed(false);
     IconTheme::ensure();
     TileIcon::installSystemIcons();
 
+    // The model's ports.
     ModelPorts ports;
     ports.confirmer = std::make_shared<DialogConfirmer>();
     ports.fileChooser = std::make_shared<DialogFileChooser>(ActivationState::shared());
@@ -77,6 +94,7 @@ QuorvelApp::QuorvelApp(QObject* parent)
     ports.windowOpener = std::shared_ptr<WindowOpener>(&windows_, [](WindowOpener*) {});
     model_.setPorts(ports);
 
+    // Start-up and quit, the tray icon and its panel.
     makeBars();
     delegate_ =
         std::make_unique<AppDelegate>(model_, windows_, ActivationState::shared(),
@@ -85,6 +103,8 @@ QuorvelApp::QuorvelApp(QObject* parent)
     actions.openWindow = [this](const QString& id) { windows_.openAppWindow(id); };
     actions.quit = [] { QCoreApplication::quit(); };
     extra_ = std::make_unique<MenuBarExtra>(model_, actions);
+
+    // The update banner; the updater itself is made at launch.
     badge_ = std::make_unique<TrayBadge>(extra_->trayIcon());
     banner_ = std::make_unique<UpdateBanner>(*badge_, UpdateBannerBundle::localization());
     UpdateBanner::setShared(banner_.get());
@@ -97,6 +117,13 @@ QuorvelApp::QuorvelApp(QObject* parent)
 QuorvelApp::~QuorvelApp() {
     Updater::setShared(nullptr);
     UpdateBanner::setShared(nullptr);
+    AppModel::setShared(nullptr);
+}
+
+void QuorvelApp::installWindows() {
+    WindowRegistry& registry = WindowRegistry::shared();
+    installProfilesWindows(registry, model_);
+    installGuideWindows(registry, windows_, model_, [this]() -> Workspace& { return workspace(); });
 }
 
 void QuorvelApp::relaunchAfterQuit(const QString& executable) {
@@ -115,7 +142,9 @@ Updater& QuorvelApp::updater() {
             QStringLiteral("/updates");
         configuration.relaunch = &QuorvelApp::relaunchAfterQuit;
         network_ = std::make_unique<QNetworkAccessManager>();
-        updateSettings_ = std::make_unique<QSettings>();
+        updateSettings_ =
+            std::make_unique<QSettings>(QString::fromLatin1(UserDefaults::organisation),
+                                        QString::fromLatin1(UserDefaults::application));
         auto standard = std::make_unique<StandardUserDriver>(
             UpdateBanner::appName(), UpdateBanner::appVersion(), banner_->texts());
         updateController_ = std::make_unique<UpdateBannerController>(
@@ -192,8 +221,8 @@ void QuorvelApp::endOnSignals() {
 
 int QuorvelApp::main(int argc, char** argv) {
     QApplication application(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Quorvel"));
-    QApplication::setApplicationName(QStringLiteral("Quorvel"));
+    QApplication::setOrganizationName(QString::fromLatin1(UserDefaults::organisation));
+    QApplication::setApplicationName(QString::fromLatin1(UserDefaults::application));
     QApplication::setApplicationDisplayName(QStringLiteral("Quorvel"));
     QApplication::setApplicationVersion(QStringLiteral(QUORVEL_VERSION));
 
@@ -208,6 +237,7 @@ int QuorvelApp::main(int argc, char** argv) {
         endOnSignals();
 
         QuorvelApp app;
+        app.installWindows();
         app.listen(instance);
         app.launch();
         status = application.exec();
