@@ -76,21 +76,21 @@ GeneralSettings::GeneralSettings(AppModel& model, WindowOpener& opener, QWidget*
     connect(backUp, &QPushButton::clicked, this, [this] { model_.backUpNow(); });
     connect(reveal, &QPushButton::clicked, this, [this] { model_.showBackupsInFinder(); });
 
-    SettingsForm::Section data = SettingsForm::section(localized("Your data"));
+    SettingsForm::Section yourData = SettingsForm::section(localized("Your data"));
     const SettingsForm::LabelledValue profiles =
         SettingsForm::labelledValue(localized("Profiles"), QString());
     count_ = profiles.value;
     count_->setObjectName(QStringLiteral("profileCount"));
-    data.content->addWidget(profiles.widget);
+    yourData.content->addWidget(profiles.widget);
     QPushButton* dataFolder = button("Show Data Folder in Finder");
     dataFolder->setObjectName(QStringLiteral("showData"));
     auto* dataRow = new QHBoxLayout;
     dataRow->addWidget(dataFolder);
     dataRow->addStretch(1);
-    data.content->addLayout(dataRow);
-    data.content->addWidget(SettingsForm::caption(
+    yourData.content->addLayout(dataRow);
+    yourData.content->addWidget(SettingsForm::caption(
         localized("Quorvel saves your profiles in a file on this Mac. Nothing is uploaded.")));
-    page.add(data.widget);
+    page.add(yourData.widget);
     connect(dataFolder, &QPushButton::clicked, this, [this] { model_.showProfilesFile(); });
 
     SettingsForm::Section start = SettingsForm::section(localized("Getting started"));
