@@ -1,5 +1,3 @@
-#include "app/views/TileIcons.h"
-
 #include <gtest/gtest.h>
 
 #include <QPixmap>
@@ -8,6 +6,7 @@
 #include <memory>
 
 #include "app/views/TileIcon.h"
+#include "app/views/TileIcons.h"
 #include "platform/fake/MemoryFileIcons.h"
 #include "tests/shell/ShellTestSupport.h"
 
