@@ -92,8 +92,8 @@ void QuorvelApp::endOnSignals() {
 int QuorvelApp::main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Quorvel"));
+    // No display name: Qt would add it to every window title, and each window has its own.
     QApplication::setApplicationName(QStringLiteral("Quorvel"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Quorvel"));
 
     SingleInstance instance;
     if (!instance.claim()) {
