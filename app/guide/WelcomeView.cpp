@@ -68,7 +68,7 @@ QWidget* explanationRow(const WelcomeView::Row& row) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(rowSpacing);
 
-    layout->addWidget(tintedSymbol(row.symbol, GuideFonts::pixelSize(GuideFonts::title2Font()),
+    layout->addWidget(tintedSymbol(row.symbol, GuideFonts::symbolSize(GuideFonts::title2Font()),
                                    symbolColumnWidth),
                       0, Qt::AlignTop);
 
