@@ -147,7 +147,7 @@ TEST_F(WelcomeWindowTest, RowSymbolsAreAccentTitleSizedAndGetStartedIsProminent)
     auto first = launch();
     WelcomeView* view = first->welcomeView();
     ASSERT_NE(view, nullptr);
-    QTest::qWaitForWindowExposed(view->window());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
     auto* getStarted = qobject_cast<ProminentButton*>(view->getStartedButton());
     ASSERT_NE(getStarted, nullptr);
     EXPECT_TRUE(getStarted->isDefault());
