@@ -39,14 +39,9 @@ protected:
 
     // The profiles window as the application makes it: the view and the menu bar.
     QMainWindow* openWindow() {
-        window = own(new QMainWindow);
         view = new MainView(model());
-        window->setCentralWidget(view);
+        window = showInWindow(view);
         bar = commands->install(*window);
-        window->resize(980, 640);
-        window->show();
-        window->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
         settle();
         return window;
     }

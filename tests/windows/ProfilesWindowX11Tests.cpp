@@ -29,6 +29,7 @@
 #include "core/profiles/LibraryFile.h"
 #include "core/switching/SystemDockPreferences.h"
 #include "platform/IconTheme.h"
+#include "tests/support/PixelColours.h"
 
 namespace quorvel::test {
 namespace {
@@ -218,23 +219,6 @@ QImage grabById(xcb_window_t id) {
     return picture;
 }
 
-bool near(QColor a, QColor b, int tolerance) {
-    return std::abs(a.red() - b.red()) <= tolerance &&
-           std::abs(a.green() - b.green()) <= tolerance &&
-           std::abs(a.blue() - b.blue()) <= tolerance;
-}
-
-int pixelsNear(const QImage& image, const QRect& rect, QColor colour, int tolerance) {
-    int count = 0;
-    const QRect inside = rect.intersected(image.rect());
-    for (int y = inside.top(); y <= inside.bottom(); ++y) {
-        for (int x = inside.left(); x <= inside.right(); ++x) {
-            if (near(image.pixelColor(x, y), colour, tolerance)) ++count;
-        }
-    }
-    return count;
-}
-
 // With a window manager, as on a desktop: the selected row's name and caption are in the
 // highlighted-text colour on the selection, with nothing left in the normal text colour.
 TEST(ProfilesWindowX11, TheSelectedRowIsReadableOnTheSelectionColour) {
@@ -272,8 +256,9 @@ TEST(ProfilesWindowX11, TheSelectedRowIsReadableOnTheSelectionColour) {
         const QWidget* shown = row->findChild<QWidget*>(part);
         ASSERT_TRUE(shown) << part;
         const QRect area(shown->mapTo(window, QPoint(0, 0)), shown->size());
-        EXPECT_GT(pixelsNear(picture, area, selectedText, 60), 5) << part;
-        EXPECT_EQ(pixelsNear(picture, area, text, 90), 0) << part << " keeps the normal colour";
+        EXPECT_GT(PixelColours::countNear(picture, area, selectedText, 60), 5) << part;
+        EXPECT_EQ(PixelColours::countNear(picture, area, text, 90), 0)
+            << part << " keeps the normal colour";
     }
     window->close();
     QCoreApplication::processEvents();

@@ -18,28 +18,13 @@
 #include "app/windows/ProfileDetailView.h"
 #include "app/windows/ProfileList.h"
 #include "app/windows/ProfileRow.h"
+#include "tests/support/PixelColours.h"
 #include "tests/windows/WindowsTestSupport.h"
 
 namespace quorvel::test {
 namespace {
 
-bool near(QColor a, QColor b, int tolerance) {
-    return std::abs(a.red() - b.red()) <= tolerance &&
-           std::abs(a.green() - b.green()) <= tolerance &&
-           std::abs(a.blue() - b.blue()) <= tolerance;
-}
-
-// The pixels of `image` inside `rect` within `tolerance` of `colour`.
-int pixelsNear(const QImage& image, const QRect& rect, QColor colour, int tolerance = 40) {
-    int count = 0;
-    const QRect inside = rect.intersected(image.rect());
-    for (int y = inside.top(); y <= inside.bottom(); ++y) {
-        for (int x = inside.left(); x <= inside.right(); ++x) {
-            if (near(image.pixelColor(x, y), colour, tolerance)) ++count;
-        }
-    }
-    return count;
-}
+using PixelColours::near;
 
 // `widget` as its window draws it.
 QImage drawn(QWidget* widget) {
@@ -51,14 +36,8 @@ QImage drawn(QWidget* widget) {
 class WindowLookTest : public WindowsFixture {
 protected:
     MainView* open() {
-        window = own(new QMainWindow);
         view = new MainView(model());
-        window->setCentralWidget(view);
-        window->resize(980, 640);
-        window->show();
-        window->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
-        settle();
+        window = showInWindow(view);
         return view;
     }
     AppModel& model() { return *model_; }
@@ -87,15 +66,17 @@ TEST_F(WindowLookTest, TheMainActionsAreAccentFilledProminentButtons) {
     // The accent fills most of the button; its title is in the highlighted-text colour.
     const QImage picture = drawn(switchButton);
     const QRect all = picture.rect();
-    EXPECT_GT(pixelsNear(picture, all, accent(), 8), all.width() * all.height() / 2);
-    EXPECT_GT(pixelsNear(picture, all, switchButton->palette().color(QPalette::HighlightedText)),
+    EXPECT_GT(PixelColours::countNear(picture, all, accent(), 8), all.width() * all.height() / 2);
+    EXPECT_GT(PixelColours::countNear(picture, all,
+                                      switchButton->palette().color(QPalette::HighlightedText)),
               10);
 
     // Disabled while busy, it no longer looks like the window's main action.
     model().setBusy(true);
     settle();
     ASSERT_FALSE(switchButton->isEnabled());
-    EXPECT_LT(pixelsNear(drawn(switchButton), all, accent(), 8), all.width() * all.height() / 4);
+    EXPECT_LT(PixelColours::countNear(drawn(switchButton), all, accent(), 8),
+              all.width() * all.height() / 4);
     model().setBusy(false);
 }
 
@@ -126,13 +107,13 @@ TEST_F(WindowLookTest, TheSelectedRowDrawsInTheHighlightedTextColours) {
             const QRect name = area("name");
             const QRect symbol = area("symbol");
             if (selected) {
-                EXPECT_GT(pixelsNear(picture, name, selectedText), 5) << row;
-                EXPECT_EQ(pixelsNear(picture, name, text, 90), 0) << row;
-                EXPECT_EQ(pixelsNear(picture, area("caption"), text, 90), 0) << row;
-                EXPECT_GT(pixelsNear(picture, symbol, selectedText, 30), 5) << row;
+                EXPECT_GT(PixelColours::countNear(picture, name, selectedText), 5) << row;
+                EXPECT_EQ(PixelColours::countNear(picture, name, text, 90), 0) << row;
+                EXPECT_EQ(PixelColours::countNear(picture, area("caption"), text, 90), 0) << row;
+                EXPECT_GT(PixelColours::countNear(picture, symbol, selectedText, 30), 5) << row;
             } else {
-                EXPECT_GT(pixelsNear(picture, name, text), 5) << row;
-                EXPECT_GT(pixelsNear(picture, symbol, accent(), 30), 5) << row;
+                EXPECT_GT(PixelColours::countNear(picture, name, text), 5) << row;
+                EXPECT_GT(PixelColours::countNear(picture, symbol, accent(), 30), 5) << row;
             }
             if (QLabel* badge = shown->badge()) {
                 // The badge's text stands out from whatever lies behind it.
@@ -140,7 +121,8 @@ TEST_F(WindowLookTest, TheSelectedRowDrawsInTheHighlightedTextColours) {
                 const QColor behind = badgePicture.pixelColor(1, badgePicture.height() / 2);
                 const QColor letters = selected ? selectedText : QColor(0x2e, 0xa0, 0x43);
                 EXPECT_FALSE(near(behind, letters, 60)) << "badge, selected " << selected;
-                EXPECT_GT(pixelsNear(badgePicture, badgePicture.rect(), letters, 30), 5);
+                EXPECT_GT(PixelColours::countNear(badgePicture, badgePicture.rect(), letters, 30),
+                          5);
             }
         }
     }
