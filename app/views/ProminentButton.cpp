@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
+#include <QtMath>
 
 #include "app/views/PlainText.h"
 #include "app/views/SymbolPixmap.h"
@@ -37,9 +38,22 @@ QColor ProminentButton::textColour(const QPalette& palette, bool enabled) {
 QSize ProminentButton::sizeHint() const {
     const QSize standard = QPushButton::sizeHint();
     const QFontMetrics metrics(font());
-    int width = metrics.horizontalAdvance(title()) + 2 * horizontalPadding;
+    // The focus ring keeps its room around the fill, so the whole title always fits.
+    const int ring = qCeil(2 * focusRing);
+    int width = metrics.horizontalAdvance(title()) + 2 * horizontalPadding + ring + 1;
     if (!icon().isNull()) width += iconSize().width() + iconSpacing;
-    return {qMax(standard.width(), width), qMax(standard.height(), metrics.height() + 10)};
+    return {qMax(standard.width(), width), qMax(standard.height(), metrics.height() + 8 + ring)};
+}
+
+QRect ProminentButton::contentRoom() const {
+    const int ring = qCeil(focusRing);
+    return rect().adjusted(ring + horizontalPadding, ring, -ring - horizontalPadding, -ring);
+}
+
+QString ProminentButton::shownTitle() const {
+    const int symbolRoom = icon().isNull() ? 0 : iconSize().width() + iconSpacing;
+    return fontMetrics().elidedText(title(), Qt::ElideMiddle,
+                                    qMax(0, contentRoom().width() - symbolRoom));
 }
 
 void ProminentButton::paintEvent(QPaintEvent*) {
@@ -63,11 +77,10 @@ void ProminentButton::paintEvent(QPaintEvent*) {
     painter.drawRoundedRect(shape, radius, radius);
 
     const QColor foreground = textColour(palette(), enabled);
-    const QRect room = shape.toRect().adjusted(horizontalPadding, 0, -horizontalPadding, 0);
+    const QRect room = contentRoom();
     const QSize symbol = icon().isNull() ? QSize() : iconSize();
     const int symbolRoom = symbol.isValid() ? symbol.width() + iconSpacing : 0;
-    const QString shown = painter.fontMetrics().elidedText(title(), Qt::ElideMiddle,
-                                                           qMax(0, room.width() - symbolRoom));
+    const QString shown = shownTitle();
     const int contentWidth = symbolRoom + painter.fontMetrics().horizontalAdvance(shown);
     int left = room.left() + qMax(0, (room.width() - contentWidth) / 2);
     if (symbol.isValid()) {

@@ -19,6 +19,9 @@ public:
 
     // The title as shown.
     const QString& title() const { return title_; }
+    // The title as drawn in the present width: cut in the middle with "…" only when the button
+    // is made narrower than it asks to be.
+    QString shownTitle() const;
 
     // The colours of every prominent control (this button and the prominent pill): the fill, a
     // little darker while pressed and faint while disabled, and the text on it.
@@ -31,6 +34,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QRect contentRoom() const;
+
     QString title_;
 };
 

@@ -62,6 +62,7 @@ TEST_F(WindowLookTest, TheMainActionsAreAccentFilledProminentButtons) {
         auto* prominent = qobject_cast<ProminentButton*>(button);
         ASSERT_TRUE(prominent) << title;
         EXPECT_EQ(prominent->title(), title);
+        EXPECT_EQ(prominent->shownTitle(), title) << "cut at the width the button asks for";
     }
     // The accent fills most of the button; its title is in the highlighted-text colour.
     const QImage picture = drawn(switchButton);
