@@ -100,7 +100,7 @@ std::expected<MoreAppsReply, QString> MoreAppsNetworkSession::send(const QNetwor
         });
         QTimer::singleShot(resourceTimeoutMs, reply, [reply] { reply->abort(); });
         connect(reply, &QNetworkReply::finished, reply, [reply, body, cutOff, promise] {
-            body->append(reply->readAll());
+            if (reply->isOpen()) body->append(reply->readAll());
             const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
             if (*cutOff) {
                 promise->set_value(std::unexpected(QStringLiteral("The feed is too large.")));

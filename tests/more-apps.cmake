@@ -10,3 +10,32 @@ quorvel_test(more_apps_tests
         ${CMAKE_CURRENT_LIST_DIR}/more-apps/MoreAppsValidatorTest.cpp
     LIBS quorvel_more_apps Qt6::Test)
 target_include_directories(more_apps_tests PRIVATE ${PROJECT_SOURCE_DIR})
+
+# The loader's own transport against a loopback HTTPS server with the test certificate.
+quorvel_test(more_apps_network_tests
+    SOURCES
+        ${CMAKE_CURRENT_LIST_DIR}/more-apps/FeedFixtures.h
+        ${CMAKE_CURRENT_LIST_DIR}/more-apps/FeedFixtures.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/more-apps/TestHttpsServer.h
+        ${CMAKE_CURRENT_LIST_DIR}/more-apps/TestHttpsServer.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/more-apps/MoreAppsNetworkTest.cpp
+    LIBS quorvel_more_apps Qt6::Network)
+target_include_directories(more_apps_network_tests PRIVATE ${PROJECT_SOURCE_DIR})
+set_target_properties(more_apps_network_tests PROPERTIES AUTOMOC ON)
+
+# The list and its view, offscreen, with the loopback server where the list must or must not go.
+quorvel_test(more_apps_view_tests
+    SOURCES
+        ${CMAKE_CURRENT_LIST_DIR}/more-apps/FeedFixtures.h
+        ${CMAKE_CURRENT_LIST_DIR}/more-apps/FeedFixtures.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/more-apps/LoaderFixture.h
+        ${CMAKE_CURRENT_LIST_DIR}/more-apps/LoaderFixture.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/more-apps/TestHttpsServer.h
+        ${CMAKE_CURRENT_LIST_DIR}/more-apps/TestHttpsServer.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/more-apps/ViewTestApplication.h
+        ${CMAKE_CURRENT_LIST_DIR}/more-apps/ViewTestApplication.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/more-apps/MoreAppsListTest.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/more-apps/MoreAppsListViewTest.cpp
+    LIBS quorvel_more_apps Qt6::Test Qt6::Widgets)
+target_include_directories(more_apps_view_tests PRIVATE ${PROJECT_SOURCE_DIR})
+set_target_properties(more_apps_view_tests PROPERTIES AUTOMOC ON)

@@ -11,7 +11,9 @@ quorvel_test(windows_tests
         ${CMAKE_CURRENT_LIST_DIR}/windows/MainViewTests.cpp
         ${CMAKE_CURRENT_LIST_DIR}/windows/ProfileDetailViewTests.cpp
         ${CMAKE_CURRENT_LIST_DIR}/windows/MoreAppsViewTests.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/menus/UrlCatcher.h
     LIBS quorvel_windows Qt6::Test Qt6::Widgets)
+set_target_properties(windows_tests PROPERTIES AUTOMOC ON)
 
 # The profiles window drawn by a real X server, in a test build and in the running application,
 # under a private Xvfb that xvfb-run starts and ends. Not part of the offscreen runs.

@@ -94,6 +94,9 @@ int QuorvelApp::main(int argc, char** argv) {
     QApplication::setOrganizationName(QStringLiteral("Quorvel"));
     QApplication::setApplicationName(QStringLiteral("Quorvel"));
     QApplication::setApplicationDisplayName(QStringLiteral("Quorvel"));
+    // The application's identifier, in reverse-domain form under the maker's domain: it names
+    // the application's cache folder and lets the maker's app list leave Quorvel out.
+    QGuiApplication::setDesktopFileName(QStringLiteral("test.kestrelworks.quorvel"));
 
     SingleInstance instance;
     if (!instance.claim()) {
