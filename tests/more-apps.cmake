@@ -39,3 +39,10 @@ quorvel_test(more_apps_view_tests
     LIBS quorvel_more_apps Qt6::Test Qt6::Widgets)
 target_include_directories(more_apps_view_tests PRIVATE ${PROJECT_SOURCE_DIR})
 set_target_properties(more_apps_view_tests PROPERTIES AUTOMOC ON)
+
+# The window drawn by a real X server under a private Xvfb. Not part of the offscreen runs.
+add_executable(more_apps_window_x11 ${CMAKE_CURRENT_LIST_DIR}/more-apps/MoreAppsWindowX11Test.cpp)
+target_link_libraries(more_apps_window_x11 PRIVATE quorvel_more_apps Qt6::Test GTest::gtest)
+add_test(NAME more_apps_window_x11
+    COMMAND xvfb-run -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:more_apps_window_x11>)
+set_tests_properties(more_apps_window_x11 PROPERTIES TIMEOUT 60 ENVIRONMENT "QT_QPA_PLATFORM=xcb")
