@@ -1,9 +1,6 @@
 #include "more-apps/MoreAppsEntry.h"
 
-#include <nlohmann/json.hpp>
-
-#include "core/CodingError.h"
-#include "core/JsonMembers.h"
+#include "more-apps/MoreAppsError.h"
 #include "more-apps/MoreAppsHosts.h"
 #include "more-apps/MoreAppsValidator.h"
 
@@ -11,18 +8,17 @@ namespace quorvel {
 
 namespace {
 
-QString requiredText(const nlohmann::json& object, std::string_view key, const std::string& path) {
-    const std::string at = JsonMembers::join(path, key);
-    const nlohmann::json* value = JsonMembers::find(object, key);
-    if (!value) throw DecodingError(DecodingError::Kind::keyNotFound, at, "Missing " + at + ".");
-    return QString::fromStdString(JsonMembers::string(*value, at));
+QString requiredText(const QJsonObject& object, QLatin1String key) {
+    const QJsonValue value = object.value(key);
+    if (!value.isString()) throw MoreAppsError::notJSON();
+    return value.toString();
 }
 
-std::optional<QString> optionalText(const nlohmann::json& object, std::string_view key,
-                                    const std::string& path) {
-    const nlohmann::json* value = JsonMembers::find(object, key);
-    if (!value) return std::nullopt;
-    return QString::fromStdString(JsonMembers::string(*value, JsonMembers::join(path, key)));
+std::optional<QString> optionalText(const QJsonObject& object, QLatin1String key) {
+    const QJsonValue value = object.value(key);
+    if (value.isUndefined() || value.isNull()) return std::nullopt;
+    if (!value.isString()) throw MoreAppsError::notJSON();
+    return value.toString();
 }
 
 std::optional<QString> lowercaseHost(const QString& address) {
@@ -70,46 +66,46 @@ std::optional<QUrl> MoreAppsEntry::link(const QString& utmSource) const {
     return components;
 }
 
-MoreAppsEntry MoreAppsEntry::fromJson(const nlohmann::json& json, const std::string& path) {
-    JsonMembers::requireObject(json, path);
+MoreAppsEntry MoreAppsEntry::fromJson(const QJsonValue& json) {
+    if (!json.isObject()) throw MoreAppsError::notJSON();
+    const QJsonObject object = json.toObject();
     MoreAppsEntry entry;
-    entry.id = requiredText(json, "id", path);
-    entry.name = requiredText(json, "name", path);
-    entry.detail = requiredText(json, "detail", path);
-    entry.symbol = requiredText(json, "symbol", path);
-    entry.tint = requiredText(json, "tint", path);
-    entry.url = requiredText(json, "url", path);
-    entry.bundleId = optionalText(json, "bundleId", path);
-    if (const nlohmann::json* languages = JsonMembers::find(json, "localized")) {
-        const std::string at = JsonMembers::join(path, "localized");
-        JsonMembers::requireObject(*languages, at);
-        std::map<QString, Localized> texts;
-        for (auto it = languages->begin(); it != languages->end(); ++it) {
-            const std::string languagePath = JsonMembers::join(at, it.key());
-            JsonMembers::requireObject(it.value(), languagePath);
-            texts[QString::fromStdString(it.key())] =
-                Localized{optionalText(it.value(), "name", languagePath),
-                          optionalText(it.value(), "detail", languagePath)};
-        }
-        entry.localized = std::move(texts);
+    entry.id = requiredText(object, QLatin1String("id"));
+    entry.name = requiredText(object, QLatin1String("name"));
+    entry.detail = requiredText(object, QLatin1String("detail"));
+    entry.symbol = requiredText(object, QLatin1String("symbol"));
+    entry.tint = requiredText(object, QLatin1String("tint"));
+    entry.url = requiredText(object, QLatin1String("url"));
+    entry.bundleId = optionalText(object, QLatin1String("bundleId"));
+    const QJsonValue languages = object.value(QLatin1String("localized"));
+    if (languages.isUndefined() || languages.isNull()) return entry;
+    if (!languages.isObject()) throw MoreAppsError::notJSON();
+    std::map<QString, Localized> texts;
+    const QJsonObject byLanguage = languages.toObject();
+    for (auto it = byLanguage.begin(); it != byLanguage.end(); ++it) {
+        if (!it.value().isObject()) throw MoreAppsError::notJSON();
+        const QJsonObject one = it.value().toObject();
+        texts[it.key()] = Localized{optionalText(one, QLatin1String("name")),
+                                    optionalText(one, QLatin1String("detail"))};
     }
+    entry.localized = std::move(texts);
     return entry;
 }
 
-nlohmann::json MoreAppsEntry::toJson() const {
-    nlohmann::json json = {{"id", id.toStdString()},         {"name", name.toStdString()},
-                           {"detail", detail.toStdString()}, {"symbol", symbol.toStdString()},
-                           {"tint", tint.toStdString()},     {"url", url.toStdString()}};
-    if (bundleId) json["bundleId"] = bundleId->toStdString();
+QJsonObject MoreAppsEntry::toJson() const {
+    QJsonObject json{{QStringLiteral("id"), id},         {QStringLiteral("name"), name},
+                     {QStringLiteral("detail"), detail}, {QStringLiteral("symbol"), symbol},
+                     {QStringLiteral("tint"), tint},     {QStringLiteral("url"), url}};
+    if (bundleId) json.insert(QStringLiteral("bundleId"), *bundleId);
     if (localized) {
-        nlohmann::json languages = nlohmann::json::object();
+        QJsonObject languages;
         for (const auto& [language, texts] : *localized) {
-            nlohmann::json one = nlohmann::json::object();
-            if (texts.name) one["name"] = texts.name->toStdString();
-            if (texts.detail) one["detail"] = texts.detail->toStdString();
-            languages[language.toStdString()] = std::move(one);
+            QJsonObject one;
+            if (texts.name) one.insert(QStringLiteral("name"), *texts.name);
+            if (texts.detail) one.insert(QStringLiteral("detail"), *texts.detail);
+            languages.insert(language, one);
         }
-        json["localized"] = std::move(languages);
+        json.insert(QStringLiteral("localized"), languages);
     }
     return json;
 }

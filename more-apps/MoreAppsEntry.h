@@ -1,9 +1,10 @@
 #pragma once
 
+#include <QJsonObject>
+#include <QJsonValue>
 #include <QString>
 #include <QUrl>
 #include <map>
-#include <nlohmann/json_fwd.hpp>
 #include <optional>
 
 namespace quorvel {
@@ -46,9 +47,10 @@ struct MoreAppsEntry {
     std::optional<QUrl> link(const QString& utmSource) const;
 
     // JSON as the feed writes it: required keys always, optional ones only when present.
-    // fromJson throws DecodingError for a missing key or a value of the wrong type.
-    static MoreAppsEntry fromJson(const nlohmann::json& json, const std::string& path);
-    nlohmann::json toJson() const;
+    // fromJson throws MoreAppsError::notJSON for a missing key or a value of the wrong type; a
+    // null optional key is absent.
+    static MoreAppsEntry fromJson(const QJsonValue& json);
+    QJsonObject toJson() const;
 };
 
 }  // namespace quorvel

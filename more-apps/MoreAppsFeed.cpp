@@ -1,40 +1,34 @@
 #include "more-apps/MoreAppsFeed.h"
 
-#include <nlohmann/json.hpp>
+#include <QJsonArray>
+#include <limits>
 
-#include "core/CodingError.h"
-#include "core/JsonMembers.h"
+#include "more-apps/MoreAppsError.h"
 
 namespace quorvel {
 
-namespace {
-
-const nlohmann::json& required(const nlohmann::json& object, std::string_view key) {
-    const nlohmann::json* value = JsonMembers::find(object, key);
-    if (!value) {
-        throw DecodingError(DecodingError::Kind::keyNotFound, std::string(key),
-                            "Missing " + std::string(key) + ".");
-    }
-    return *value;
-}
-
-}  // namespace
-
-MoreAppsFeed MoreAppsFeed::fromJson(const nlohmann::json& json) {
-    JsonMembers::requireObject(json, "");
+MoreAppsFeed MoreAppsFeed::fromJson(const QJsonValue& json) {
+    const QJsonObject object = json.toObject();
+    const QJsonValue schema = object.value(QLatin1String("schema"));
+    const QJsonValue apps = object.value(QLatin1String("apps"));
+    // A whole number within 64 bits: 1.5, 1e400, true and "1" are not.
+    constexpr qint64 notWhole = std::numeric_limits<qint64>::min();
+    if (!json.isObject() || !schema.isDouble() || schema.toInteger(notWhole) == notWhole ||
+        !apps.isArray())
+        throw MoreAppsError::notJSON();
     MoreAppsFeed feed;
-    feed.schema = JsonMembers::integer(required(json, "schema"), "schema");
-    const auto& apps = JsonMembers::array(required(json, "apps"), "apps");
-    feed.apps.reserve(apps.size());
-    for (std::size_t index = 0; index < apps.size(); ++index)
-        feed.apps.push_back(MoreAppsEntry::fromJson(apps[index], "apps." + std::to_string(index)));
+    feed.schema = schema.toInteger();
+    const QJsonArray entries = apps.toArray();
+    feed.apps.reserve(static_cast<std::size_t>(entries.size()));
+    for (const QJsonValue& entry : entries) feed.apps.push_back(MoreAppsEntry::fromJson(entry));
     return feed;
 }
 
-nlohmann::json MoreAppsFeed::toJson() const {
-    nlohmann::json entries = nlohmann::json::array();
-    for (const MoreAppsEntry& entry : apps) entries.push_back(entry.toJson());
-    return {{"schema", schema}, {"apps", std::move(entries)}};
+QJsonObject MoreAppsFeed::toJson() const {
+    QJsonArray entries;
+    for (const MoreAppsEntry& entry : apps) entries.append(entry.toJson());
+    return {{QStringLiteral("schema"), static_cast<qint64>(schema)},
+            {QStringLiteral("apps"), entries}};
 }
 
 }  // namespace quorvel

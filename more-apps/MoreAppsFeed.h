@@ -1,7 +1,8 @@
 #pragma once
 
+#include <QJsonObject>
+#include <QJsonValue>
 #include <cstdint>
-#include <nlohmann/json_fwd.hpp>
 #include <vector>
 
 #include "more-apps/MoreAppsEntry.h"
@@ -15,10 +16,10 @@ struct MoreAppsFeed {
 
     bool operator==(const MoreAppsFeed&) const = default;
 
-    // Throws DecodingError for a missing key or a value of the wrong type anywhere; one bad
-    // entry spoils the whole document. Keys the format does not name are ignored.
-    static MoreAppsFeed fromJson(const nlohmann::json& json);
-    nlohmann::json toJson() const;
+    // Throws MoreAppsError::notJSON for a missing key or a value of the wrong type anywhere; one
+    // bad entry spoils the whole document. Keys the format does not name are ignored.
+    static MoreAppsFeed fromJson(const QJsonValue& json);
+    QJsonObject toJson() const;
 };
 
 }  // namespace quorvel

@@ -3,10 +3,11 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <cmath>
-#include <nlohmann/json.hpp>
 
 #include "more-apps/ArboletKitBundle.h"
 #include "more-apps/MoreAppsError.h"
@@ -60,47 +61,49 @@ std::optional<MoreAppsFeed> decodeQuietly(const std::optional<QByteArray>& bytes
     }
 }
 
-std::optional<QString> optionalString(const nlohmann::json& object, const char* key) {
-    auto found = object.find(key);
-    if (found == object.end() || found->is_null()) return std::nullopt;
-    if (!found->is_string()) throw std::invalid_argument(key);
-    return QString::fromStdString(found->get<std::string>());
+// Absent or null gives none; any other type than text makes the whole file unusable.
+bool readText(const QJsonObject& object, QLatin1String key, std::optional<QString>& into) {
+    const QJsonValue value = object.value(key);
+    if (value.isUndefined() || value.isNull()) return true;
+    if (!value.isString()) return false;
+    into = value.toString();
+    return true;
 }
 
 }  // namespace
 
 QByteArray MoreAppsLoader::Meta::toJson() const {
-    nlohmann::json json = nlohmann::json::object();
-    if (etag) json["etag"] = etag->toStdString();
-    if (lastModified) json["lastModified"] = lastModified->toStdString();
-    if (checkedAt)
-        json["checkedAt"] =
-            static_cast<double>(checkedAt->toMSecsSinceEpoch() - referenceMsecs) / 1000.0;
-    if (url) json["url"] = url->toStdString();
-    return QByteArray::fromStdString(json.dump());
+    QJsonObject json;
+    if (etag) json.insert(QStringLiteral("etag"), *etag);
+    if (lastModified) json.insert(QStringLiteral("lastModified"), *lastModified);
+    if (checkedAt) {
+        json.insert(QStringLiteral("checkedAt"),
+                    static_cast<double>(checkedAt->toMSecsSinceEpoch() - referenceMsecs) / 1000.0);
+    }
+    if (url) json.insert(QStringLiteral("url"), *url);
+    return QJsonDocument(json).toJson(QJsonDocument::Compact);
 }
 
 std::optional<MoreAppsLoader::Meta> MoreAppsLoader::Meta::fromJson(const QByteArray& bytes) {
-    try {
-        const nlohmann::json json = nlohmann::json::parse(bytes.constBegin(), bytes.constEnd());
-        if (!json.is_object()) return std::nullopt;
-        Meta meta;
-        meta.etag = optionalString(json, "etag");
-        meta.lastModified = optionalString(json, "lastModified");
-        meta.url = optionalString(json, "url");
-        auto checked = json.find("checkedAt");
-        if (checked != json.end() && !checked->is_null()) {
-            if (!checked->is_number()) return std::nullopt;
-            const double seconds = checked->get<double>();
-            // Far beyond any clock: a damaged file, not a time.
-            if (!std::isfinite(seconds) || std::abs(seconds) > 1e11) return std::nullopt;
-            meta.checkedAt = QDateTime::fromMSecsSinceEpoch(
-                referenceMsecs + std::llround(seconds * 1000.0), Qt::UTC);
-        }
-        return meta;
-    } catch (const std::exception&) {
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject()) return std::nullopt;
+    const QJsonObject json = document.object();
+    Meta meta;
+    if (!readText(json, QLatin1String("etag"), meta.etag) ||
+        !readText(json, QLatin1String("lastModified"), meta.lastModified) ||
+        !readText(json, QLatin1String("url"), meta.url))
         return std::nullopt;
+    const QJsonValue checked = json.value(QLatin1String("checkedAt"));
+    if (!checked.isUndefined() && !checked.isNull()) {
+        if (!checked.isDouble()) return std::nullopt;
+        const double seconds = checked.toDouble();
+        // Far beyond any clock: a damaged file, not a time.
+        if (!std::isfinite(seconds) || std::abs(seconds) > 1e11) return std::nullopt;
+        meta.checkedAt = QDateTime::fromMSecsSinceEpoch(
+            referenceMsecs + std::llround(seconds * 1000.0), Qt::UTC);
     }
+    return meta;
 }
 
 QUrl MoreAppsLoader::v2FeedURL() {

@@ -1,10 +1,11 @@
 #include "more-apps/MoreAppsValidator.h"
 
 #include <QChar>
+#include <QJsonDocument>
+#include <QJsonParseError>
 #include <QSet>
 #include <QTextBoundaryFinder>
 #include <algorithm>
-#include <nlohmann/json.hpp>
 
 #include "more-apps/MoreAppsError.h"
 #include "more-apps/MoreAppsHosts.h"
@@ -61,37 +62,36 @@ bool isBlankUnit(QChar c) {
     return c == QLatin1Char('\t') || c.category() == QChar::Separator_Space;
 }
 
-void require(bool holds, const QString& message) {
-    if (!holds) throw MoreAppsError::invalid(message);
+[[noreturn]] void refuse(const QString& message) {
+    throw MoreAppsError::invalid(message);
 }
 
+// The messages are made only for the entry that fails: most feeds pass.
 void validateEntry(const MoreAppsEntry& entry, QSet<QString>& seen) {
     const QString& id = entry.id;
-    require(isToken(id), QStringLiteral("id ") + firstCharacters(id, tokenLength));
-    require(!seen.contains(id), QStringLiteral("duplicate id ") + id);
+    if (!isToken(id)) refuse(QStringLiteral("id ") + firstCharacters(id, tokenLength));
+    if (seen.contains(id)) refuse(QStringLiteral("duplicate id ") + id);
     seen.insert(id);
     if (entry.bundleId) {
         const QString& bundleId = *entry.bundleId;
-        require(!bundleId.isEmpty() && isBundleIdentifierText(bundleId) &&
-                    bundleId.size() <= bundleIdLength,
-                QStringLiteral("bundleId of ") + id);
+        if (bundleId.isEmpty() || bundleId.size() > bundleIdLength ||
+            !isBundleIdentifierText(bundleId))
+            refuse(QStringLiteral("bundleId of ") + id);
     }
-    require(isText(entry.name, nameLength), QStringLiteral("name of ") + id);
-    require(isText(entry.detail, detailLength), QStringLiteral("detail of ") + id);
-    require(!entry.symbol.isEmpty() && entry.symbol.size() <= tokenLength &&
-                isLowercaseAlphanumeric(entry.symbol, QStringLiteral(".")),
-            QStringLiteral("symbol of ") + id);
-    require(tints().contains(entry.tint), QStringLiteral("tint of ") + id);
-    require(isAllowedLink(entry.url), QStringLiteral("url of ") + id);
+    if (!isText(entry.name, nameLength)) refuse(QStringLiteral("name of ") + id);
+    if (!isText(entry.detail, detailLength)) refuse(QStringLiteral("detail of ") + id);
+    if (entry.symbol.isEmpty() || entry.symbol.size() > tokenLength ||
+        !isLowercaseAlphanumeric(entry.symbol, QStringLiteral(".")))
+        refuse(QStringLiteral("symbol of ") + id);
+    if (!tints().contains(entry.tint)) refuse(QStringLiteral("tint of ") + id);
+    if (!isAllowedLink(entry.url)) refuse(QStringLiteral("url of ") + id);
     if (!entry.localized) return;
     for (const auto& [language, texts] : *entry.localized) {
-        require(isLanguageCode(language), QStringLiteral("language of ") + id);
-        if (texts.name)
-            require(isText(*texts.name, nameLength), language + QStringLiteral(" name of ") + id);
-        if (texts.detail) {
-            require(isText(*texts.detail, detailLength),
-                    language + QStringLiteral(" detail of ") + id);
-        }
+        if (!isLanguageCode(language)) refuse(QStringLiteral("language of ") + id);
+        if (texts.name && !isText(*texts.name, nameLength))
+            refuse(language + QStringLiteral(" name of ") + id);
+        if (texts.detail && !isText(*texts.detail, detailLength))
+            refuse(language + QStringLiteral(" detail of ") + id);
     }
 }
 
@@ -109,14 +109,12 @@ const QStringList& tints() {
 
 MoreAppsFeed decode(const QByteArray& document, int limit) {
     if (document.size() > maxBytes) throw MoreAppsError::tooLarge();
-    MoreAppsFeed feed;
-    try {
-        feed = MoreAppsFeed::fromJson(
-            nlohmann::json::parse(document.constBegin(), document.constEnd()));
-    } catch (const std::exception&) {
-        // Malformed JSON, a missing key or a wrong type alike: the cause is of no use to anyone.
-        throw MoreAppsError::notJSON();
-    }
+    QJsonParseError error;
+    const QJsonDocument json = QJsonDocument::fromJson(document, &error);
+    // Malformed JSON, a missing key or a wrong type alike: the cause is of no use to anyone.
+    if (error.error != QJsonParseError::NoError) throw MoreAppsError::notJSON();
+    MoreAppsFeed feed =
+        MoreAppsFeed::fromJson(json.isObject() ? QJsonValue(json.object()) : QJsonValue());
     validate(feed, limit);
     return feed;
 }
@@ -173,6 +171,7 @@ bool isToken(const QString& text) {
 
 bool hasRefusedScalar(const QString& text) {
     return anyScalar(text, [](char32_t scalar) {
+        if (scalar >= 0x20 && scalar < 0x7f) return false;
         switch (QChar::category(scalar)) {
             case QChar::Other_Control:
             case QChar::Other_Format:

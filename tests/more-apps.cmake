@@ -8,7 +8,7 @@ quorvel_test(more_apps_tests
         ${CMAKE_CURRENT_LIST_DIR}/more-apps/MoreAppsEntryTest.cpp
         ${CMAKE_CURRENT_LIST_DIR}/more-apps/MoreAppsLoaderTest.cpp
         ${CMAKE_CURRENT_LIST_DIR}/more-apps/MoreAppsValidatorTest.cpp
-    LIBS quorvel_more_apps Qt6::Test)
+    LIBS quorvel_more_apps Qt6::Test nlohmann_json::nlohmann_json)
 target_include_directories(more_apps_tests PRIVATE ${PROJECT_SOURCE_DIR})
 
 # The loader's own transport against a loopback HTTPS server with the test certificate.
@@ -19,7 +19,7 @@ quorvel_test(more_apps_network_tests
         ${CMAKE_CURRENT_LIST_DIR}/more-apps/TestHttpsServer.h
         ${CMAKE_CURRENT_LIST_DIR}/more-apps/TestHttpsServer.cpp
         ${CMAKE_CURRENT_LIST_DIR}/more-apps/MoreAppsNetworkTest.cpp
-    LIBS quorvel_more_apps Qt6::Network)
+    LIBS quorvel_more_apps Qt6::Network nlohmann_json::nlohmann_json)
 target_include_directories(more_apps_network_tests PRIVATE ${PROJECT_SOURCE_DIR})
 set_target_properties(more_apps_network_tests PROPERTIES AUTOMOC ON)
 
@@ -36,7 +36,7 @@ quorvel_test(more_apps_view_tests
         ${CMAKE_CURRENT_LIST_DIR}/more-apps/ViewTestApplication.cpp
         ${CMAKE_CURRENT_LIST_DIR}/more-apps/MoreAppsListTest.cpp
         ${CMAKE_CURRENT_LIST_DIR}/more-apps/MoreAppsListViewTest.cpp
-    LIBS quorvel_more_apps Qt6::Test Qt6::Widgets)
+    LIBS quorvel_more_apps Qt6::Test Qt6::Widgets nlohmann_json::nlohmann_json)
 target_include_directories(more_apps_view_tests PRIVATE ${PROJECT_SOURCE_DIR})
 set_target_properties(more_apps_view_tests PROPERTIES AUTOMOC ON)
 

@@ -1,5 +1,7 @@
 #include "tests/more-apps/FeedFixtures.h"
 
+#include <QJsonDocument>
+
 namespace quorvel::test {
 
 MoreAppsEntry validEntry(const QString& id) {
@@ -25,7 +27,11 @@ QByteArray documentOf(const nlohmann::json& json) {
 }
 
 QByteArray documentOf(const MoreAppsFeed& feed) {
-    return documentOf(feed.toJson());
+    return QJsonDocument(feed.toJson()).toJson(QJsonDocument::Compact);
+}
+
+nlohmann::json jsonOf(const MoreAppsFeed& feed) {
+    return nlohmann::json::parse(documentOf(feed).toStdString());
 }
 
 QByteArray paddedDocument(int count, qsizetype bytes) {

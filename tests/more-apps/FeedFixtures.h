@@ -16,6 +16,8 @@ MoreAppsEntry validEntry(const QString& id);
 MoreAppsFeed validFeed(int count);
 QByteArray documentOf(const MoreAppsFeed& feed);
 QByteArray documentOf(const nlohmann::json& json);
+// The feed as JSON a test can bend out of shape.
+nlohmann::json jsonOf(const MoreAppsFeed& feed);
 // A valid feed document of exactly `bytes` bytes (spaces fill it out), with `count` entries.
 QByteArray paddedDocument(int count, qsizetype bytes);
 

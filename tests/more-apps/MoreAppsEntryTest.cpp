@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
+#include <QJsonObject>
+#include <QStringList>
 
 #include "more-apps/MoreAppsEntry.h"
 #include "more-apps/MoreAppsFeed.h"
@@ -74,15 +75,15 @@ TEST(MoreAppsEntryTest, CampaignQueryOnlyOnTheMakersSite) {
 
 TEST(MoreAppsEntryTest, WritesOptionalKeysOnlyWhenPresent) {
     MoreAppsEntry entry = validEntry(QStringLiteral("x"));
-    nlohmann::json json = entry.toJson();
-    EXPECT_FALSE(json.contains("bundleId"));
-    EXPECT_FALSE(json.contains("localized"));
+    QJsonObject json = entry.toJson();
+    EXPECT_EQ(json.keys(), (QStringList{"detail", "id", "name", "symbol", "tint", "url"}));
     entry.bundleId = QStringLiteral("a.b");
     entry.localized = {{{QStringLiteral("es"), {QStringLiteral("Equis"), std::nullopt}}}};
     json = entry.toJson();
-    EXPECT_EQ(json["bundleId"], "a.b");
-    EXPECT_EQ(json["localized"], nlohmann::json({{"es", {{"name", "Equis"}}}}));
-    EXPECT_EQ(MoreAppsEntry::fromJson(json, ""), entry);
+    EXPECT_EQ(json.value("bundleId"), QJsonValue("a.b"));
+    EXPECT_EQ(json.value("localized"),
+              QJsonValue(QJsonObject{{"es", QJsonObject{{"name", "Equis"}}}}));
+    EXPECT_EQ(MoreAppsEntry::fromJson(json), entry);
 }
 
 }  // namespace

@@ -33,19 +33,19 @@ TEST(MoreAppsValidatorTest, SizeIsJudgedBeforeParsing) {
 }
 
 TEST(MoreAppsValidatorTest, DocumentsThatDoNotDecodeAsAFeed) {
-    nlohmann::json noTint = validFeed(1).toJson();
+    nlohmann::json noTint = jsonOf(validFeed(1));
     noTint["apps"][0].erase("tint");
-    nlohmann::json numberName = validFeed(1).toJson();
+    nlohmann::json numberName = jsonOf(validFeed(1));
     numberName["apps"][0]["name"] = 12;
-    nlohmann::json nullEntry = validFeed(2).toJson();
+    nlohmann::json nullEntry = jsonOf(validFeed(2));
     nullEntry["apps"][1] = nullptr;
-    nlohmann::json nullLanguage = validFeed(1).toJson();
+    nlohmann::json nullLanguage = jsonOf(validFeed(1));
     nullLanguage["apps"][0]["localized"] = {{"es", nullptr}};
-    nlohmann::json nullId = validFeed(1).toJson();
+    nlohmann::json nullId = jsonOf(validFeed(1));
     nullId["apps"][0]["id"] = nullptr;
-    nlohmann::json fractionalSchema = validFeed(1).toJson();
+    nlohmann::json fractionalSchema = jsonOf(validFeed(1));
     fractionalSchema["schema"] = 1.5;
-    nlohmann::json textSchema = validFeed(1).toJson();
+    nlohmann::json textSchema = jsonOf(validFeed(1));
     textSchema["schema"] = "1";
     const std::string deep = std::string(10000, '[') + std::string(10000, ']');
     const QByteArray valid = documentOf(validFeed(1));
@@ -76,7 +76,7 @@ TEST(MoreAppsValidatorTest, DocumentsThatDoNotDecodeAsAFeed) {
 TEST(MoreAppsValidatorTest, LooseFormsTheDecoderAccepts) {
     // Unknown keys are ignored, null optional keys are absent, a whole number written as a
     // real is a whole number, and of two equal keys the last one counts.
-    nlohmann::json loose = validFeed(1).toJson();
+    nlohmann::json loose = jsonOf(validFeed(1));
     loose["extra"] = {1, 2, 3};
     loose["apps"][0]["bundleId"] = nullptr;
     loose["apps"][0]["localized"] = nullptr;
@@ -85,7 +85,7 @@ TEST(MoreAppsValidatorTest, LooseFormsTheDecoderAccepts) {
     EXPECT_EQ(feed, validFeed(1));
 
     const QByteArray twice =
-        R"({"schema":2,"schema":1,"apps":)" + documentOf(validFeed(1).toJson()["apps"]) + "}";
+        R"({"schema":2,"schema":1,"apps":)" + documentOf(jsonOf(validFeed(1))["apps"]) + "}";
     EXPECT_EQ(V::decode(twice, 200), validFeed(1));
 }
 
