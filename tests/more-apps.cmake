@@ -19,7 +19,8 @@ quorvel_test(more_apps_network_tests
         ${CMAKE_CURRENT_LIST_DIR}/more-apps/TestHttpsServer.h
         ${CMAKE_CURRENT_LIST_DIR}/more-apps/TestHttpsServer.cpp
         ${CMAKE_CURRENT_LIST_DIR}/more-apps/MoreAppsNetworkTest.cpp
-    LIBS quorvel_more_apps Qt6::Network nlohmann_json::nlohmann_json)
+        ${CMAKE_CURRENT_LIST_DIR}/menus/TestApplication.h
+    LIBS quorvel_more_apps Qt6::Network Qt6::Widgets nlohmann_json::nlohmann_json)
 target_include_directories(more_apps_network_tests PRIVATE ${PROJECT_SOURCE_DIR})
 set_target_properties(more_apps_network_tests PROPERTIES AUTOMOC ON)
 
@@ -32,8 +33,7 @@ quorvel_test(more_apps_view_tests
         ${CMAKE_CURRENT_LIST_DIR}/more-apps/LoaderFixture.cpp
         ${CMAKE_CURRENT_LIST_DIR}/more-apps/TestHttpsServer.h
         ${CMAKE_CURRENT_LIST_DIR}/more-apps/TestHttpsServer.cpp
-        ${CMAKE_CURRENT_LIST_DIR}/more-apps/ViewTestApplication.h
-        ${CMAKE_CURRENT_LIST_DIR}/more-apps/ViewTestApplication.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/menus/TestApplication.h
         ${CMAKE_CURRENT_LIST_DIR}/more-apps/MoreAppsListTest.cpp
         ${CMAKE_CURRENT_LIST_DIR}/more-apps/MoreAppsListViewTest.cpp
     LIBS quorvel_more_apps Qt6::Test Qt6::Widgets nlohmann_json::nlohmann_json)

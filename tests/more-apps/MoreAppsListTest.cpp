@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "more-apps/MoreAppsList.h"
+#include "tests/menus/TestApplication.h"
 #include "tests/more-apps/FeedFixtures.h"
 #include "tests/more-apps/LoaderFixture.h"
-#include "tests/more-apps/ViewTestApplication.h"
 
 namespace quorvel::test {
 namespace {
@@ -32,7 +32,7 @@ QStringList ids(const std::vector<MoreAppsEntry>& entries) {
     return result;
 }
 
-class MoreAppsListTest : public LoaderFixture, public WithViewApplication {
+class MoreAppsListTest : public LoaderFixture, public WithApplication {
 public:
     void SetUp() override { MoreAppsList::memory().reset(); }
     void TearDown() override { MoreAppsList::memory().reset(); }

@@ -13,9 +13,9 @@
 #include "more-apps/MoreAppsTile.h"
 #include "more-apps/SeeAllMacAppsRow.h"
 #include "tests/TempFolder.h"
+#include "tests/menus/TestApplication.h"
 #include "tests/more-apps/FeedFixtures.h"
 #include "tests/more-apps/TestHttpsServer.h"
-#include "tests/more-apps/ViewTestApplication.h"
 
 namespace quorvel::test {
 namespace {
@@ -31,7 +31,7 @@ MoreAppsEntry entry(const QString& id, const QString& url) {
 }
 
 // A list over a loader that reads nothing and sends nothing, with the entries a test gives.
-class MoreAppsListViewTest : public ::testing::Test, public WithViewApplication {
+class MoreAppsListViewTest : public ::testing::Test, public WithApplication {
 public:
     MoreAppsListViewTest() {
         loader.cacheDirectory = QString::fromStdString((temp / "cache").string());
@@ -192,7 +192,7 @@ TEST(SeeAllMacAppsRowTest, SourceFallsBackToMacApp) {
 
 // Whether the list reaches out is decided by the configuration alone: a loopback server stands
 // where the feeds would be.
-class MoreAppsListViewNetworkTest : public ::testing::Test, public WithViewApplication {
+class MoreAppsListViewNetworkTest : public ::testing::Test, public WithApplication {
 public:
     MoreAppsListViewNetworkTest() {
         loader.feeds = {{server.url(QStringLiteral("/v2.json")), 200}};

@@ -9,6 +9,7 @@
 
 #include "more-apps/MoreAppsLoader.h"
 #include "tests/TempFolder.h"
+#include "tests/menus/TestApplication.h"
 #include "tests/more-apps/FeedFixtures.h"
 #include "tests/more-apps/TestHttpsServer.h"
 
@@ -16,23 +17,6 @@ namespace quorvel::test {
 namespace {
 
 using Route = TestHttpsServer::Route;
-
-QCoreApplication& application() {
-    static int argc = 1;
-    static char name[] = "more_apps_network_tests";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication* app = [] {
-        auto* made = new QCoreApplication(argc, argv);
-        TestHttpsServer::trustTestCertificate();
-        return made;
-    }();
-    return *app;
-}
-
-// The application object exists before the server that needs it.
-struct WithApplication {
-    WithApplication() { application(); }
-};
 
 // The real transport against the loopback server; the loader runs on a worker thread while this
 // thread serves.

@@ -31,6 +31,8 @@ QByteArray reason(int status) {
 }  // namespace
 
 TestHttpsServer::TestHttpsServer() {
+    static const bool trusted = (trustTestCertificate(), true);
+    (void)trusted;
     QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
     configuration.setLocalCertificateChain(QSslCertificate::fromPath(tlsFile("test-cert.pem")));
     QFile key(tlsFile("test-key.pem"));

@@ -14,7 +14,8 @@ class QSslSocket;
 namespace quorvel::test {
 
 // A loopback HTTPS server with the test certificate, answering each path from a table and
-// recording what reaches it. Lives on the thread that made it; the client must run elsewhere.
+// recording what reaches it. The first server makes the process trust the certificate. Lives on
+// the thread that made it, after the application object; the client must run elsewhere.
 class TestHttpsServer : public QObject {
     Q_OBJECT
 
