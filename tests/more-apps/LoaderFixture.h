@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "more-apps/MoreAppsLoader.h"
-#include "tests/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace quorvel::test {
 
