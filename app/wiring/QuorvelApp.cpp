@@ -225,6 +225,9 @@ int QuorvelApp::main(int argc, char** argv) {
     // No display name: Qt would add it to every window title, and each window has its own.
     QApplication::setApplicationName(QString::fromLatin1(UserDefaults::application));
     QApplication::setApplicationVersion(QStringLiteral(QUORVEL_VERSION));
+    // The application's identifier, in reverse-domain form under the maker's domain: it names
+    // the application's cache folder and lets the maker's app list leave Quorvel out.
+    QGuiApplication::setDesktopFileName(QStringLiteral("test.kestrelworks.quorvel"));
 
     int status = 0;
     {
