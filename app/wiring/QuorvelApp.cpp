@@ -222,8 +222,8 @@ void QuorvelApp::endOnSignals() {
 int QuorvelApp::main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QString::fromLatin1(UserDefaults::organisation));
+    // No display name: Qt would add it to every window title, and each window has its own.
     QApplication::setApplicationName(QString::fromLatin1(UserDefaults::application));
-    QApplication::setApplicationDisplayName(QStringLiteral("Quorvel"));
     QApplication::setApplicationVersion(QStringLiteral(QUORVEL_VERSION));
     // The application's identifier, in reverse-domain form under the maker's domain: it names
     // the application's cache folder and lets the maker's app list leave Quorvel out.
