@@ -18,6 +18,7 @@ target_sources(quorvel_bars PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/bars/BarController.h
     ${CMAKE_CURRENT_LIST_DIR}/bars/BarController.cpp
     ${CMAKE_CURRENT_LIST_DIR}/bars/BarPlacementPass.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/bars/BarActivity.cpp
 )
 target_link_libraries(quorvel_bars
     PUBLIC quorvel_model quorvel_platform quorvel_core Qt6::Widgets

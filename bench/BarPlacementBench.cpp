@@ -72,7 +72,7 @@ void placementPass() {
     }
     windows.setWindows(list);
     MemoryPointerState pointer;
-    BarController bars(model, {screens, windows, pointer, nullptr});
+    BarController bars(model, {screens, windows, pointer, {}});
     bars.setContentFactory([](const Uuid&, bool) { return new BarPlaceholder(QSize(600, 64)); });
     bars.refreshDisplays();
     const std::vector<ConnectedDisplay> displays = bars.state().displays();

@@ -36,6 +36,10 @@ public:
     // Applications as of the latest look, in the order they were started.
     virtual std::vector<RunningApplication> runningApplications() const = 0;
 
+    // Watching on: launches and quits are noticed (and signalled) as they happen; off: only
+    // when the list is asked for. Signals fire only for a real change.
+    virtual void watchApplications(bool on) { Q_UNUSED(on); }
+
     virtual bool canTellFrontmost() const = 0;
     // The owner of the active window; nothing when there is none or it cannot be told.
     virtual std::optional<RunningApplication> frontmostApplication() const = 0;

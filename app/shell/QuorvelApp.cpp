@@ -77,7 +77,8 @@ void QuorvelApp::makeBars() {
     windowScanner_ = X11WindowScanner::forSession();
     pointer_ = PointerState::forSession();
     bars_ = std::make_unique<BarController>(
-        model_, BarController::Services{*screens_, *windowScanner_, *pointer_, nullptr});
+        model_, BarController::Services{*screens_, *windowScanner_, *pointer_,
+                                        [this] { return &workspace(); }});
     BarController::setShared(bars_.get());
 }
 

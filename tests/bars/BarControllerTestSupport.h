@@ -6,6 +6,7 @@
 #include "app/bars/BarController.h"
 #include "app/bars/BarPlaceholder.h"
 #include "platform/MemoryScreenSource.h"
+#include "platform/MemoryWorkspace.h"
 #include "platform/PointerState.h"
 #include "platform/WindowScanner.h"
 #include "tests/shell/ShellTestSupport.h"
@@ -38,6 +39,8 @@ protected:
     std::unique_ptr<MemoryScreenSource> screens_;
     std::unique_ptr<MemoryWindowScanner> windows_;
     std::unique_ptr<MemoryPointerState> pointer_;
+    std::unique_ptr<MemoryWorkspace> workspace_;
+    double seconds_ = 100;  // the scroll steppers' monotonic clock
     std::unique_ptr<BarController> controller_;
 };
 

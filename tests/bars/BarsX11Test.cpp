@@ -125,7 +125,7 @@ protected:
             10000));
         screens_ = std::make_unique<QtScreenSource>(*place_);
         controller_ = std::make_unique<BarController>(
-            model(), BarController::Services{*screens_, scanner_, pointer_, nullptr});
+            model(), BarController::Services{*screens_, scanner_, pointer_, {}});
         controller_->setContentFactory(
             [](const Uuid&, bool) { return new BarPlaceholder(QSize(600, 64)); });
     }
