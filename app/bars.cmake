@@ -19,6 +19,11 @@ target_sources(quorvel_bars PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/bars/BarController.cpp
     ${CMAKE_CURRENT_LIST_DIR}/bars/BarPlacementPass.cpp
     ${CMAKE_CURRENT_LIST_DIR}/bars/BarActivity.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/bars/ClosureMenuItem.h
+    ${CMAKE_CURRENT_LIST_DIR}/bars/ClosureMenuItem.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/bars/BarLauncher.h
+    ${CMAKE_CURRENT_LIST_DIR}/bars/BarLauncher.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/bars/BarMenus.cpp
 )
 target_link_libraries(quorvel_bars
     PUBLIC quorvel_model quorvel_platform quorvel_core Qt6::Widgets

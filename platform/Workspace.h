@@ -46,6 +46,16 @@ public:
 
     virtual bool canActivate() const = 0;
     virtual bool activate(const RunningApplication& app) = 0;
+    // Whether every window of the application is hidden (minimised), and showing them again.
+    // A desktop that cannot tell says not hidden.
+    virtual bool isHidden(const RunningApplication& app) const {
+        Q_UNUSED(app);
+        return false;
+    }
+    virtual bool unhide(const RunningApplication& app) {
+        Q_UNUSED(app);
+        return false;
+    }
 
     virtual bool canOpenApplications() const = 0;
     // Starts the bundle's executable with `arguments`, never through a shell; when the bundle

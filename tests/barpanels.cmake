@@ -11,6 +11,7 @@ quorvel_test(bar_panel_tests
         ${CMAKE_CURRENT_LIST_DIR}/bars/BarControllerTest.cpp
         ${CMAKE_CURRENT_LIST_DIR}/bars/BarStateTest.cpp
         ${CMAKE_CURRENT_LIST_DIR}/bars/BarActivityTest.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/bars/BarLauncherTest.cpp
         ${CMAKE_CURRENT_LIST_DIR}/bars/WindowScanTest.cpp
     LIBS quorvel_bars Qt6::Test)
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/bars/BarController.h"
+#include "app/bars/BarLauncher.h"
 #include "app/model/AppModel.h"
 #include "app/panel/MenuBarExtra.h"
 #include "app/ports/DialogConfirmer.h"
@@ -80,6 +81,8 @@ void QuorvelApp::makeBars() {
         model_, BarController::Services{*screens_, *windowScanner_, *pointer_,
                                         [this] { return &workspace(); }});
     BarController::setShared(bars_.get());
+    launcher_ = std::make_unique<BarLauncher>(
+        BarLauncher::Services{model_, [this] { return &workspace(); }, *windowScanner_, {}});
 }
 
 Workspace& QuorvelApp::workspace() {

@@ -8,6 +8,7 @@ namespace quorvel {
 class AppDelegate;
 class AppModel;
 class BarController;
+class BarLauncher;
 class PointerState;
 class ScreenSource;
 class WindowScanner;
@@ -39,6 +40,7 @@ public:
     MenuBarExtra& menuBarExtra() const { return *extra_; }
     AppWindows& windows() const { return windows_; }
     BarController& bars() const { return *bars_; }
+    BarLauncher& barLauncher() const { return *launcher_; }
     // Made on first use: looking at the running processes takes a while.
     Workspace& workspace();
 
@@ -63,6 +65,7 @@ private:
     std::unique_ptr<WindowScanner> windowScanner_;
     std::unique_ptr<PointerState> pointer_;
     std::unique_ptr<BarController> bars_;
+    std::unique_ptr<BarLauncher> launcher_;
     std::unique_ptr<AppDelegate> delegate_;
     std::unique_ptr<MenuBarExtra> extra_;
 };
