@@ -23,13 +23,14 @@
 #include "app/bars/BarPlaceholder.h"
 #include "app/bars/WindowScan.h"
 #include "app/model/AppModel.h"
-#include "app/model/ManualClock.h"
 #include "bench/DockDomainFixture.h"
 #include "bench/FileStoreFixture.h"
-#include "core/BackupShelf.h"
-#include "platform/MemoryScreenSource.h"
-#include "platform/PointerState.h"
+#include "core/switching/BackupShelf.h"
 #include "platform/X11WindowScanner.h"
+#include "platform/fake/MemoryPointerState.h"
+#include "platform/fake/MemoryScreenSource.h"
+#include "platform/fake/MemoryWindowScanner.h"
+#include "tests/support/ManualClock.h"
 
 namespace quorvel {
 namespace {

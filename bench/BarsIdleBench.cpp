@@ -15,7 +15,7 @@
 #include <cstdlib>
 
 #include "app/model/AppSettings.h"
-#include "core/PlistCoding.h"
+#include "core/dock/PlistCoding.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <QObject>
 #include <optional>
 
-#include "core/DockPosition.h"
+#include "core/dock/DockPosition.h"
 
 namespace quorvel {
 
@@ -25,23 +25,6 @@ public:
 
 signals:
     void changed();
-};
-
-// A place held in memory, for tests.
-class MemoryDockPlace : public DockPlace {
-    Q_OBJECT
-
-public:
-    using DockPlace::DockPlace;
-    std::optional<DockReservation> reservation() const override { return reservation_; }
-    void setReservation(std::optional<DockReservation> reservation) {
-        if (reservation == reservation_) return;
-        reservation_ = reservation;
-        emit changed();
-    }
-
-private:
-    std::optional<DockReservation> reservation_;
 };
 
 }  // namespace quorvel

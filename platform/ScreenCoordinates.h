@@ -3,7 +3,7 @@
 #include <QRect>
 #include <QRectF>
 
-#include "core/Rect.h"
+#include "core/bars/Rect.h"
 
 namespace quorvel {
 

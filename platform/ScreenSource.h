@@ -4,7 +4,7 @@
 #include <QString>
 #include <vector>
 
-#include "core/ScreenArea.h"
+#include "core/bars/ScreenArea.h"
 #include "platform/ScreenCoordinates.h"
 
 namespace quorvel {

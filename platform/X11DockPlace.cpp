@@ -8,7 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "core/BarPlacement.h"
+#include "core/bars/BarPlacement.h"
 #include "platform/ProcessNames.h"
 #include "platform/X11Connection.h"
 

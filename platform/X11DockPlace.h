@@ -6,7 +6,7 @@
 #include <optional>
 #include <set>
 
-#include "core/DockLayout.h"
+#include "core/dock/DockLayout.h"
 #include "platform/DockPlace.h"
 
 class QSocketNotifier;

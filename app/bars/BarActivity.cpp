@@ -7,8 +7,8 @@
 #include "app/bars/BarController.h"
 #include "app/model/AppModel.h"
 #include "app/model/Clock.h"
-#include "core/BarProfiles.h"
-#include "core/Url.h"
+#include "core/bars/BarProfiles.h"
+#include "core/dock/Url.h"
 #include "platform/Workspace.h"
 
 namespace quorvel {

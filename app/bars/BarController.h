@@ -12,8 +12,8 @@
 #include "app/bars/BarState.h"
 #include "app/bars/DisplayReader.h"
 #include "app/bars/WindowScan.h"
-#include "core/ScrollStepper.h"
-#include "core/Uuid.h"
+#include "core/bars/ScrollStepper.h"
+#include "core/profiles/Uuid.h"
 
 class QTimer;
 class QWheelEvent;

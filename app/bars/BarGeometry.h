@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/DockPosition.h"
+#include "core/dock/DockPosition.h"
 
 namespace quorvel {
 

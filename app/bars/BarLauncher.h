@@ -5,9 +5,9 @@
 #include <functional>
 #include <optional>
 
-#include "core/DockTile.h"
-#include "core/Url.h"
-#include "core/Uuid.h"
+#include "core/dock/DockTile.h"
+#include "core/dock/Url.h"
+#include "core/profiles/Uuid.h"
 #include "platform/RunningApplication.h"
 
 class QMenu;

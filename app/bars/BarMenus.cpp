@@ -5,7 +5,7 @@
 #include "app/bars/ClosureMenuItem.h"
 #include "app/model/AppModel.h"
 #include "app/model/ModelText.h"
-#include "core/BarProfiles.h"
+#include "core/bars/BarProfiles.h"
 #include "platform/SymbolIcons.h"
 
 namespace quorvel {

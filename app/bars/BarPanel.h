@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "core/Uuid.h"
+#include "core/profiles/Uuid.h"
 
 class QWheelEvent;
 

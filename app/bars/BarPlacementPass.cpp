@@ -3,8 +3,8 @@
 
 #include "app/bars/BarController.h"
 #include "app/model/AppModel.h"
-#include "core/BarPlacement.h"
-#include "core/BarVisibility.h"
+#include "core/bars/BarPlacement.h"
+#include "core/bars/BarVisibility.h"
 #include "platform/ScreenCoordinates.h"
 #include "platform/ScreenSource.h"
 #include "platform/WindowScanner.h"

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "app/bars/BarGeometry.h"
-#include "core/ConnectedDisplay.h"
-#include "core/DockLayout.h"
-#include "core/DockPosition.h"
-#include "core/DockSection.h"
-#include "core/DockTile.h"
-#include "core/RunningApp.h"
-#include "core/Uuid.h"
+#include "core/bars/ConnectedDisplay.h"
+#include "core/bars/RunningApp.h"
+#include "core/dock/DockLayout.h"
+#include "core/dock/DockPosition.h"
+#include "core/dock/DockSection.h"
+#include "core/dock/DockTile.h"
+#include "core/profiles/Uuid.h"
 
 namespace quorvel {
 

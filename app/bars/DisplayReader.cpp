@@ -3,7 +3,7 @@
 #include <QUuid>
 #include <cmath>
 
-#include "core/DisplayKey.h"
+#include "core/bars/DisplayKey.h"
 
 namespace quorvel {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/ConnectedDisplay.h"
+#include "core/bars/ConnectedDisplay.h"
 #include "platform/ScreenSource.h"
 
 namespace quorvel {

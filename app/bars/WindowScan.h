@@ -3,7 +3,7 @@
 #include <QtGlobal>
 #include <vector>
 
-#include "core/Rect.h"
+#include "core/bars/Rect.h"
 #include "platform/WindowScanner.h"
 
 namespace quorvel {

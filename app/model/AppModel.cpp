@@ -1,13 +1,12 @@
 // The model's state: construction, the observed properties, derived values, loading and saving.
 #include "app/model/AppModel.h"
 
-
 #include "app/model/DockScrollController.h"
 #include "app/model/ModelText.h"
 #include "app/model/QtClock.h"
 #include "app/model/SystemLocator.h"
-#include "core/LibraryFileError.h"
-#include "core/SystemDockPreferences.h"
+#include "core/profiles/LibraryFileError.h"
+#include "core/switching/SystemDockPreferences.h"
 
 namespace quorvel {
 

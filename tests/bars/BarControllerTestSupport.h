@@ -5,10 +5,10 @@
 
 #include "app/bars/BarController.h"
 #include "app/bars/BarPlaceholder.h"
-#include "platform/MemoryScreenSource.h"
-#include "platform/MemoryWorkspace.h"
-#include "platform/PointerState.h"
-#include "platform/WindowScanner.h"
+#include "platform/fake/MemoryPointerState.h"
+#include "platform/fake/MemoryScreenSource.h"
+#include "platform/fake/MemoryWindowScanner.h"
+#include "platform/fake/MemoryWorkspace.h"
 #include "tests/shell/ShellTestSupport.h"
 
 namespace quorvel::test {
