@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QMenu>
 #include <QSettings>
 
@@ -96,12 +97,20 @@ TEST_F(BarLauncherTest, startsOnlyARecognisedBundleAndBeepsWhenThereIsNone) {
         int beeps;
     };
     const AppBundle notes = bundle("Notes", "com.example.Notes");
+    const std::string broken = (temp_->path() + QStringLiteral("/Broken.app")).toStdString();
+    QDir().mkpath(QString::fromStdString(broken) + QStringLiteral("/Contents"));
+    QFile info(QString::fromStdString(broken) + QStringLiteral("/Contents/Info.plist"));
+    ASSERT_TRUE(info.open(QIODevice::WriteOnly));
+    info.write("<plist><dict><key>CFBundleExecutable");
+    info.close();
     const Case cases[] = {
         {"an installed app", tileOf(notes), 1, 0},
         {"moved: found by identifier",
          DockTile(DockTile::app("Notes", "/Gone/Notes.app", "com.example.Notes"), 0), 1, 0},
         {"no app anywhere", DockTile(DockTile::app("Nope", "/Gone/Nope.app", "com.none"), 0), 0, 1},
         {"a plain program", DockTile(DockTile::app("true", "/usr/bin/true", ""), 0), 0, 0},
+        {"a bundle whose Info.plist is damaged", DockTile(DockTile::app("Broken", broken, ""), 0),
+         0, 0},
     };
     for (const Case& c : cases) {
         const std::size_t launches = workspace_.launches().size();
