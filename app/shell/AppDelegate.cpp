@@ -11,7 +11,6 @@
 #include "app/model/DockScrollController.h"
 #include "app/shell/ActivationState.h"
 #include "app/shell/AppWindows.h"
-#include "app/shell/Updater.h"
 #include "menus/WindowRoles.h"
 #include "platform/Workspace.h"
 
@@ -51,7 +50,6 @@ void AppDelegate::applicationDidFinishLaunching() {
         qApp->installEventFilter(this);
         watching_ = true;
     }
-    Updater::shared();
     model.load();
     if (BarController* bars = BarController::sharedIfAny()) bars->start();
     DockScrollController& scrolling = DockScrollController::shared();
