@@ -150,7 +150,11 @@ void BarLauncher::reveal(const DockTile& tile) {
 }
 
 void BarLauncher::openSettings(const QString& tab) {
-    QSettings().setValue(QStringLiteral("settingsTab"), tab);
+    if (services_.storeTab) {
+        services_.storeTab(tab);
+    } else {
+        QSettings().setValue(QStringLiteral("settingsTab"), tab);
+    }
     if (const auto& opener = services_.model.ports().windowOpener) {
         opener->openWindow(QStringLiteral("settings"));
     }

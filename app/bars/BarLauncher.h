@@ -32,6 +32,8 @@ public:
         const WindowScanner& windows;
         // Sounds the system's beep; QApplication::beep() when not given.
         std::function<void()> beep;
+        // Stores the settings window's tab; the user defaults' "settingsTab" when not given.
+        std::function<void(const QString&)> storeTab;
     };
 
     explicit BarLauncher(Services services);

@@ -8,7 +8,6 @@
 #include "app/bars/BarController.h"
 #include "app/model/AppModel.h"
 #include "app/model/Clock.h"
-#include "app/model/DockScrollController.h"
 #include "app/shell/ActivationState.h"
 #include "app/shell/AppWindows.h"
 #include "menus/WindowRoles.h"
@@ -52,8 +51,7 @@ void AppDelegate::applicationDidFinishLaunching() {
     }
     model.load();
     if (BarController* bars = BarController::sharedIfAny()) bars->start();
-    DockScrollController& scrolling = DockScrollController::shared();
-    if (!scrolling.started()) scrolling.setStarted(true);
+    if (launchSteps_) launchSteps_();
     if (!model.settings().onboardingDone) windows_.openAppWindow(QStringLiteral("welcome"));
 }
 

@@ -70,7 +70,15 @@ TEST_F(WelcomeWindowTest, TheGuideWindowsHaveTheirTitlesAndSizes) {
 }
 
 TEST_F(WelcomeWindowTest, TheEntryRegistersBothWindowsInTheSharedRegistry) {
-    installGuideWindows();
+    // As the application does: the help window reaches the workspace only when it is made.
+    const std::unique_ptr<AppModel> model = makeModel();
+    int workspaceUses = 0;
+    installGuideWindows(WindowRegistry::shared(), AppWindows::shared(), *model,
+                        [&]() -> Workspace& {
+                            ++workspaceUses;
+                            return *workspace_;
+                        });
+    EXPECT_EQ(workspaceUses, 0);
     const WindowRegistry& registry = WindowRegistry::shared();
     EXPECT_EQ(str(registry.spec(welcome).title), "Welcome to Quorvel");
     EXPECT_EQ(str(registry.spec(help).title), "Quorvel Help");
@@ -78,6 +86,7 @@ TEST_F(WelcomeWindowTest, TheEntryRegistersBothWindowsInTheSharedRegistry) {
     EXPECT_NE(qobject_cast<WelcomeView*>(welcomeContent.get()), nullptr);
     std::unique_ptr<QWidget> helpContent(registry.spec(help).makeContent());
     EXPECT_NE(qobject_cast<HelpView*>(helpContent.get()), nullptr);
+    EXPECT_EQ(workspaceUses, 1);
 }
 
 TEST_F(WelcomeWindowTest, FirstLaunchOpensTheWelcomeWindow) {

@@ -19,7 +19,9 @@
 #include <set>
 
 #include "app/model/AppModel.h"
+#include "app/model/QtClock.h"
 #include "app/shell/AppWindows.h"
+#include "app/shell/WindowRegistry.h"
 #include "app/windows/MainView.h"
 #include "app/windows/ProfileDetailView.h"
 #include "app/windows/ProfileList.h"
@@ -223,7 +225,10 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Quorvel"));
     QApplication::setQuitOnLastWindowClosed(false);
     IconTheme::ensure();
-    installProfilesWindows();
+    // The model and the windows as the application makes them.
+    AppModel model(AppModel::systemServices(std::make_shared<QtClock>()));
+    AppModel::setShared(&model);
+    installProfilesWindows(WindowRegistry::shared(), model);
 
     ::testing::InitGoogleTest(&argc, argv);
     const int status = RUN_ALL_TESTS();
