@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "app/bars/BarController.h"
+#include "app/bars/BarLauncher.h"
 #include "app/guide/GuideWindows.h"
 #include "app/model/AppModel.h"
 #include "app/model/QtClock.h"
@@ -164,8 +165,17 @@ void QuorvelApp::makeBars() {
     windowScanner_ = X11WindowScanner::forSession();
     pointer_ = PointerState::forSession();
     bars_ = std::make_unique<BarController>(
-        model_, BarController::Services{*screens_, *windowScanner_, *pointer_, nullptr});
+        model_, BarController::Services{*screens_, *windowScanner_, *pointer_,
+                                        [this] { return &workspace(); }});
     BarController::setShared(bars_.get());
+    launcher_ = std::make_unique<BarLauncher>(BarLauncher::Services{model_,
+                                                                    [this] { return &workspace(); },
+                                                                    *windowScanner_,
+                                                                    {},
+                                                                    [this](const QString& tab) {
+                                                                        if (tabStore_)
+                                                                            tabStore_->setTab(tab);
+                                                                    }});
 }
 
 void QuorvelApp::makeScrollingAndSettings() {

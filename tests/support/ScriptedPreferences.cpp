@@ -7,6 +7,7 @@
 namespace quorvel::test {
 
 DomainDictionary ScriptedPreferences::readDomain() {
+    ++reads;
     if (failReads) throw std::runtime_error("The Dock’s preferences could not be read");
     return memory.readDomain();
 }

@@ -5,7 +5,7 @@
 #include "app/bars/BarState.h"
 #include "app/bars/DisplayReader.h"
 #include "core/dock/DockTile.h"
-#include "platform/MemoryScreenSource.h"
+#include "platform/fake/MemoryScreenSource.h"
 #include "tests/shell/ShellTestSupport.h"
 
 namespace quorvel::test {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/bars/WindowScan.h"
+#include "platform/fake/MemoryWindowScanner.h"
 
 namespace quorvel {
 namespace {

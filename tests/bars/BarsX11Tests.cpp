@@ -18,10 +18,10 @@
 #include "app/bars/BarController.h"
 #include "app/bars/BarPlaceholder.h"
 #include "app/bars/WindowScan.h"
-#include "platform/PointerState.h"
 #include "platform/QtScreenSource.h"
 #include "platform/X11DockPlace.h"
 #include "platform/X11WindowScanner.h"
+#include "platform/fake/MemoryPointerState.h"
 #include "tests/bars/BarsX11TestSupport.h"
 #include "tests/platform/PlatformTestSupport.h"
 
@@ -125,7 +125,7 @@ protected:
             10000));
         screens_ = std::make_unique<QtScreenSource>(*place_);
         controller_ = std::make_unique<BarController>(
-            model(), BarController::Services{*screens_, scanner_, pointer_, nullptr});
+            model(), BarController::Services{*screens_, scanner_, pointer_, {}});
         controller_->setContentFactory(
             [](const Uuid&, bool) { return new BarPlaceholder(QSize(600, 64)); });
     }
