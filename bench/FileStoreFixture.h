@@ -12,7 +12,7 @@
 #include "core/FileLocator.h"
 #include "core/PlistCoding.h"
 #include "core/SystemDockPreferences.h"
-#include "platform/base/FilePreferencesStore.h"
+#include "core/switching/FilePreferencesStore.h"
 #include "tests/TempFolder.h"
 
 namespace quorvel::bench {
@@ -49,7 +49,7 @@ public:
         std::ofstream(preferencesFolder / "com.apple.dock.plist", std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()),
                    static_cast<std::streamsize>(bytes.size()));
-        auto store = std::make_shared<platform::FilePreferencesStore>(preferencesFolder);
+        auto store = std::make_shared<FilePreferencesStore>(preferencesFolder);
         preferences_ = std::make_shared<NoRestart>(std::make_shared<SystemDockPreferences>(store));
     }
 

@@ -14,3 +14,10 @@ target_sources(quorvel_core PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/DockLayoutPreparation.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DockLayoutEdits.cpp
 )
+target_sources(quorvel_core PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/dock/PlistDomain.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/dock/BinaryPlistText.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/dock/BinaryPlistReader.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/dock/BinaryPlistWriter.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/dock/XmlPlist.cpp
+)

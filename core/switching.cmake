@@ -1,5 +1,6 @@
 target_sources(quorvel_core PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/DockPreferencesError.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/switching/FilePreferencesStore.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SystemDockPreferences.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MemoryDockPreferences.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DockBackup.cpp

@@ -7,4 +7,5 @@ quorvel_test(values_tests
         ${CMAKE_CURRENT_LIST_DIR}/values/PlistValueJsonTests.cpp
         ${CMAKE_CURRENT_LIST_DIR}/values/JsonWriterTests.cpp
         ${CMAKE_CURRENT_LIST_DIR}/values/PlistCodingTests.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/values/BinaryPlistTests.cpp
     LIBS quorvel_core)

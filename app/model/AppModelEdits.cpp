@@ -8,6 +8,7 @@
 #include "app/model/AppModel.h"
 #include "app/model/ModelText.h"
 #include "core/ProfileFile.h"
+#include "core/dock/PlistDomain.h"
 #include "core/ProfileFileError.h"
 
 namespace quorvel {
@@ -80,6 +81,14 @@ void AppModel::saveCurrentDock() {
         openWindow(mainWindow);
         return;
     }
+    // A number the library file cannot hold would make every later save fail.
+    if (auto key = keyHoldingNonFiniteNumber(layout->values)) {
+        setProblem(localized("Your Dock’s “%@” setting isn’t a number Quorvel can save, so no "
+                             "profile was made.",
+                             QString::fromStdString(*key)));
+        openWindow(mainWindow);
+        return;
+    }
     const std::string name = library_.uniqueName(localized("New Profile").toStdString());
     Profile profile(Uuid::random(), name, Profile::defaultSymbol, *layout, now());
     editLibrary([&](ProfileLibrary& library) { profile = library.add(profile); });
@@ -125,6 +134,12 @@ void AppModel::updateFromCurrentDock(const Uuid& id) {
     std::optional<DockLayout> layout = readCurrent();
     if (!layout || !layout->isUsable()) {
         setProblem(localized("Quorvel couldn’t read your Dock’s settings."));
+        return;
+    }
+    if (auto key = keyHoldingNonFiniteNumber(layout->values)) {
+        setProblem(localized("Your Dock’s “%@” setting isn’t a number Quorvel can save, so the "
+                             "profile wasn’t updated.",
+                             QString::fromStdString(*key)));
         return;
     }
     // A profile deleted meanwhile must not become the active one by its stale identifier.
@@ -238,6 +253,16 @@ void AppModel::importProfiles() {
                 ProfileFile::profiles(std::string_view(data.constData(), data.size()), now());
         } catch (...) {
             setProblem(importProblem(QFileInfo(path).fileName(), std::current_exception()));
+            continue;
+        }
+        std::optional<std::string> nonFinite;
+        for (const Profile& profile : profiles) {
+            if (!nonFinite) nonFinite = keyHoldingNonFiniteNumber(profile.layout.values);
+        }
+        if (nonFinite) {
+            setProblem(localized("“%@” has a profile whose “%@” isn’t a number Quorvel can save, "
+                                 "so it wasn’t imported.",
+                                 QFileInfo(path).fileName(), QString::fromStdString(*nonFinite)));
             continue;
         }
         editLibrary([&](ProfileLibrary& library) {

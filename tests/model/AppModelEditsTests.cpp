@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <limits>
 
+#include "core/LibraryFile.h"
 #include "core/ProfileFile.h"
 #include "tests/model/ModelTestSupport.h"
 
@@ -201,6 +203,41 @@ TEST_F(AppModelEditsTest, UpdateFromTheDockActivatesAndUndoKeepsItActive) {
     m.updateFromCurrentDock(work);
     EXPECT_EQ(str(m.problem()), "Quorvel couldn’t read your Dock’s settings.");
     EXPECT_EQ(m.library().profile(work)->layout, layoutOf({"Safari"}));
+}
+
+TEST_F(AppModelEditsTest, NumbersTheLibraryCannotHoldAreRefusedAtTheDoor) {
+    AppModel& m = model();
+    const Uuid work = addProfile("Work", layoutOf({"Safari"}));
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    preferences_->memory.domain["tilesize"] = PlistValue::real(nan);
+    m.saveCurrentDock();
+    EXPECT_EQ(str(m.problem()),
+              "Your Dock’s “tilesize” setting isn’t a number Quorvel can save, so no profile was "
+              "made.");
+    EXPECT_EQ(names(), std::vector<std::string>{"Work"});
+
+    m.updateFromCurrentDock(work);
+    EXPECT_EQ(str(m.problem()),
+              "Your Dock’s “tilesize” setting isn’t a number Quorvel can save, so the profile "
+              "wasn’t updated.");
+    EXPECT_EQ(m.library().profile(work)->layout, layoutOf({"Safari"}));
+
+    // An infinite date deep in a tile, as JSON's 1e400 reads.
+    const fs::path file = dataFolder().parent_path() / "Huge.quorvel.json";
+    writeFile(file, R"({"format":"quorvel-profiles","version":1,"profiles":[{"name":"X",)"
+                    R"("layout":{"values":{"persistent-apps":{"a":[{"o":{"added":{"t":1e400}}}]}}}}]})");
+    chooser_->openAnswer = QStringList{QString::fromStdString(file.string())};
+    m.importProfiles();
+    EXPECT_EQ(str(m.problem()),
+              "“Huge.quorvel.json” has a profile whose “persistent-apps” isn’t a number Quorvel "
+              "can save, so it wasn’t imported.");
+    EXPECT_EQ(names(), std::vector<std::string>{"Work"});
+
+    // Every other edit still saves.
+    m.rename(work, QStringLiteral("Work 2"));
+    m.saveNow();
+    EXPECT_FALSE(m.hasPendingSave());
+    EXPECT_EQ(LibraryFile(dataFolder() / "profiles.json").load().profiles.at(0).name, "Work 2");
 }
 
 TEST_F(AppModelEditsTest, UpdateOfADeletedProfileChangesNothing) {

@@ -1,56 +1,43 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-#include <cstring>
+#include <chrono>
+#include <future>
 
-#include "platform/base/FilePreferencesStore.h"
+#include "core/PlistCoding.h"
+#include "core/dock/BinaryPlist.h"
+#include "core/switching/FilePreferencesStore.h"
 #include "tests/switching/SwitchingSupport.h"
 
 namespace quorvel::test {
 namespace {
 
-using platform::FilePreferencesStore;
-using platform::PlistNode;
-using platform::PreferencesError;
+using V = PlistValue;
 
 const std::string domain = "com.apple.dock";
 
-PlistNode dictionaryOf(std::initializer_list<std::pair<const char*, plist_t>> members) {
-    PlistNode node(plist_new_dict());
-    for (const auto& [key, value] : members) plist_dict_set_item(node.get(), key, value);
-    return node;
+std::vector<std::uint8_t> binaryOf(const DomainDictionary& members) {
+    return PlistCoding::binaryData(members);
 }
 
-std::vector<std::uint8_t> binaryOf(plist_t node) {
-    char* bytes = nullptr;
-    std::uint32_t length = 0;
-    plist_to_bin(node, &bytes, &length);
-    std::vector<std::uint8_t> result(bytes, bytes + length);
-    plist_to_bin_free(bytes);
-    return result;
+std::vector<std::uint8_t> xmlOf(const DomainDictionary& members) {
+    return PlistCoding::xmlData(members);
 }
 
-std::vector<std::uint8_t> xmlOf(plist_t node) {
-    char* bytes = nullptr;
-    std::uint32_t length = 0;
-    plist_to_xml(node, &bytes, &length);
-    std::vector<std::uint8_t> result(bytes, bytes + length);
-    plist_to_xml_free(bytes);
-    return result;
+PlistDomain parse(const std::vector<std::uint8_t>& bytes) {
+    return BinaryPlist::readDomain(bytes);
 }
 
-PlistNode parse(const std::vector<std::uint8_t>& bytes) {
-    plist_t root = nullptr;
-    plist_from_memory(reinterpret_cast<const char*>(bytes.data()),
-                      static_cast<std::uint32_t>(bytes.size()), &root);
-    return PlistNode(root);
+std::int64_t integerAt(const DomainDictionary& members, const char* key) {
+    auto found = members.find(key);
+    if (found == members.end() || !found->second.ifInteger()) return -1;
+    return *found->second.ifInteger();
 }
 
-std::int64_t integerAt(plist_t dictionary, const char* key) {
-    plist_t item = plist_dict_get_item(dictionary, key);
-    if (!item || plist_get_node_type(item) != PLIST_UINT) return -1;
-    std::uint64_t value = 0;
-    plist_get_uint_val(item, &value);
-    return static_cast<std::int64_t>(value);
+std::int64_t integerAt(const PlistDomain& read, const char* key) {
+    return integerAt(read.values, key);
 }
 
 class FilePreferencesStoreTest : public SwitchingTest {
@@ -67,30 +54,29 @@ TEST_F(FilePreferencesStoreTest, DefaultFolderFollowsTheOverrideThenTheHome) {
 TEST_F(FilePreferencesStoreTest, AnAbsentFileIsAnEmptyDomainAndCreatesNothing) {
     EXPECT_TRUE(store.synchronize(domain));
     EXPECT_TRUE(store.keyList(domain).empty());
-    EXPECT_EQ(plist_dict_get_size(store.copyMultiple({"tilesize"}, domain).get()), 0u);
+    EXPECT_TRUE(store.copyMultiple({"tilesize"}, domain).empty());
     EXPECT_FALSE(fs::exists(preferencesFolder()));
 }
 
 TEST_F(FilePreferencesStoreTest, ReadsBinaryAndXmlFiles) {
-    PlistNode stored =
-        dictionaryOf({{"tilesize", plist_new_uint(36)}, {"loc", plist_new_string("x")}});
-    for (auto bytes : {binaryOf(stored.get()), xmlOf(stored.get())}) {
+    DomainDictionary stored{{"tilesize", V::integer(36)}, {"loc", V::string("x")}};
+    for (auto bytes : {binaryOf(stored), xmlOf(stored)}) {
         writeBytes(dockFile(), bytes);
         FilePreferencesStore fresh(preferencesFolder());
         EXPECT_EQ(fresh.keyList(domain), (std::vector<std::string>{"loc", "tilesize"}));
-        PlistNode values = fresh.copyMultiple({"tilesize", "missing"}, domain);
-        EXPECT_EQ(plist_dict_get_size(values.get()), 1u);
-        EXPECT_EQ(integerAt(values.get(), "tilesize"), 36);
+        DomainDictionary values = fresh.copyMultiple({"tilesize", "missing"}, domain);
+        EXPECT_EQ(values.size(), 1u);
+        EXPECT_EQ(integerAt(values, "tilesize"), 36);
     }
 }
 
 TEST_F(FilePreferencesStoreTest, AFileThatIsNoDictionaryIsAnErrorNotAnEmptyDomain) {
-    PlistNode array(plist_new_array());
     const std::vector<std::pair<const char*, std::vector<std::uint8_t>>> cases = {
         {"garbage", {'n', 'o', 't', ' ', 'a', ' ', 'p', 'l', 'i', 's', 't'}},
         {"empty file", {}},
         {"truncated binary", {'b', 'p', 'l', 'i', 's', 't', '0', '0', 1, 2}},
-        {"array root", binaryOf(array.get())},
+        {"array root", {'b', 'p', 'l', 'i', 's', 't', '0', '0', 0xA0, 8, 0, 0, 0, 0, 0, 0, 1, 1,
+                        0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 9}},
     };
     for (const auto& [name, bytes] : cases) {
         SCOPED_TRACE(name);
@@ -116,15 +102,13 @@ TEST_F(FilePreferencesStoreTest, DomainNamesCannotLeaveTheFolder) {
     for (const std::string name : {"", ".", "..", "../com.apple.dock", "a/b"}) {
         SCOPED_TRACE(name);
         EXPECT_THROW(store.synchronize(name), PreferencesError);
-        PlistNode set = dictionaryOf({{"k", plist_new_bool(1)}});
-        EXPECT_THROW(store.setMultiple(set.get(), {}, name), PreferencesError);
+        EXPECT_THROW(store.setMultiple({{"k", V::boolean(true)}}, {}, name), PreferencesError);
     }
     EXPECT_FALSE(fs::exists(preferencesFolder()));
 }
 
 TEST_F(FilePreferencesStoreTest, ChangesShowAtOnceAndLastOnlyOnceSynchronised) {
-    PlistNode set = dictionaryOf({{"tilesize", plist_new_uint(50)}});
-    store.setMultiple(set.get(), {}, domain);
+    store.setMultiple({{"tilesize", V::integer(50)}}, {}, domain);
     EXPECT_EQ(store.keyList(domain), std::vector<std::string>{"tilesize"});
     EXPECT_FALSE(fs::exists(dockFile()));
 
@@ -132,54 +116,47 @@ TEST_F(FilePreferencesStoreTest, ChangesShowAtOnceAndLastOnlyOnceSynchronised) {
     std::vector<std::uint8_t> bytes = readBytes(dockFile());
     ASSERT_GE(bytes.size(), 8u);
     EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 8), "bplist00");
-    EXPECT_EQ(integerAt(parse(bytes).get(), "tilesize"), 50);
+    EXPECT_EQ(integerAt(parse(bytes), "tilesize"), 50);
     // Only the file itself: the temporary file was renamed, not left behind.
     EXPECT_EQ(entries(preferencesFolder()), std::vector<fs::path>{"com.apple.dock.plist"});
 }
 
 TEST_F(FilePreferencesStoreTest, UnsavedChangesShowInTheKeysAndValues) {
-    PlistNode stored = dictionaryOf(
-        {{"zeta", plist_new_uint(1)}, {"alpha", plist_new_uint(2)}, {"mid", plist_new_uint(3)}});
-    writeBytes(dockFile(), binaryOf(stored.get()));
-    PlistNode set = dictionaryOf({{"beta", plist_new_uint(4)}, {"mid", plist_new_uint(30)}});
-    store.setMultiple(set.get(), {"zeta"}, domain);
+    writeBytes(dockFile(), binaryOf({{"zeta", V::integer(1)}, {"alpha", V::integer(2)},
+                                     {"mid", V::integer(3)}}));
+    store.setMultiple({{"beta", V::integer(4)}, {"mid", V::integer(30)}}, {"zeta"}, domain);
     EXPECT_EQ(store.keyList(domain), (std::vector<std::string>{"alpha", "beta", "mid"}));
-    PlistNode values = store.copyMultiple({"alpha", "beta", "mid", "zeta"}, domain);
-    EXPECT_EQ(plist_dict_get_size(values.get()), 3u);
-    EXPECT_EQ(integerAt(values.get(), "mid"), 30);
+    DomainDictionary values = store.copyMultiple({"alpha", "beta", "mid", "zeta"}, domain);
+    EXPECT_EQ(values.size(), 3u);
+    EXPECT_EQ(integerAt(values, "mid"), 30);
 }
 
 TEST_F(FilePreferencesStoreTest, RemovalsComeBeforeSetsAndOtherKeysStay) {
-    PlistNode stored = dictionaryOf(
-        {{"a", plist_new_uint(1)}, {"b", plist_new_uint(2)}, {"c", plist_new_uint(3)}});
-    writeBytes(dockFile(), xmlOf(stored.get()));
-    PlistNode set = dictionaryOf({{"a", plist_new_uint(10)}, {"d", plist_new_uint(4)}});
-    store.setMultiple(set.get(), {"a", "b", "absent"}, domain);
+    writeBytes(dockFile(),
+               xmlOf({{"a", V::integer(1)}, {"b", V::integer(2)}, {"c", V::integer(3)}}));
+    store.setMultiple({{"a", V::integer(10)}, {"d", V::integer(4)}}, {"a", "b", "absent"}, domain);
     ASSERT_TRUE(store.synchronize(domain));
 
-    PlistNode read = parse(readBytes(dockFile()));
-    EXPECT_EQ(plist_dict_get_size(read.get()), 3u);
-    EXPECT_EQ(integerAt(read.get(), "a"), 10);
-    EXPECT_EQ(integerAt(read.get(), "c"), 3);
-    EXPECT_EQ(integerAt(read.get(), "d"), 4);
+    PlistDomain read = parse(readBytes(dockFile()));
+    EXPECT_EQ(read.values.size(), 3u);
+    EXPECT_EQ(integerAt(read, "a"), 10);
+    EXPECT_EQ(integerAt(read, "c"), 3);
+    EXPECT_EQ(integerAt(read, "d"), 4);
     EXPECT_EQ(store.keyList(domain), (std::vector<std::string>{"a", "c", "d"}));
 }
 
 TEST_F(FilePreferencesStoreTest, SynchronisingKeepsWhatAnotherProgramWroteMeanwhile) {
     store.keyList(domain);  // loaded while the file is absent
-    PlistNode other = dictionaryOf({{"wvous-tl-corner", plist_new_uint(2)}});
-    writeBytes(dockFile(), binaryOf(other.get()));
+    writeBytes(dockFile(), binaryOf({{"wvous-tl-corner", V::integer(2)}}));
 
-    PlistNode set = dictionaryOf({{"tilesize", plist_new_uint(30)}});
-    store.setMultiple(set.get(), {}, domain);
+    store.setMultiple({{"tilesize", V::integer(30)}}, {}, domain);
     ASSERT_TRUE(store.synchronize(domain));
     EXPECT_EQ(store.keyList(domain), (std::vector<std::string>{"tilesize", "wvous-tl-corner"}));
 }
 
 TEST_F(FilePreferencesStoreTest, SynchronisingReloadsTheFile) {
     EXPECT_TRUE(store.keyList(domain).empty());
-    PlistNode other = dictionaryOf({{"autohide", plist_new_bool(1)}});
-    writeBytes(dockFile(), binaryOf(other.get()));
+    writeBytes(dockFile(), binaryOf({{"autohide", V::boolean(true)}}));
     EXPECT_TRUE(store.keyList(domain).empty());  // still the loaded state
     ASSERT_TRUE(store.synchronize(domain));
     EXPECT_EQ(store.keyList(domain), std::vector<std::string>{"autohide"});
@@ -190,11 +167,88 @@ TEST_F(FilePreferencesStoreTest, AFailedPersistReportsFalseAndDropsTheChanges) {
     // can be.
     writeText(root() / "blocker", "x");
     FilePreferencesStore blocked(root() / "blocker" / "Preferences");
-    PlistNode set = dictionaryOf({{"tilesize", plist_new_uint(50)}});
-    blocked.setMultiple(set.get(), {}, domain);
+    blocked.setMultiple({{"tilesize", V::integer(50)}}, {}, domain);
     EXPECT_FALSE(blocked.synchronize(domain));
     EXPECT_TRUE(blocked.keyList(domain).empty());
     EXPECT_TRUE(blocked.synchronize(domain));  // nothing pending any more
+}
+
+TEST_F(FilePreferencesStoreTest, AFifoOrFolderInPlaceOfTheFileIsAnErrorAtOnce) {
+    fs::create_directories(preferencesFolder());
+    ASSERT_EQ(::mkfifo(dockFile().c_str(), 0600), 0);
+    // Nobody writes into the FIFO: a blocking open would never return.
+    auto result = std::async(std::launch::async, [&] {
+        FilePreferencesStore fresh(preferencesFolder());
+        try {
+            fresh.synchronize(domain);
+        } catch (const PreferencesError& error) {
+            return std::string(error.what());
+        }
+        return std::string("no error");
+    });
+    ASSERT_EQ(result.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_NE(result.get().find("is not a regular file"), std::string::npos);
+}
+
+TEST_F(FilePreferencesStoreTest, ValuesWeDontModelAndOddTextsSurviveARewriteUnchanged) {
+    PlistExtra uid{PlistExtra::Kind::uid};
+    uid.low = 7;
+    uid.width = 1;
+    PlistExtra nested{PlistExtra::Kind::array};
+    nested.items = {PlistExtra::ofPlain(V::string("fine")), uid};
+    PlistDomain stored;
+    stored.values = {{"tilesize", V::integer(36)},
+                     {"label", V::string("le\xFF" "ft")},
+                     {"lastShowIndicato\xFF" "e", V::real(1)},
+                     {std::string("nul\0key", 7), V::string(std::string("a\0b", 3))},
+                     {"when", V::date({1e12})}};
+    stored.extras = {{"uid", uid}, {"nested", nested}};
+    writeBytes(dockFile(), BinaryPlist::write(stored));
+
+    store.setMultiple({{"tilesize", V::integer(64)}}, {}, domain);
+    ASSERT_TRUE(store.synchronize(domain));
+    PlistDomain expected = stored;
+    expected.values["tilesize"] = V::integer(64);
+    EXPECT_TRUE(identical(parse(readBytes(dockFile())), expected));
+    // Our reader sees only what it models; the rest stays invisible and in place.
+    EXPECT_EQ(store.copyMultiple(store.keyList(domain), domain), expected.values);
+}
+
+TEST_F(FilePreferencesStoreTest, AValueThatCannotBeStoredLeavesTheFileUntouched) {
+    writeBytes(dockFile(), binaryOf({{"tilesize", V::integer(36)}}));
+    const std::vector<std::uint8_t> before = readBytes(dockFile());
+    V deep = V::array({});
+    for (int i = 0; i < PlistValue::maximumDepth + 1; ++i) deep = V::array({deep});
+    store.setMultiple({{"deep", deep}, {"tilesize", V::integer(64)}}, {}, domain);
+    EXPECT_THROW(store.synchronize(domain), PlistError);
+    EXPECT_EQ(readBytes(dockFile()), before);
+    EXPECT_EQ(store.keyList(domain), std::vector<std::string>{"tilesize"});
+    EXPECT_EQ(entries(preferencesFolder()), std::vector<fs::path>{"com.apple.dock.plist"});
+}
+
+TEST_F(FilePreferencesStoreTest, ARewriteKeepsTheModeAndTheSymbolicLink) {
+    // The file lives in a dotfiles folder; the preferences folder links to it.
+    const fs::path real = root() / "dotfiles" / "dock.plist";
+    writeBytes(real, binaryOf({{"tilesize", V::integer(36)}}));
+    ::chmod(real.c_str(), 0644);
+    fs::create_directories(preferencesFolder());
+    fs::create_symlink("../dotfiles/dock.plist", dockFile());
+
+    store.setMultiple({{"tilesize", V::integer(64)}}, {}, domain);
+    ASSERT_TRUE(store.synchronize(domain));
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(dockFile())));
+    EXPECT_EQ(integerAt(parse(readBytes(real)), "tilesize"), 64);
+    struct stat info {};
+    ASSERT_EQ(::stat(real.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0644u);
+    EXPECT_EQ(entries(root() / "dotfiles"), std::vector<fs::path>{"dock.plist"});
+
+    // A file the store makes itself is private.
+    FilePreferencesStore other(root() / "Other");
+    other.setMultiple({{"tilesize", V::integer(64)}}, {}, domain);
+    ASSERT_TRUE(other.synchronize(domain));
+    ASSERT_EQ(::stat((root() / "Other" / "com.apple.dock.plist").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
 }
 
 }  // namespace

@@ -1,0 +1,255 @@
+#include "core/switching/FilePreferencesStore.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <system_error>
+
+#include "core/dock/BinaryPlist.h"
+#include "core/dock/XmlPlist.h"
+
+namespace quorvel {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string homeFolder() {
+    if (const char* home = std::getenv("HOME"); home && *home) return home;
+    if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir) return entry->pw_dir;
+    return "/";
+}
+
+std::string describe(const fs::path& file, const std::string& problem) {
+    return "The preferences file “" + file.string() + "” " + problem;
+}
+
+[[noreturn]] void unreadable(const fs::path& file, const std::string& problem) {
+    throw PreferencesError(PreferencesError::Kind::unreadable, describe(file, problem));
+}
+
+// The whole file, opened without blocking (a FIFO in its place must not hang the application)
+// and only when it is a regular file. False when there is no file.
+bool readRegularFile(const fs::path& file, std::vector<std::uint8_t>& bytes) {
+    int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        // No file (or no folder) is an empty domain; anything else must not pass for one, or a
+        // switch would back up an empty Dock as the original.
+        if (errno == ENOENT || errno == ENOTDIR) return false;
+        unreadable(file, std::string("cannot be opened: ") + std::strerror(errno) + ".");
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        unreadable(file, "is not a regular file.");
+    }
+    bytes.clear();
+    bytes.reserve(static_cast<std::size_t>(info.st_size));
+    std::uint8_t buffer[1 << 16];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            int error = errno;
+            ::close(fd);
+            unreadable(file, std::string("cannot be read: ") + std::strerror(error) + ".");
+        }
+        if (n == 0) break;
+        bytes.insert(bytes.end(), buffer, buffer + n);
+    }
+    ::close(fd);
+    return true;
+}
+
+// Where a write must go: the final target of a chain of symbolic links, so that the links stay.
+fs::path targetOf(const fs::path& file) {
+    fs::path at = file;
+    for (int hops = 0; hops < 40; ++hops) {
+        std::error_code error;
+        if (!fs::is_symlink(fs::symlink_status(at, error)) || error) return at;
+        fs::path link = fs::read_symlink(at, error);
+        if (error) return at;
+        at = link.is_absolute() ? link : at.parent_path() / link;
+    }
+    return at;
+}
+
+bool writeAll(int fd, const std::vector<std::uint8_t>& bytes) {
+    const std::uint8_t* at = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, at, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        at += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+FilePreferencesStore::FilePreferencesStore() : FilePreferencesStore(defaultFolder()) {}
+
+FilePreferencesStore::FilePreferencesStore(fs::path folder) : folder_(std::move(folder)) {}
+
+fs::path FilePreferencesStore::defaultFolder() {
+    if (const char* dir = std::getenv("QUORVEL_PREFERENCES_DIR"); dir && *dir) return dir;
+    return fs::path(homeFolder()) / "Library" / "Preferences";
+}
+
+fs::path FilePreferencesStore::fileOf(const std::string& domain) const {
+    // The name becomes a file name: it must not reach outside the folder.
+    if (domain.empty() || domain == "." || domain == ".." ||
+        domain.find('/') != std::string::npos || domain.find('\0') != std::string::npos) {
+        throw PreferencesError(PreferencesError::Kind::invalidDomain,
+                               "“" + domain + "” is not a preferences domain name.");
+    }
+    return folder_ / (domain + ".plist");
+}
+
+FilePreferencesStore::Domain FilePreferencesStore::readFile(const fs::path& file,
+                                                            Domain* previous) const {
+    Domain read;
+    if (!readRegularFile(file, read.bytes)) return read;
+    // Reading is cheap, parsing is not: the same bytes as last time give the same domain.
+    if (previous && !read.bytes.empty() && read.bytes == previous->bytes) {
+        read.loaded = std::move(previous->loaded);
+        return read;
+    }
+    try {
+        read.loaded = BinaryPlist::isBinary(read.bytes) ? BinaryPlist::readDomain(read.bytes)
+                                                        : XmlPlist::readDomain(read.bytes);
+    } catch (const PlistError& error) {
+        if (error.kind() == PlistError::Kind::readCorrupt) {
+            unreadable(file, "does not hold a dictionary.");
+        }
+        unreadable(file, "is not a property list.");
+    }
+    return read;
+}
+
+bool FilePreferencesStore::writeFile(const fs::path& file,
+                                     const std::vector<std::uint8_t>& bytes) const {
+    const fs::path target = targetOf(file);
+    std::error_code error;
+    fs::create_directories(target.parent_path(), error);
+    if (error) return false;
+
+    std::string temporary =
+        (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+    int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) return false;
+    // The file keeps its mode; a new one is private, as the preferences system makes them.
+    struct stat existing {};
+    mode_t mode = ::stat(target.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : 0600;
+    bool written = ::fchmod(fd, mode) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
+    written = ::close(fd) == 0 && written;
+    if (!written || ::rename(temporary.c_str(), target.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    if (int dir = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}
+
+FilePreferencesStore::Domain& FilePreferencesStore::loadedDomain(const std::string& domain) {
+    fs::path file = fileOf(domain);
+    auto found = domains_.find(domain);
+    if (found != domains_.end()) return found->second;
+    return domains_.emplace(domain, readFile(file)).first->second;
+}
+
+bool FilePreferencesStore::synchronize(const std::string& domain) {
+    fs::path file = fileOf(domain);
+    auto found = domains_.find(domain);
+    // Until the file is read back the domain is not cached, so an error leaves nothing stale.
+    std::optional<Domain> taken;
+    if (found != domains_.end()) {
+        taken = std::move(found->second);
+        domains_.erase(found);
+    }
+    if (!taken || taken->pending.empty()) {
+        domains_.emplace(domain, readFile(file, taken ? &*taken : nullptr));
+        return true;
+    }
+
+    // Changes go on top of what is on disk now, so keys another program wrote since the last
+    // load survive, and so do the values we don't model.
+    std::map<std::string, std::optional<PlistValue>> pending = std::move(taken->pending);
+    Domain current = readFile(file, &*taken);
+    for (auto& [key, change] : pending) {
+        if (change) {
+            current.loaded.set(key, std::move(*change));
+        } else {
+            current.loaded.remove(key);
+        }
+    }
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes = BinaryPlist::write(current.loaded);
+        // Nothing is renamed over the file that does not read back as exactly what was meant.
+        if (!identical(BinaryPlist::readDomain(bytes), current.loaded)) {
+            throw PlistError(PlistError::Kind::write, PlistError::writeFailedCode,
+                             "The Dock settings could not be written exactly.");
+        }
+    } catch (const PlistError&) {
+        domains_.emplace(domain, readFile(file));
+        throw;
+    }
+    bool persisted = writeFile(file, bytes);
+    // Read back from the file, not from memory: what is cached is what is really stored.
+    domains_.emplace(domain, readFile(file));
+    return persisted;
+}
+
+std::vector<std::string> FilePreferencesStore::keyList(const std::string& domain) {
+    Domain& loaded = loadedDomain(domain);
+    std::vector<std::string> keys;
+    keys.reserve(loaded.loaded.values.size() + loaded.loaded.extras.size());
+    for (const auto& member : loaded.loaded.values) keys.push_back(member.first);
+    for (const auto& member : loaded.loaded.extras) keys.push_back(member.first);
+    std::sort(keys.begin(), keys.end());
+    for (const auto& [key, change] : loaded.pending) {
+        auto at = std::lower_bound(keys.begin(), keys.end(), key);
+        bool present = at != keys.end() && *at == key;
+        if (!change && present) keys.erase(at);
+        if (change && !present) keys.insert(at, key);
+    }
+    return keys;
+}
+
+DomainDictionary FilePreferencesStore::copyMultiple(const std::vector<std::string>& keys,
+                                                    const std::string& domain) {
+    Domain& loaded = loadedDomain(domain);
+    DomainDictionary result;
+    for (const std::string& key : keys) {
+        if (auto change = loaded.pending.find(key); change != loaded.pending.end()) {
+            if (change->second) result.insert_or_assign(key, *change->second);
+        } else if (auto value = loaded.loaded.values.find(key);
+                   value != loaded.loaded.values.end()) {
+            result.insert_or_assign(key, value->second);
+        }
+    }
+    return result;
+}
+
+void FilePreferencesStore::setMultiple(const DomainDictionary& set,
+                                       const std::vector<std::string>& remove,
+                                       const std::string& domain) {
+    Domain& loaded = loadedDomain(domain);
+    for (const std::string& key : remove) loaded.pending[key] = std::nullopt;
+    for (const auto& [key, value] : set) loaded.pending[key] = value;
+}
+
+}  // namespace quorvel
