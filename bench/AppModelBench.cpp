@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "app/model/AppModel.h"
-#include "app/model/ManualClock.h"
 #include "bench/DockDomainFixture.h"
 #include "bench/FileStoreFixture.h"
-#include "core/BackupShelf.h"
+#include "core/switching/BackupShelf.h"
+#include "tests/support/ManualClock.h"
 
 namespace quorvel {
 namespace {

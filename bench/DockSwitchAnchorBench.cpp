@@ -20,10 +20,10 @@
 
 #include "bench/DockDomainFixture.h"
 #include "bench/FileStoreFixture.h"
-#include "core/BackupShelf.h"
-#include "core/Quorveler.h"
-#include "core/SystemDockPreferences.h"
+#include "core/switching/BackupShelf.h"
 #include "core/switching/FilePreferencesStore.h"
+#include "core/switching/Quorveler.h"
+#include "core/switching/SystemDockPreferences.h"
 
 namespace {
 
@@ -57,9 +57,9 @@ Sample measure(int runs, const std::function<void()>& work) {
         const auto start = std::chrono::steady_clock::now();
         const double cpuStart = cpuNow();
         work();
-        samples.push_back({std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
-                               .count(),
-                           cpuNow() - cpuStart});
+        samples.push_back(
+            {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+             cpuNow() - cpuStart});
     }
     return median(samples);
 }
@@ -141,10 +141,11 @@ void switchAgainstPython(int runs) {
         turn = !turn;
     });
     const Sample python = pythonAnchor(files.folder(), runs);
-    std::printf("switch of 60 tiles: ours %.3f ms wall, %.3f ms CPU; Python %.3f ms wall, %.3f ms "
-                "CPU; Python/ours: %.1fx wall (goal >= 4), %.1fx CPU (goal >= 10)\n",
-                ours.wall * 1e3, ours.cpu * 1e3, python.wall * 1e3, python.cpu * 1e3,
-                python.wall / ours.wall, python.cpu / ours.cpu);
+    std::printf(
+        "switch of 60 tiles: ours %.3f ms wall, %.3f ms CPU; Python %.3f ms wall, %.3f ms "
+        "CPU; Python/ours: %.1fx wall (goal >= 4), %.1fx CPU (goal >= 10)\n",
+        ours.wall * 1e3, ours.cpu * 1e3, python.wall * 1e3, python.cpu * 1e3,
+        python.wall / ours.wall, python.cpu / ours.cpu);
 }
 
 void readAgainstLibplist(int runs) {
@@ -166,9 +167,10 @@ void readAgainstLibplist(int runs) {
         if (!root) std::abort();
         plist_free(root);
     });
-    std::printf("live Dock into a layout (60 tiles, %zu bytes): ours %.1f us, libplist's raw "
-                "parse %.1f us; ours/libplist: %.2fx (goal <= 1.0)\n",
-                bytes.size(), ours.wall * 1e6, raw.wall * 1e6, ours.wall / raw.wall);
+    std::printf(
+        "live Dock into a layout (60 tiles, %zu bytes): ours %.1f us, libplist's raw "
+        "parse %.1f us; ours/libplist: %.2fx (goal <= 1.0)\n",
+        bytes.size(), ours.wall * 1e6, raw.wall * 1e6, ours.wall / raw.wall);
 }
 
 }  // namespace

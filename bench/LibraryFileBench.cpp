@@ -4,11 +4,11 @@
 #include <string>
 
 #include "bench/DockDomainFixture.h"
-#include "core/DockTile.h"
-#include "core/FileLocator.h"
-#include "core/LibraryFile.h"
-#include "core/ProfileLibrary.h"
-#include "tests/TempFolder.h"
+#include "core/dock/DockTile.h"
+#include "core/dock/FileLocator.h"
+#include "core/profiles/LibraryFile.h"
+#include "core/profiles/ProfileLibrary.h"
+#include "tests/support/TempFolder.h"
 
 namespace quorvel {
 namespace {

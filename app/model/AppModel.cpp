@@ -1,13 +1,14 @@
 // The model's state: construction, the observed properties, derived values, loading and saving.
 #include "app/model/AppModel.h"
 
-
 #include "app/model/DockScrollController.h"
 #include "app/model/ModelText.h"
 #include "app/model/QtClock.h"
 #include "app/model/SystemLocator.h"
-#include "core/LibraryFileError.h"
-#include "core/SystemDockPreferences.h"
+#include "core/dock/DockKey.h"
+#include "core/profiles/LibraryFileError.h"
+#include "core/switching/FilePreferencesStore.h"
+#include "core/switching/SystemDockPreferences.h"
 
 namespace quorvel {
 
@@ -77,6 +78,13 @@ AppModel::Services AppModel::systemServices(const std::shared_ptr<Clock>& clock)
                                                     *shelf, std::make_shared<SystemLocator>(),
                                                     [clock] { return clock->now(); });
     return services;
+}
+
+void AppModel::removeStaleTemporaries() const {
+    if (services_.file) services_.file->removeStaleTemporaries();
+    if (services_.switcher) services_.switcher->backups().removeStaleTemporaries();
+    FilePreferencesStore(FilePreferencesStore::defaultFolder())
+        .removeStaleTemporaries(std::string(DockKey::domain));
 }
 
 AppModel& AppModel::shared() {

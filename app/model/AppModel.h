@@ -14,14 +14,14 @@
 #include "app/model/AppSettings.h"
 #include "app/model/ModelPorts.h"
 #include "app/model/UndoManager.h"
-#include "core/DockBackup.h"
-#include "core/DockLayout.h"
-#include "core/FileLocator.h"
-#include "core/LibraryFile.h"
-#include "core/Profile.h"
-#include "core/ProfileLibrary.h"
-#include "core/Quorveler.h"
-#include "core/Uuid.h"
+#include "core/dock/DockLayout.h"
+#include "core/dock/FileLocator.h"
+#include "core/profiles/LibraryFile.h"
+#include "core/profiles/Profile.h"
+#include "core/profiles/ProfileLibrary.h"
+#include "core/profiles/Uuid.h"
+#include "core/switching/DockBackup.h"
+#include "core/switching/Quorveler.h"
 
 namespace quorvel {
 
@@ -47,6 +47,11 @@ public:
     // "Quorvel" (the backups in "Quorvel Backups" of the temporary folder when that fails), the
     // Dock's preferences and the system locator.
     static Services systemServices(const std::shared_ptr<Clock>& clock);
+
+    // Removes the temporary files that interrupted writes left beside the library file, in the
+    // backups folder and beside the Dock's preferences file: exactly our names, older than a
+    // minute, so no running write owns them. Never fails.
+    void removeStaleTemporaries() const;
 
     // The process-wide model over the system's services, built on first use, never released.
     static AppModel& shared();

@@ -7,9 +7,10 @@
 
 #include "app/model/AppModel.h"
 #include "app/model/ModelText.h"
-#include "core/ProfileFile.h"
+#include "base/RegularFile.h"
 #include "core/dock/PlistDomain.h"
-#include "core/ProfileFileError.h"
+#include "core/profiles/ProfileFile.h"
+#include "core/profiles/ProfileFileError.h"
 
 namespace quorvel {
 
@@ -83,9 +84,10 @@ void AppModel::saveCurrentDock() {
     }
     // A number the library file cannot hold would make every later save fail.
     if (auto key = keyHoldingNonFiniteNumber(layout->values)) {
-        setProblem(localized("Your Dock’s “%@” setting isn’t a number Quorvel can save, so no "
-                             "profile was made.",
-                             QString::fromStdString(*key)));
+        setProblem(
+            localized("Your Dock’s “%@” setting isn’t a number Quorvel can save, so no "
+                      "profile was made.",
+                      QString::fromStdString(*key)));
         openWindow(mainWindow);
         return;
     }
@@ -137,9 +139,10 @@ void AppModel::updateFromCurrentDock(const Uuid& id) {
         return;
     }
     if (auto key = keyHoldingNonFiniteNumber(layout->values)) {
-        setProblem(localized("Your Dock’s “%@” setting isn’t a number Quorvel can save, so the "
-                             "profile wasn’t updated.",
-                             QString::fromStdString(*key)));
+        setProblem(
+            localized("Your Dock’s “%@” setting isn’t a number Quorvel can save, so the "
+                      "profile wasn’t updated.",
+                      QString::fromStdString(*key)));
         return;
     }
     // A profile deleted meanwhile must not become the active one by its stale identifier.
@@ -241,16 +244,10 @@ void AppModel::importProfiles() {
     for (const QString& path : *paths) {
         std::vector<Profile> profiles;
         try {
-            QFile file(path);
-            if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
-                throw std::runtime_error(file.errorString().toStdString());
-            }
-            const QByteArray data = file.readAll();
-            if (file.error() != QFileDevice::NoError) {
-                throw std::runtime_error(file.errorString().toStdString());
-            }
-            profiles =
-                ProfileFile::profiles(std::string_view(data.constData(), data.size()), now());
+            // Never a blocking open: a FIFO chosen by mistake must not hang the application.
+            const std::string data =
+                RegularFile::readText(path.toStdString(), "Cannot read the profile file");
+            profiles = ProfileFile::profiles(data, now());
         } catch (...) {
             setProblem(importProblem(QFileInfo(path).fileName(), std::current_exception()));
             continue;
@@ -260,9 +257,10 @@ void AppModel::importProfiles() {
             if (!nonFinite) nonFinite = keyHoldingNonFiniteNumber(profile.layout.values);
         }
         if (nonFinite) {
-            setProblem(localized("“%@” has a profile whose “%@” isn’t a number Quorvel can save, "
-                                 "so it wasn’t imported.",
-                                 QFileInfo(path).fileName(), QString::fromStdString(*nonFinite)));
+            setProblem(
+                localized("“%@” has a profile whose “%@” isn’t a number Quorvel can save, "
+                          "so it wasn’t imported.",
+                          QFileInfo(path).fileName(), QString::fromStdString(*nonFinite)));
             continue;
         }
         editLibrary([&](ProfileLibrary& library) {

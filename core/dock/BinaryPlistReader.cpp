@@ -103,7 +103,8 @@ public:
     }
 
     std::uint64_t refAt(const Object& object, std::uint64_t index) const {
-        std::uint64_t ref = bigEndian(bytes_.data() + object.payload + index * refWidth_, refWidth_);
+        std::uint64_t ref =
+            bigEndian(bytes_.data() + object.payload + index * refWidth_, refWidth_);
         if (ref >= objectCount_) refuse();
         return ref;
     }
@@ -316,7 +317,9 @@ public:
 private:
     // An array or dictionary whose members all have our form is one value of ours.
     static PlistExtra collapsed(PlistExtra container) {
-        auto plain = [](const PlistExtra& member) { return member.kind == PlistExtra::Kind::plain; };
+        auto plain = [](const PlistExtra& member) {
+            return member.kind == PlistExtra::Kind::plain;
+        };
         if (container.kind == PlistExtra::Kind::array &&
             std::all_of(container.items.begin(), container.items.end(), plain)) {
             PlistValue::Array items;
@@ -327,7 +330,8 @@ private:
             std::all_of(container.members.begin(), container.members.end(),
                         [&](const auto& member) { return plain(member.second); })) {
             PlistValue::Dictionary members;
-            for (auto& [key, member] : container.members) members.emplace(key, std::move(member.plain));
+            for (auto& [key, member] : container.members)
+                members.emplace(key, std::move(member.plain));
             return PlistExtra::ofPlain(PlistValue::dictionary(std::move(members)));
         }
         return container;

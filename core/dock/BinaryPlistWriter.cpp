@@ -19,7 +19,8 @@ std::size_t widthFor(std::uint64_t largest) {
 }
 
 void putBigEndian(std::vector<std::uint8_t>& out, std::uint64_t value, std::size_t width) {
-    for (std::size_t i = width; i-- > 0;) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+    for (std::size_t i = width; i-- > 0;)
+        out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
 }
 
 std::uint64_t bitsOf(double value) {
@@ -50,7 +51,18 @@ public:
 private:
     struct Item {
         enum Kind : std::uint8_t {
-            text, integer, real, date, data, boolean, null, uid, wide, array, set, dictionary
+            text,
+            integer,
+            real,
+            date,
+            data,
+            boolean,
+            null,
+            uid,
+            wide,
+            array,
+            set,
+            dictionary
         };
         Kind kind = null;
         std::uint8_t width = 0;
@@ -109,7 +121,8 @@ private:
             case PlistValue::Kind::boolean:
                 return push(Item{Item::boolean, 0, 0, *value.ifBool() ? 1u : 0u});
             case PlistValue::Kind::date:
-                return push(Item{Item::date, 0, 0, bitsOf(value.ifDate()->secondsSinceReferenceDate)});
+                return push(
+                    Item{Item::date, 0, 0, bitsOf(value.ifDate()->secondsSinceReferenceDate)});
             case PlistValue::Kind::data:
                 return push(Item{Item::data, 0, 0, 0, value.ifData()});
             case PlistValue::Kind::array: {
@@ -117,7 +130,8 @@ private:
                 std::size_t at = reserve();
                 std::vector<std::uint64_t> items;
                 items.reserve(value.arrayValue()->size());
-                for (const PlistValue& item : *value.arrayValue()) items.push_back(add(item, depth + 1));
+                for (const PlistValue& item : *value.arrayValue())
+                    items.push_back(add(item, depth + 1));
                 close(at, Item::array, items);
                 return at;
             }
@@ -241,7 +255,9 @@ private:
             case Item::array:
             case Item::set:
             case Item::dictionary: {
-                std::uint8_t type = item.kind == Item::array ? 0xA : item.kind == Item::set ? 0xC : 0xD;
+                std::uint8_t type = item.kind == Item::array ? 0xA
+                                    : item.kind == Item::set ? 0xC
+                                                             : 0xD;
                 header(type, item.count);
                 std::size_t refCount = item.kind == Item::dictionary ? 2 * item.count : item.count;
                 for (std::size_t i = 0; i < refCount; ++i) {

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "core/PlistValue.h"
 #include "core/dock/PlistExtra.h"
+#include "core/dock/PlistValue.h"
 
 namespace quorvel {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/PlistValue.h"
+#include "core/dock/PlistValue.h"
 
 namespace quorvel {
 
@@ -16,12 +16,12 @@ struct PlistExtra {
     enum class Kind { plain, null, uid, wideInteger, array, set, dictionary };
 
     Kind kind = Kind::null;
-    PlistValue plain;         // plain: a value of ours inside an extra container
-    std::uint64_t high = 0;   // uid and wideInteger: the upper 64 bits
-    std::uint64_t low = 0;    // uid and wideInteger: the lower 64 bits
-    std::uint8_t width = 0;   // uid: its width in bytes as stored, 1 to 16
-    std::vector<PlistExtra> items;               // array and set, in order
-    std::map<std::string, PlistExtra> members;   // dictionary
+    PlistValue plain;                           // plain: a value of ours inside an extra container
+    std::uint64_t high = 0;                     // uid and wideInteger: the upper 64 bits
+    std::uint64_t low = 0;                      // uid and wideInteger: the lower 64 bits
+    std::uint8_t width = 0;                     // uid: its width in bytes as stored, 1 to 16
+    std::vector<PlistExtra> items;              // array and set, in order
+    std::map<std::string, PlistExtra> members;  // dictionary
 
     static PlistExtra ofPlain(PlistValue value) {
         PlistExtra extra;

@@ -61,10 +61,10 @@ void checkReference(std::string_view text, std::size_t at) {
     std::size_t digits = 0;
     for (; i < text.size(); ++i, ++digits) {
         char c = text[i];
-        int digit = c >= '0' && c <= '9'                ? c - '0'
-                    : hex && c >= 'a' && c <= 'f'       ? c - 'a' + 10
-                    : hex && c >= 'A' && c <= 'F'       ? c - 'A' + 10
-                                                        : -1;
+        int digit = c >= '0' && c <= '9'          ? c - '0'
+                    : hex && c >= 'a' && c <= 'f' ? c - 'a' + 10
+                    : hex && c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                  : -1;
         if (digit < 0) break;
         code = code * (hex ? 16 : 10) + static_cast<std::uint64_t>(digit);
         if (code > 0x10FFFF) refuse();
@@ -144,7 +144,8 @@ void check(std::span<const std::uint8_t> bytes) {
         } else if (rest.starts_with("<!")) {
             // A document type declaration, perhaps with an internal subset in brackets.
             std::size_t close = text.find_first_of("[>", at);
-            if (close != std::string_view::npos && text[close] == '[') close = past(text, close, "]");
+            if (close != std::string_view::npos && text[close] == '[')
+                close = past(text, close, "]");
             at = past(text, close == std::string_view::npos ? text.size() : close, ">");
         } else if (rest.starts_with("</")) {
             --depth;

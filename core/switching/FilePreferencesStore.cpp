@@ -11,6 +11,8 @@
 #include <cstring>
 #include <system_error>
 
+#include "base/RegularFile.h"
+#include "base/TemporaryFiles.h"
 #include "core/dock/BinaryPlist.h"
 #include "core/dock/XmlPlist.h"
 
@@ -34,50 +36,21 @@ std::string describe(const fs::path& file, const std::string& problem) {
     throw PreferencesError(PreferencesError::Kind::unreadable, describe(file, problem));
 }
 
-// The whole file, opened without blocking (a FIFO in its place must not hang the application)
-// and only when it is a regular file. False when there is no file.
-bool readRegularFile(const fs::path& file, std::vector<std::uint8_t>& bytes) {
-    int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
+// The whole file, or none when there is none.
+bool readFileIfAny(const fs::path& file, std::vector<std::uint8_t>& bytes) {
+    try {
+        bytes = RegularFile::read(file, "cannot read the preferences file");
+        return true;
+    } catch (const fs::filesystem_error& error) {
         // No file (or no folder) is an empty domain; anything else must not pass for one, or a
         // switch would back up an empty Dock as the original.
-        if (errno == ENOENT || errno == ENOTDIR) return false;
-        unreadable(file, std::string("cannot be opened: ") + std::strerror(errno) + ".");
-    }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        unreadable(file, "is not a regular file.");
-    }
-    bytes.clear();
-    bytes.reserve(static_cast<std::size_t>(info.st_size));
-    std::uint8_t buffer[1 << 16];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            int error = errno;
-            ::close(fd);
-            unreadable(file, std::string("cannot be read: ") + std::strerror(error) + ".");
+        const std::error_code code = error.code();
+        if (code == std::errc::no_such_file_or_directory || code == std::errc::not_a_directory) {
+            return false;
         }
-        if (n == 0) break;
-        bytes.insert(bytes.end(), buffer, buffer + n);
+        if (code == RegularFile::notRegularFile()) unreadable(file, "is not a regular file.");
+        unreadable(file, "cannot be read: " + code.message() + ".");
     }
-    ::close(fd);
-    return true;
-}
-
-// Where a write must go: the final target of a chain of symbolic links, so that the links stay.
-fs::path targetOf(const fs::path& file) {
-    fs::path at = file;
-    for (int hops = 0; hops < 40; ++hops) {
-        std::error_code error;
-        if (!fs::is_symlink(fs::symlink_status(at, error)) || error) return at;
-        fs::path link = fs::read_symlink(at, error);
-        if (error) return at;
-        at = link.is_absolute() ? link : at.parent_path() / link;
-    }
-    return at;
 }
 
 bool writeAll(int fd, const std::vector<std::uint8_t>& bytes) {
@@ -117,7 +90,7 @@ fs::path FilePreferencesStore::fileOf(const std::string& domain) const {
 FilePreferencesStore::Domain FilePreferencesStore::readFile(const fs::path& file,
                                                             Domain* previous) const {
     Domain read;
-    if (!readRegularFile(file, read.bytes)) return read;
+    if (!readFileIfAny(file, read.bytes)) return read;
     // Reading is cheap, parsing is not: the same bytes as last time give the same domain.
     if (previous && !read.bytes.empty() && read.bytes == previous->bytes) {
         read.loaded = std::move(previous->loaded);
@@ -137,7 +110,7 @@ FilePreferencesStore::Domain FilePreferencesStore::readFile(const fs::path& file
 
 bool FilePreferencesStore::writeFile(const fs::path& file,
                                      const std::vector<std::uint8_t>& bytes) const {
-    const fs::path target = targetOf(file);
+    const fs::path target = RegularFile::linkTarget(file);
     std::error_code error;
     fs::create_directories(target.parent_path(), error);
     if (error) return false;
@@ -161,6 +134,14 @@ bool FilePreferencesStore::writeFile(const fs::path& file,
         ::close(dir);
     }
     return true;
+}
+
+void FilePreferencesStore::removeStaleTemporaries(const std::string& domain) const {
+    try {
+        const fs::path target = RegularFile::linkTarget(fileOf(domain));
+        TemporaryFiles::removeStale(target.parent_path(), "." + target.filename().string() + ".");
+    } catch (const PreferencesError&) {
+    }
 }
 
 FilePreferencesStore::Domain& FilePreferencesStore::loadedDomain(const std::string& domain) {
@@ -195,11 +176,12 @@ bool FilePreferencesStore::synchronize(const std::string& domain) {
             current.loaded.remove(key);
         }
     }
-    std::vector<std::uint8_t> bytes;
+    Domain written;
     try {
-        bytes = BinaryPlist::write(current.loaded);
+        written.bytes = BinaryPlist::write(current.loaded);
         // Nothing is renamed over the file that does not read back as exactly what was meant.
-        if (!identical(BinaryPlist::readDomain(bytes), current.loaded)) {
+        written.loaded = BinaryPlist::readDomain(written.bytes);
+        if (!identical(written.loaded, current.loaded)) {
             throw PlistError(PlistError::Kind::write, PlistError::writeFailedCode,
                              "The Dock settings could not be written exactly.");
         }
@@ -207,9 +189,10 @@ bool FilePreferencesStore::synchronize(const std::string& domain) {
         domains_.emplace(domain, readFile(file));
         throw;
     }
-    bool persisted = writeFile(file, bytes);
-    // Read back from the file, not from memory: what is cached is what is really stored.
-    domains_.emplace(domain, readFile(file));
+    bool persisted = writeFile(file, written.bytes);
+    // Read back from the file, not from memory: what is cached is what is really stored (the
+    // bytes just proved are not parsed twice when the file holds them).
+    domains_.emplace(domain, readFile(file, persisted ? &written : nullptr));
     return persisted;
 }
 

@@ -28,6 +28,10 @@ public:
     // Throws PreferencesError(invalidDomain) for a name that is empty, ".", ".." or holds "/".
     std::filesystem::path fileOf(const std::string& domain) const;
 
+    // Removes what interrupted writes left beside the domain's file ("." + name + ".XXXXXX",
+    // older than a minute). Never fails.
+    void removeStaleTemporaries(const std::string& domain) const;
+
     bool synchronize(const std::string& domain) override;
     std::vector<std::string> keyList(const std::string& domain) override;
     DomainDictionary copyMultiple(const std::vector<std::string>& keys,

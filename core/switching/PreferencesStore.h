@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/PlistValue.h"
+#include "core/dock/PlistValue.h"
 
 namespace quorvel {
 

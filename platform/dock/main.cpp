@@ -12,8 +12,8 @@
 #include <span>
 
 #include "DockWindow.h"
-#include "core/DockKey.h"
-#include "core/PlistCoding.h"
+#include "core/dock/DockKey.h"
+#include "core/dock/PlistCoding.h"
 #include "core/switching/FilePreferencesStore.h"
 
 namespace {

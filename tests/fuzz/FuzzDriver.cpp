@@ -88,13 +88,49 @@ std::vector<Input> loadSeeds(const std::vector<std::string>& paths) {
 
 // Tokens that matter to the formats fuzzed here: JSON, XML and the binary property list.
 const std::vector<std::string>& tokens() {
-    static const std::vector<std::string> list = {
-        "{", "}", "[", "]", "\"", ",", ":", "null", "true", "1e400", "-0", "1.5",
-        "99999999999999999999", "\\u0000", "\\ud800", "<array>", "</array>", "<dict>",
-        "</dict>", "<key>", "</key>", "<string>", "<integer>", "<real>", "<date>", "<data>",
-        "&#0;", "&#x10FFFF;", "<![CDATA[", "]]>", "<!--", "bplist00", std::string(1, '\0'),
-        "\xFF", "\xC3\xA9", "\xF0\x9F\x98\x80", "{\"i\":", "{\"r\":", "{\"t\":1e12}", "{\"o\":{",
-        "{\"a\":[", "\"persistent-apps\"", "\"tilesize\""};
+    static const std::vector<std::string> list = {"{",
+                                                  "}",
+                                                  "[",
+                                                  "]",
+                                                  "\"",
+                                                  ",",
+                                                  ":",
+                                                  "null",
+                                                  "true",
+                                                  "1e400",
+                                                  "-0",
+                                                  "1.5",
+                                                  "99999999999999999999",
+                                                  "\\u0000",
+                                                  "\\ud800",
+                                                  "<array>",
+                                                  "</array>",
+                                                  "<dict>",
+                                                  "</dict>",
+                                                  "<key>",
+                                                  "</key>",
+                                                  "<string>",
+                                                  "<integer>",
+                                                  "<real>",
+                                                  "<date>",
+                                                  "<data>",
+                                                  "&#0;",
+                                                  "&#x10FFFF;",
+                                                  "<![CDATA[",
+                                                  "]]>",
+                                                  "<!--",
+                                                  "bplist00",
+                                                  std::string(1, '\0'),
+                                                  "\xFF",
+                                                  "\xC3\xA9",
+                                                  "\xF0\x9F\x98\x80",
+                                                  "{\"i\":",
+                                                  "{\"r\":",
+                                                  "{\"t\":1e12}",
+                                                  "{\"o\":{",
+                                                  "{\"a\":[",
+                                                  "\"persistent-apps\"",
+                                                  "\"tilesize\""};
     return list;
 }
 
@@ -116,13 +152,14 @@ public:
 
 private:
     void step(Input& out, const std::vector<Input>& seeds) {
-        static const std::uint8_t interesting[] = {0x00, 0x01, 0x0F, 0x10, 0x13, 0x14, 0x33,
-                                                   0x5F, 0x6F, 0x7F, 0x80, 0xA0, 0xAF, 0xD0,
-                                                   0xDF, 0xFE, 0xFF};
+        static const std::uint8_t interesting[] = {0x00, 0x01, 0x0F, 0x10, 0x13, 0x14,
+                                                   0x33, 0x5F, 0x6F, 0x7F, 0x80, 0xA0,
+                                                   0xAF, 0xD0, 0xDF, 0xFE, 0xFF};
         std::size_t at = below(out.size() + 1);
         switch (below(9)) {
             case 0:
-                if (!out.empty()) out[below(out.size())] ^= static_cast<std::uint8_t>(1u << below(8));
+                if (!out.empty())
+                    out[below(out.size())] ^= static_cast<std::uint8_t>(1u << below(8));
                 break;
             case 1:
                 if (!out.empty()) out[below(out.size())] = interesting[below(sizeof interesting)];
@@ -177,7 +214,8 @@ private:
                 break;
             case 7: {
                 const std::string& token = tokens()[below(tokens().size())];
-                out.insert(out.begin() + static_cast<std::ptrdiff_t>(at), token.begin(), token.end());
+                out.insert(out.begin() + static_cast<std::ptrdiff_t>(at), token.begin(),
+                           token.end());
                 break;
             }
             default:
@@ -238,8 +276,7 @@ int main(int argc, char** argv) {
     for (const Input& input : seeds) run(input);
 
     Mutator mutator(seed);
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     std::uint64_t done = 0;
     while ((runs == 0 || done < runs) &&
            (seconds <= 0 || std::chrono::steady_clock::now() < deadline)) {

@@ -1,7 +1,7 @@
 // Any bytes as a file to import.
 #include <string_view>
 
-#include "core/ProfileFile.h"
+#include "core/profiles/ProfileFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace quorvel;

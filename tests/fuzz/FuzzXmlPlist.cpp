@@ -2,8 +2,8 @@
 // go through the binary form unchanged.
 #include <cstdlib>
 
-#include "core/PlistCoding.h"
 #include "core/dock/BinaryPlist.h"
+#include "core/dock/PlistCoding.h"
 #include "core/dock/XmlPlist.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QSignalSpy>
 #include <limits>
 
-#include "core/LibraryFile.h"
-#include "core/ProfileFile.h"
+#include "core/profiles/LibraryFile.h"
+#include "core/profiles/ProfileFile.h"
 #include "tests/model/ModelTestSupport.h"
 
 namespace quorvel::test {
@@ -224,8 +225,9 @@ TEST_F(AppModelEditsTest, NumbersTheLibraryCannotHoldAreRefusedAtTheDoor) {
 
     // An infinite date deep in a tile, as JSON's 1e400 reads.
     const fs::path file = dataFolder().parent_path() / "Huge.quorvel.json";
-    writeFile(file, R"({"format":"quorvel-profiles","version":1,"profiles":[{"name":"X",)"
-                    R"("layout":{"values":{"persistent-apps":{"a":[{"o":{"added":{"t":1e400}}}]}}}}]})");
+    writeFile(file,
+              R"({"format":"quorvel-profiles","version":1,"profiles":[{"name":"X",)"
+              R"("layout":{"values":{"persistent-apps":{"a":[{"o":{"added":{"t":1e400}}}]}}}}]})");
     chooser_->openAnswer = QStringList{QString::fromStdString(file.string())};
     m.importProfiles();
     EXPECT_EQ(str(m.problem()),
@@ -337,12 +339,16 @@ TEST_F(AppModelEditsTest, ImportSentencesNameEachKindOfFailure) {
          "“Other.quorvel.json” isn’t a Quorvel profile file."},
         {"Folder.quorvel.json", "", "“Folder.quorvel.json” isn’t a Quorvel profile file."},
         {"Missing.quorvel.json", "-", "“Missing.quorvel.json” isn’t a Quorvel profile file."},
+        // Nobody writes into it: a blocking open would hang the application.
+        {"Fifo.quorvel.json", "|", "“Fifo.quorvel.json” isn’t a Quorvel profile file."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         const fs::path path = folder / c.file;
         if (c.bytes.empty()) {
             fs::create_directories(path);
+        } else if (c.bytes == "|") {
+            ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
         } else if (c.bytes != "-") {
             writeFile(path, c.bytes);
         }

@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <future>
 #include <limits>
 
-#include "core/CodingError.h"
-#include "core/LibraryFile.h"
+#include "core/dock/CodingError.h"
+#include "core/profiles/LibraryFile.h"
 #include "tests/profiles/ProfileTestSupport.h"
+#include "tests/support/EnvironmentGuard.h"
 
 namespace quorvel {
 namespace {
@@ -209,6 +212,38 @@ TEST(LibraryFile, AFolderInPlaceOfTheFileIsAReadErrorAndNothingMoves) {
     EXPECT_TRUE(fs::is_directory(folder / "profiles.json"));
 }
 
+TEST(LibraryFile, AFifoInPlaceOfTheFileIsAReadErrorAtOnce) {
+    TempFolder folder;
+    ASSERT_EQ(::mkfifo((folder / "profiles.json").c_str(), 0600), 0);
+    // Nobody writes into the FIFO: a blocking open would never return.
+    auto loading = std::async(std::launch::async, [&] {
+        try {
+            fileIn(folder).load();
+        } catch (const fs::filesystem_error& error) {
+            return error.code().message();
+        }
+        return std::string("loaded");
+    });
+    ASSERT_EQ(loading.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_EQ(loading.get(), "Not a regular file");
+    EXPECT_EQ(listing(folder.path()), "profiles.json\n");
+}
+
+TEST(LibraryFile, ALinkedLibraryStaysALinkAfterASave) {
+    TempFolder folder;
+    writeFile(folder / "dotfiles" / "profiles.json", "{}");
+    fs::create_directories(folder / "Quorvel");
+    fs::create_symlink("../dotfiles/profiles.json", folder / "Quorvel" / "profiles.json");
+    LibraryFile file(folder / "Quorvel" / "profiles.json");
+    ProfileLibrary library;
+    library.version = 1;
+    file.save(library);
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(folder / "Quorvel" / "profiles.json")));
+    EXPECT_NE(readFile(folder / "dotfiles" / "profiles.json"), "{}");
+    EXPECT_EQ(listing(folder / "dotfiles"), "profiles.json\n");
+    EXPECT_EQ(file.load(), library);
+}
+
 TEST(LibraryFile, SaveCreatesMissingFolders) {
     TempFolder folder;
     LibraryFile file(folder / "a" / "Quorvel" / "profiles.json");
@@ -270,32 +305,20 @@ TEST(LibraryFile, SaveKeepsTheFilesPermissions) {
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
-// Sets an environment variable for one scope.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        value ? ::setenv(name, value, 1) : ::unsetenv(name);
-    }
-    ~ScopedEnv() { old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_); }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
-
 TEST(LibraryFile, LivesInTheDataFolder) {
     TempFolder folder;
     {
-        ScopedEnv data("XDG_DATA_HOME", (folder / "data").c_str());
+        test::EnvironmentGuard environment;
+        environment.set("XDG_DATA_HOME", (folder / "data").string());
         LibraryFile file = LibraryFile::inApplicationSupport("Quorvel");
         EXPECT_EQ(file.url(), folder / "data" / "Quorvel" / "profiles.json");
         EXPECT_TRUE(fs::is_directory(folder / "data"));
         EXPECT_FALSE(fs::exists(folder / "data" / "Quorvel"));
     }
     for (const char* xdg : {"relative/data", "", static_cast<const char*>(nullptr)}) {
-        ScopedEnv data("XDG_DATA_HOME", xdg);
-        ScopedEnv home("HOME", (folder / "home").c_str());
+        test::EnvironmentGuard environment;
+        environment.assign("XDG_DATA_HOME", xdg);
+        environment.set("HOME", (folder / "home").string());
         EXPECT_EQ(LibraryFile::inApplicationSupport("Quorvel").url(),
                   folder / "home" / ".local" / "share" / "Quorvel" / "profiles.json");
     }

@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "bench/DockDomainFixture.h"
-#include "core/PlistCoding.h"
 #include "core/dock/BinaryPlist.h"
+#include "core/dock/PlistCoding.h"
 #include "core/dock/XmlPlist.h"
 
 namespace quorvel {
@@ -40,7 +40,8 @@ Bytes handMade(const std::vector<Bytes>& objects, std::uint64_t top = 0, int off
     std::uint64_t tableAt = out.size();
     if (offsetWidth == 0) offsetWidth = tableAt < 256 ? 1 : tableAt < 65536 ? 2 : 4;
     for (std::uint64_t offset : offsets) {
-        for (int i = offsetWidth - 1; i >= 0; --i) out.push_back(static_cast<std::uint8_t>(offset >> (8 * i)));
+        for (int i = offsetWidth - 1; i >= 0; --i)
+            out.push_back(static_cast<std::uint8_t>(offset >> (8 * i)));
     }
     Bytes trailer(32, 0);
     trailer[6] = static_cast<std::uint8_t>(offsetWidth);
@@ -58,7 +59,8 @@ Bytes handMade(const std::vector<Bytes>& objects, std::uint64_t top = 0, int off
 Bytes refs(std::initializer_list<std::uint64_t> list, int width = 1) {
     Bytes out;
     for (std::uint64_t ref : list) {
-        for (int i = width - 1; i >= 0; --i) out.push_back(static_cast<std::uint8_t>(ref >> (8 * i)));
+        for (int i = width - 1; i >= 0; --i)
+            out.push_back(static_cast<std::uint8_t>(ref >> (8 * i)));
     }
     return out;
 }
@@ -91,8 +93,8 @@ TEST(BinaryPlistTest, EdgeValuesComeBackExactly) {
         {"int64 max", V::integer(std::numeric_limits<std::int64_t>::max())},
         {"int64 min", V::integer(std::numeric_limits<std::int64_t>::min())},
         {"negative", V::integer(-1)},
-        {"widths", V::array({V::integer(255), V::integer(256), V::integer(65535),
-                             V::integer(65536), V::integer(4294967295), V::integer(4294967296)})},
+        {"widths", V::array({V::integer(255), V::integer(256), V::integer(65535), V::integer(65536),
+                             V::integer(4294967295), V::integer(4294967296)})},
         {"reals", V::array({V::real(-0.0), V::real(0.1), V::real(std::nan("")),
                             V::real(std::numeric_limits<double>::infinity()), V::real(1e308)})},
         {"dates", V::array({V::date({-3187296000.125}), V::date({3155760000.5}), V::date({1e12}),
@@ -102,7 +104,8 @@ TEST(BinaryPlistTest, EdgeValuesComeBackExactly) {
         {"astral", V::string("\xF0\x9F\x98\x80 caf\xC3\xA9 \xE2\x82\xAC")},
         {"nul text", V::string(nul)},
         {std::string("nul\0key", 7), V::boolean(true)},
-        {"not utf-8", V::string("lastShowIndicato\xFF\xFE" "e")},
+        {"not utf-8", V::string("lastShowIndicato\xFF\xFE"
+                                "e")},
         {"\xE2\x82\xAC key", V::dictionary({{"", V::string("")}, {"t", V::boolean(false)}})},
         {"long", V::string(std::string(300, 'x'))},
     };
@@ -190,10 +193,13 @@ TEST(BinaryPlistTest, ReadsLibplistsOwnEdgeCases) {
     plist_t root = plist_new_dict();
     plist_dict_set_item(root, "uid", plist_new_uid(70000));
     plist_dict_set_item(root, "negative", plist_new_uint(static_cast<std::uint64_t>(-7)));
-    plist_dict_set_item(root, "text", plist_new_string("\xC3\xBC" "ber"));
+    plist_dict_set_item(root, "text",
+                        plist_new_string("\xC3\xBC"
+                                         "ber"));
     PlistDomain read = BinaryPlist::readDomain(libplistBinary(root));
     EXPECT_EQ(read.values.at("negative"), V::integer(-7));
-    EXPECT_EQ(read.values.at("text"), V::string("\xC3\xBC" "ber"));
+    EXPECT_EQ(read.values.at("text"), V::string("\xC3\xBC"
+                                                "ber"));
     ASSERT_TRUE(read.extras.contains("uid"));
     EXPECT_EQ(read.extras.at("uid").kind, PlistExtra::Kind::uid);
     EXPECT_EQ(read.extras.at("uid").low, 70000u);
@@ -235,9 +241,10 @@ TEST(BinaryPlistTest, HostileFilesAreNotAPropertyList) {
         {"truncated", Bytes(three.begin(), three.end() - 1)},
         {"root beyond the objects", handMade({{0xD0}}, 5)},
         {"reference beyond the objects", handMade({concat({0xA1}, refs({9}))})},
-        {"array holding itself", handMade({concat({0xD1}, refs({1, 2})), {0x51, 'k'},
-                                           concat({0xA1}, refs({2}))})},
-        {"count beyond the file", handMade({{0x4F, 0x13, 0x7F, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}})},
+        {"array holding itself",
+         handMade({concat({0xD1}, refs({1, 2})), {0x51, 'k'}, concat({0xA1}, refs({2}))})},
+        {"count beyond the file",
+         handMade({{0x4F, 0x13, 0x7F, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}})},
         {"count of a wrong kind", handMade({{0x4F, 0x23, 0, 0, 0, 0, 0, 0, 0, 1}})},
         {"lone surrogate", handMade({concat({0xD1}, refs({1, 2})), {0x61, 0xD8, 0x00}, {0x09}})},
         {"unknown marker", handMade({concat({0xD1}, refs({1, 2})), {0x51, 'k'}, {0x71, 'x'}})},
@@ -291,7 +298,8 @@ TEST(BinaryPlistTest, DeepXmlIsRefusedBeforeLibplistSeesIt) {
         EXPECT_THROW(PlistCoding::domain(bytesOf(text)), PlistError) << key;
     }
     EXPECT_THROW(PlistCoding::domain(bytesOf(std::string("<plist><dict><key>a\0b</key><true/>"
-                                                         "</dict></plist>", 44))),
+                                                         "</dict></plist>",
+                                                         44))),
                  PlistError);
     EXPECT_EQ(PlistCoding::domain(bytesOf("<plist><dict><!-- <array> --><key>a&#x41;</key><true/>"
                                           "</dict></plist>")),
