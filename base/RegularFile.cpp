@@ -33,11 +33,12 @@ Bytes readAll(const std::filesystem::path& file, const std::string& what) {
              S_ISREG(info.st_mode) ? std::error_code(error, std::generic_category())
                                    : notRegularFile());
     }
-    Bytes bytes;
-    bytes.reserve(static_cast<std::size_t>(info.st_size));
-    char buffer[1 << 16];
+    // Read straight into the result, sized by the file with room to see its end (it may grow).
+    Bytes bytes(static_cast<std::size_t>(info.st_size) + 1, 0);
+    std::size_t size = 0;
     for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (size == bytes.size()) bytes.resize(2 * bytes.size());
+        ssize_t n = ::read(fd, bytes.data() + size, bytes.size() - size);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             int error = errno;
@@ -45,9 +46,10 @@ Bytes readAll(const std::filesystem::path& file, const std::string& what) {
             fail(what, file, std::error_code(error, std::generic_category()));
         }
         if (n == 0) break;
-        bytes.insert(bytes.end(), buffer, buffer + n);
+        size += static_cast<std::size_t>(n);
     }
     ::close(fd);
+    bytes.resize(size);
     return bytes;
 }
 

@@ -5,6 +5,7 @@
 // - reading the live Dock into a layout against libplist's raw parse of the same file.
 // Prints medians and the ratios; run it on a quiet machine.
 #include <plist/plist.h>
+#include <sys/resource.h>
 #include <time.h>
 
 #include <algorithm>
@@ -136,10 +137,18 @@ void switchAgainstPython(int runs) {
     second.values.erase("largesize");
     switcher.apply(first);
     bool turn = false;
+    rusage before{};
+    ::getrusage(RUSAGE_SELF, &before);
     const Sample ours = measure(runs, [&] {
         switcher.apply(turn ? first : second);
         turn = !turn;
     });
+    rusage after{};
+    ::getrusage(RUSAGE_SELF, &after);
+    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    std::printf("switch CPU split (mean): %.3f ms user, %.3f ms system\n",
+                (seconds(after.ru_utime) - seconds(before.ru_utime)) * 1e3 / runs,
+                (seconds(after.ru_stime) - seconds(before.ru_stime)) * 1e3 / runs);
     const Sample python = pythonAnchor(files.folder(), runs);
     std::printf(
         "switch of 60 tiles: ours %.3f ms wall, %.3f ms CPU; Python %.3f ms wall, %.3f ms "
