@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <span>
 
-#include "base/RegularFile.h"
+#include "base/Files.h"
 #include "core/dock/PlistCoding.h"
 #include "platform/PlatformError.h"
 
@@ -65,7 +65,7 @@ AppBundle AppBundle::read(const QString& path) {
     try {
         // Bundles in the application folders are not ours: a FIFO or a hostile property list
         // there is one bad bundle, never a hang or a crash.
-        info = PlistCoding::domain(RegularFile::read(infoPlist.toStdString(), "Info.plist"));
+        info = PlistCoding::domain(files::readBytes(infoPlist.toStdString(), "Info.plist"));
     } catch (const std::filesystem::filesystem_error& error) {
         throw PlatformError(PlatformError::Kind::badInfoPlist, bundle.path,
                             QString::fromStdString(error.code().message()));

@@ -1,7 +1,7 @@
 // The model's state: construction, the observed properties, derived values, loading and saving.
 #include "app/model/AppModel.h"
 
-#include "app/model/DockScrollController.h"
+#include "app/model/ModelLog.h"
 #include "app/model/ModelText.h"
 #include "app/model/QtClock.h"
 #include "app/model/SystemLocator.h"
@@ -36,12 +36,10 @@ struct NoFileViewer final : FileViewer {
 struct NoWindowOpener final : WindowOpener {
     void openWindow(const QString&) override {}
 };
-
-ReferenceDate referenceDate(Clock::Time time) {
-    constexpr double unixToReference = 978307200.0;
-    const std::chrono::duration<double> sinceEpoch = time.time_since_epoch();
-    return sinceEpoch.count() - unixToReference;
-}
+// Until scrolling over the Dock is set up nobody waits for Dock restarts.
+struct NoRestartListener final : DockRestartListener {
+    void noteDockRestart() override {}
+};
 
 // Assigns a whole value and tells observers only of a real change.
 template <typename T, typename Signal>
@@ -60,11 +58,13 @@ AppModel::Services AppModel::systemServices(const std::shared_ptr<Clock>& clock)
     Services services;
     try {
         services.file = LibraryFile::inApplicationSupport(
-            productFolder, [clock] { return referenceDate(clock->now()); });
+            productFolder, [clock] { return referenceDateOf(clock->now()); });
     } catch (const std::exception&) {
         services.file.reset();
     }
-    services.locator = std::make_shared<SystemLocator>();
+    // One locator for the model and the switcher, so the bundles are looked at once.
+    auto locator = std::make_shared<SystemLocator>();
+    services.locator = locator;
     std::optional<BackupShelf> shelf;
     try {
         shelf = BackupShelf::inApplicationSupport(productFolder);
@@ -74,27 +74,32 @@ AppModel::Services AppModel::systemServices(const std::shared_ptr<Clock>& clock)
         if (error) temporary = "/tmp";
         shelf.emplace(temporary / fallbackBackupsFolder);
     }
-    services.switcher = std::make_shared<Quorveler>(std::make_shared<SystemDockPreferences>(),
-                                                    *shelf, std::make_shared<SystemLocator>(),
-                                                    [clock] { return clock->now(); });
+    services.switcher =
+        std::make_shared<Quorveler>(std::make_shared<SystemDockPreferences>(), *shelf, locator,
+                                    [clock] { return clock->now(); });
     return services;
 }
 
 void AppModel::removeStaleTemporaries() const {
     if (services_.file) services_.file->removeStaleTemporaries();
     if (services_.switcher) services_.switcher->backups().removeStaleTemporaries();
-    FilePreferencesStore(FilePreferencesStore::defaultFolder())
-        .removeStaleTemporaries(std::string(DockKey::domain));
+    FilePreferencesStore().removeStaleTemporaries(std::string(DockKey::domain));
 }
 
+namespace {
+AppModel*& installedModel() {
+    static AppModel* model = nullptr;
+    return model;
+}
+}  // namespace
+
 AppModel& AppModel::shared() {
-    static AppModel* model = [] {
-        auto clock = std::make_shared<QtClock>();
-        ModelPorts ports;
-        ports.clock = clock;
-        return new AppModel(systemServices(clock), ports);
-    }();
-    return *model;
+    if (!installedModel()) qFatal("AppModel::shared: the application makes the model first");
+    return *installedModel();
+}
+
+void AppModel::setShared(AppModel* model) {
+    installedModel() = model;
 }
 
 AppModel::AppModel(Services services, ModelPorts ports, QObject* parent)
@@ -104,13 +109,12 @@ AppModel::AppModel(Services services, ModelPorts ports, QObject* parent)
     ports_.fileChooser = std::make_shared<NoFileChooser>();
     ports_.fileViewer = std::make_shared<NoFileViewer>();
     ports_.windowOpener = std::make_shared<NoWindowOpener>();
-    // The controller lives until the process ends, so the model need not own it.
-    ports_.restartListener = std::shared_ptr<DockRestartListener>(&DockScrollController::shared(),
-                                                                  [](DockRestartListener*) {});
+    ports_.restartListener = std::make_shared<NoRestartListener>();
     setPorts(ports);
 }
 
 AppModel::~AppModel() {
+    if (installedModel() == this) installedModel() = nullptr;
     if (saveTask_) saveTask_->cancel();
 }
 
@@ -212,9 +216,13 @@ std::optional<Profile> AppModel::changedSinceSwitch() const {
 
 // Loading and saving.
 
-void AppModel::load() {
+void AppModel::refreshFromSystem() {
     setCurrent(readCurrent());
-    setBackups(switcher().backups().list());
+    setBackups(readBackups());
+}
+
+void AppModel::load() {
+    refreshFromSystem();
     if (!services_.file) return;
     try {
         setLibrary(services_.file->load());
@@ -262,15 +270,29 @@ void AppModel::saveNow() {
 // Helpers shared by the actions.
 
 ReferenceDate AppModel::now() const {
-    return referenceDate(ports_.clock->now());
+    return referenceDateOf(ports_.clock->now());
 }
 
 std::optional<DockLayout> AppModel::readCurrent() const {
     try {
         return switcher().currentLayout();
+    } catch (const std::exception& error) {
+        qCInfo(modelLog) << "The live Dock could not be read:" << error.what();
     } catch (...) {
-        return std::nullopt;
+        qCInfo(modelLog) << "The live Dock could not be read";
     }
+    return std::nullopt;
+}
+
+std::vector<DockBackup> AppModel::readBackups() const {
+    try {
+        return switcher().backups().list();
+    } catch (const std::exception& error) {
+        qCInfo(modelLog) << "The backups could not be listed:" << error.what();
+    } catch (...) {
+        qCInfo(modelLog) << "The backups could not be listed";
+    }
+    return {};
 }
 
 void AppModel::openWindow(const QString& id) {

@@ -53,8 +53,10 @@ public:
     // minute, so no running write owns them. Never fails.
     void removeStaleTemporaries() const;
 
-    // The process-wide model over the system's services, built on first use, never released.
+    // The application's model: made by the composition root (QuorvelApp) over the system's
+    // services and installed here for as long as it lives. Using it before is a fault.
     static AppModel& shared();
+    static void setShared(AppModel* model);
 
     // Loads the settings from the user defaults; reads nothing else.
     explicit AppModel(Services services, ModelPorts ports = {}, QObject* parent = nullptr);
@@ -110,7 +112,11 @@ public:
     std::optional<Profile> changedSinceSwitch() const;
 
     // Loading and saving.
-    // Reads the live Dock, lists the backups and loads the library file; once, at start-up.
+    // Reads the live Dock and lists the backups again. A Dock that cannot be read shows as none
+    // (it matches no profile) and backups that cannot be listed as none: neither is a problem
+    // of the user's, so both are logged, not shown.
+    void refreshFromSystem();
+    // Refreshes from the system and loads the library file; once, at start-up.
     void load();
     // Writes the library 0.6 s after the last call.
     void scheduleSave();
@@ -163,7 +169,9 @@ signals:
 
 private:
     ReferenceDate now() const;
+    // The live Dock and the backups, or none when they cannot be read (logged).
     std::optional<DockLayout> readCurrent() const;
+    std::vector<DockBackup> readBackups() const;
     void rereadLater();
     // Runs one change of the real Dock; a failure becomes the problem and ends the busy state.
     bool changeDock(const std::function<void()>& change);

@@ -7,7 +7,7 @@
 
 #include "app/model/AppModel.h"
 #include "app/model/ModelText.h"
-#include "base/RegularFile.h"
+#include "base/Files.h"
 #include "core/dock/PlistDomain.h"
 #include "core/profiles/ProfileFile.h"
 #include "core/profiles/ProfileFileError.h"
@@ -246,7 +246,7 @@ void AppModel::importProfiles() {
         try {
             // Never a blocking open: a FIFO chosen by mistake must not hang the application.
             const std::string data =
-                RegularFile::readText(path.toStdString(), "Cannot read the profile file");
+                files::readWhole(path.toStdString(), "Cannot read the profile file");
             profiles = ProfileFile::profiles(data, now());
         } catch (...) {
             setProblem(importProblem(QFileInfo(path).fileName(), std::current_exception()));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLocale>
 #include <QString>
 #include <exception>
 
@@ -11,6 +12,9 @@ QString localized(const char* english);
 QString localized(const char* englishFormat, const QString& value);
 // Two "%@" placeholders, filled in order.
 QString localized(const char* englishFormat, const QString& first, const QString& second);
+// The locale that dates, numbers and lists are written in: the current one, except that the
+// bare POSIX locale, which has no list or date patterns of its own, reads as American English.
+QLocale displayLocale();
 // A readable one-sentence description of an error for the end of a problem text.
 QString describe(const std::exception& error);
 QString describe(std::exception_ptr error);

@@ -158,25 +158,9 @@ std::vector<PanelButton*> MenuPanel::rows() const {
 }
 
 void MenuPanel::showEvent(QShowEvent* event) {
-    refreshFromSystem();
+    model_.refreshFromSystem();
     refresh();
     QWidget::showEvent(event);
-}
-
-void MenuPanel::refreshFromSystem() {
-    std::optional<DockLayout> current;
-    try {
-        current = model_.switcher().currentLayout();
-    } catch (...) {
-        // An unreadable Dock shows as one that matches nothing; it is no problem of the user's.
-        current.reset();
-    }
-    model_.setCurrent(std::move(current));
-    try {
-        model_.setBackups(model_.switcher().backups().list());
-    } catch (...) {
-        model_.setBackups({});
-    }
 }
 
 void MenuPanel::scheduleRefresh() {

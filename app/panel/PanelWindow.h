@@ -37,6 +37,7 @@ protected:
 private:
     void fit();
 
+    AppModel& model_;
     MenuPanel* panel_;
     QElapsedTimer sinceClosedOutside_;
     bool dismissing_ = false;

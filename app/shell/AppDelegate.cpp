@@ -5,9 +5,9 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "app/bars/BarController.h"
 #include "app/model/AppModel.h"
 #include "app/model/Clock.h"
-#include "app/model/DockScrollController.h"
 #include "app/shell/ActivationState.h"
 #include "app/shell/AppWindows.h"
 #include "menus/WindowRoles.h"
@@ -50,8 +50,8 @@ void AppDelegate::applicationDidFinishLaunching() {
         watching_ = true;
     }
     model.load();
-    DockScrollController& scrolling = DockScrollController::shared();
-    if (!scrolling.started()) scrolling.setStarted(true);
+    if (BarController* bars = BarController::sharedIfAny()) bars->start();
+    if (launchSteps_) launchSteps_();
     if (!model.settings().onboardingDone) windows_.openAppWindow(QStringLiteral("welcome"));
 }
 

@@ -34,8 +34,8 @@ public:
                 std::shared_ptr<Clock> clock, Workspace* workspace, QObject* parent = nullptr);
 
     // The start-up sequence (the updater is started by the application just before): watch
-    // windows closing, load the model, start scrolling over the Dock, and open the welcome window
-    // while onboarding is not done.
+    // windows closing, load the model, start the rows and bars, start scrolling over the Dock, and
+    // open the welcome window while onboarding is not done.
     void applicationDidFinishLaunching();
     // A later launch: the profiles window when no window is visible. Always true.
     bool applicationShouldHandleReopen(bool hasVisibleWindows);
@@ -55,6 +55,10 @@ public:
     static bool countsAsWindow(const QWidget* window);
     static bool hasVisibleWindows();
 
+    // What launching starts once the model is loaded and before the welcome window: the
+    // controllers that follow the settings (scrolling over the Dock).
+    void setLaunchSteps(std::function<void()> steps) { launchSteps_ = std::move(steps); }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -65,6 +69,7 @@ private:
     std::shared_ptr<Clock> clock_;
     WorkspaceSource workspace_;
     bool watching_ = false;
+    std::function<void()> launchSteps_;
 };
 
 }  // namespace quorvel

@@ -1,18 +1,11 @@
 #include "core/switching/FilePreferencesStore.h"
 
-#include <fcntl.h>
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
+#include <string_view>
 #include <system_error>
 
-#include "base/RegularFile.h"
-#include "base/TemporaryFiles.h"
+#include "base/Files.h"
 #include "core/dock/BinaryPlist.h"
 #include "core/dock/XmlPlist.h"
 
@@ -21,12 +14,6 @@ namespace quorvel {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string homeFolder() {
-    if (const char* home = std::getenv("HOME"); home && *home) return home;
-    if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir) return entry->pw_dir;
-    return "/";
-}
 
 std::string describe(const fs::path& file, const std::string& problem) {
     return "The preferences file “" + file.string() + "” " + problem;
@@ -39,7 +26,7 @@ std::string describe(const fs::path& file, const std::string& problem) {
 // The whole file, or none when there is none.
 bool readFileIfAny(const fs::path& file, std::vector<std::uint8_t>& bytes) {
     try {
-        bytes = RegularFile::read(file, "cannot read the preferences file");
+        bytes = files::readBytes(file, "cannot read the preferences file");
         return true;
     } catch (const fs::filesystem_error& error) {
         // No file (or no folder) is an empty domain; anything else must not pass for one, or a
@@ -48,33 +35,26 @@ bool readFileIfAny(const fs::path& file, std::vector<std::uint8_t>& bytes) {
         if (code == std::errc::no_such_file_or_directory || code == std::errc::not_a_directory) {
             return false;
         }
-        if (code == RegularFile::notRegularFile()) unreadable(file, "is not a regular file.");
+        if (code == files::notRegularFile()) unreadable(file, "is not a regular file.");
         unreadable(file, "cannot be read: " + code.message() + ".");
     }
 }
 
-bool writeAll(int fd, const std::vector<std::uint8_t>& bytes) {
-    const std::uint8_t* at = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, at, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        at += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 }  // namespace
 
-FilePreferencesStore::FilePreferencesStore() : FilePreferencesStore(defaultFolder()) {}
+FilePreferencesStore::FilePreferencesStore() {
+    try {
+        folder_ = defaultFolder();
+    } catch (const fs::filesystem_error& error) {
+        noFolder_ = error.what();
+    }
+}
 
 FilePreferencesStore::FilePreferencesStore(fs::path folder) : folder_(std::move(folder)) {}
 
 fs::path FilePreferencesStore::defaultFolder() {
     if (const char* dir = std::getenv("QUORVEL_PREFERENCES_DIR"); dir && *dir) return dir;
-    return fs::path(homeFolder()) / "Library" / "Preferences";
+    return files::homeFolder() / "Library" / "Preferences";
 }
 
 fs::path FilePreferencesStore::fileOf(const std::string& domain) const {
@@ -83,6 +63,10 @@ fs::path FilePreferencesStore::fileOf(const std::string& domain) const {
         domain.find('/') != std::string::npos || domain.find('\0') != std::string::npos) {
         throw PreferencesError(PreferencesError::Kind::invalidDomain,
                                "“" + domain + "” is not a preferences domain name.");
+    }
+    if (folder_.empty()) {
+        throw PreferencesError(PreferencesError::Kind::unreadable,
+                               "There is no preferences folder: " + noFolder_);
     }
     return folder_ / (domain + ".plist");
 }
@@ -110,36 +94,21 @@ FilePreferencesStore::Domain FilePreferencesStore::readFile(const fs::path& file
 
 bool FilePreferencesStore::writeFile(const fs::path& file,
                                      const std::vector<std::uint8_t>& bytes) const {
-    const fs::path target = RegularFile::linkTarget(file);
-    std::error_code error;
-    fs::create_directories(target.parent_path(), error);
-    if (error) return false;
-
-    std::string temporary =
-        (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
-    int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) return false;
-    // The file keeps its mode; a new one is private, as the preferences system makes them.
-    struct stat existing {};
-    mode_t mode = ::stat(target.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : 0600;
-    bool written = ::fchmod(fd, mode) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
-    written = ::close(fd) == 0 && written;
-    if (!written || ::rename(temporary.c_str(), target.c_str()) != 0) {
-        ::unlink(temporary.c_str());
+    try {
+        // A new file is the user's own; one that exists keeps its permissions.
+        files::replaceAtomically(
+            file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), 0600,
+            "cannot be written");
+    } catch (const fs::filesystem_error&) {
         return false;
-    }
-    if (int dir = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
     }
     return true;
 }
 
 void FilePreferencesStore::removeStaleTemporaries(const std::string& domain) const {
     try {
-        const fs::path target = RegularFile::linkTarget(fileOf(domain));
-        TemporaryFiles::removeStale(target.parent_path(), "." + target.filename().string() + ".");
+        const fs::path target = files::linkTarget(fileOf(domain));
+        files::removeStaleTemporaries(target.parent_path(), files::temporaryPrefix(target));
     } catch (const PreferencesError&) {
     }
 }

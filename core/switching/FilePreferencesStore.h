@@ -18,7 +18,8 @@ namespace quorvel {
 // model are written back as they were read. An absent file is an empty domain.
 class FilePreferencesStore final : public PreferencesStore {
 public:
-    // The folder from QUORVEL_PREFERENCES_DIR, else ~/Library/Preferences.
+    // The folder from QUORVEL_PREFERENCES_DIR, else ~/Library/Preferences. Without a home there is
+    // no folder, and every domain then fails to read, saying why.
     FilePreferencesStore();
     explicit FilePreferencesStore(std::filesystem::path folder);
 
@@ -53,6 +54,7 @@ private:
     bool writeFile(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) const;
 
     std::filesystem::path folder_;
+    std::string noFolder_;  // why there is no folder, when there is none
     std::map<std::string, Domain> domains_;
 };
 

@@ -5,7 +5,7 @@
 #include <ctime>
 #include <fstream>
 
-#include "base/TemporaryFiles.h"
+#include "base/Files.h"
 #include "tests/support/TempFolder.h"
 
 namespace quorvel {
@@ -19,7 +19,7 @@ void makeFile(const fs::path& file, std::time_t modified) {
     ::utime(file.c_str(), &times);
 }
 
-TEST(TemporaryFiles, OnlyOurStaleNamesGo) {
+TEST(StaleTemporaries, OnlyOurStaleNamesGo) {
     test::TempFolder folder;
     const std::time_t old = std::time(nullptr) - 120;
     makeFile(folder / ".profiles.json.a1B2c3", old);                 // ours, stale
@@ -32,7 +32,7 @@ TEST(TemporaryFiles, OnlyOurStaleNamesGo) {
     fs::create_directory(folder / ".profiles.json.dirABC");          // a folder of that name
     fs::create_symlink(folder / "profiles.json", folder / ".profiles.json.linkAB");
 
-    EXPECT_EQ(TemporaryFiles::removeStale(folder.path(), ".profiles.json."), 1u);
+    EXPECT_EQ(files::removeStaleTemporaries(folder.path(), ".profiles.json."), 1u);
     EXPECT_FALSE(fs::exists(folder / ".profiles.json.a1B2c3"));
     for (const char* kept : {".profiles.json.Zz9Yy8", ".profiles.json.abc",
                              ".profiles.json.a1B2c3d", ".profiles.json.a1-2c3", "profiles.json",
@@ -40,7 +40,7 @@ TEST(TemporaryFiles, OnlyOurStaleNamesGo) {
         EXPECT_TRUE(fs::exists(folder / kept)) << kept;
     }
     EXPECT_TRUE(fs::is_symlink(fs::symlink_status(folder / ".profiles.json.linkAB")));
-    EXPECT_EQ(TemporaryFiles::removeStale(folder / "missing", ".profiles.json."), 0u);
+    EXPECT_EQ(files::removeStaleTemporaries(folder / "missing", ".profiles.json."), 0u);
 }
 
 }  // namespace

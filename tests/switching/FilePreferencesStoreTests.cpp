@@ -231,6 +231,23 @@ TEST_F(FilePreferencesStoreTest, AValueThatCannotBeStoredLeavesTheFileUntouched)
     EXPECT_EQ(entries(preferencesFolder()), std::vector<fs::path>{"com.apple.dock.plist"});
 }
 
+TEST_F(FilePreferencesStoreTest, AWrittenFileKeepsItsPermissionsAndANewOneIsTheUsersOwn) {
+    store.setMultiple({{"tilesize", V::integer(50)}}, {}, domain);
+    ASSERT_TRUE(store.synchronize(domain));
+    EXPECT_EQ(fs::status(dockFile()).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+
+    fs::permissions(dockFile(),
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                        fs::perms::others_read,
+                    fs::perm_options::replace);
+    store.setMultiple({{"tilesize", V::integer(50)}}, {}, domain);
+    ASSERT_TRUE(store.synchronize(domain));
+    EXPECT_EQ(fs::status(dockFile()).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                  fs::perms::others_read);
+}
+
 TEST_F(FilePreferencesStoreTest, ARewriteKeepsTheModeAndTheSymbolicLink) {
     // The file lives in a dotfiles folder; the preferences folder links to it.
     const fs::path real = root() / "dotfiles" / "dock.plist";

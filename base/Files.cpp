@@ -1,0 +1,273 @@
+#include "base/Files.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+namespace quorvel::files {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+[[noreturn]] void fail(std::string_view what, const fs::path& path, int error) {
+    throw fs::filesystem_error(std::string(what), path,
+                               std::error_code(error, std::generic_category()));
+}
+
+[[noreturn]] void fail(std::string_view what, const fs::path& from, const fs::path& to, int error) {
+    throw fs::filesystem_error(std::string(what), from, to,
+                               std::error_code(error, std::generic_category()));
+}
+
+// Closes the descriptor on every path out.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    int get() const { return fd_; }
+    // Closes now, so that an error of the close is seen.
+    int close() { return ::close(std::exchange(fd_, -1)); }
+
+private:
+    int fd_;
+};
+
+// A file written in full under a hidden name beside `path`; removed again unless kept.
+class TemporaryFile {
+public:
+    TemporaryFile(const fs::path& path, std::string_view prefix, std::string_view what) {
+        const fs::path folder = path.parent_path();
+        if (!folder.empty()) fs::create_directories(folder);
+        std::string pattern =
+            (folder / ((prefix.empty() ? temporaryPrefix(path) : std::string(prefix)) + "XXXXXX"))
+                .string();
+        const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+        if (fd < 0) fail(what, path, errno);
+        fd_ = fd;
+        path_ = pattern;
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    ~TemporaryFile() {
+        if (fd_ >= 0) ::close(fd_);
+        if (!kept_) ::unlink(path_.c_str());
+    }
+
+    const fs::path& path() const { return path_; }
+    int fd() const { return fd_; }
+
+    // Writes the bytes, flushes them to the disk and closes the file.
+    void fill(std::string_view bytes, std::string_view what) {
+        writeAll(fd_, bytes, path_, what);
+        if (::fsync(fd_) != 0) fail(what, path_, errno);
+        const int closed = ::close(std::exchange(fd_, -1));
+        if (closed != 0) fail(what, path_, errno);
+    }
+    void keep() { kept_ = true; }
+
+private:
+    int fd_ = -1;
+    fs::path path_;
+    bool kept_ = false;
+};
+
+class NotRegularCategory final : public std::error_category {
+public:
+    const char* name() const noexcept override { return "quorvel.file"; }
+    std::string message(int) const override { return "Not a regular file"; }
+};
+
+template <typename Bytes>
+Bytes readAll(const fs::path& path, std::string_view what) {
+    Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (file.get() < 0) fail(what, path, errno);
+    struct stat info {};
+    if (::fstat(file.get(), &info) != 0) fail(what, path, errno);
+    if (!S_ISREG(info.st_mode)) {
+        throw fs::filesystem_error(std::string(what), path, notRegularFile());
+    }
+    // Read straight into the result, sized by the file with room to see its end (it may grow).
+    Bytes bytes(static_cast<std::size_t>(info.st_size) + 1, 0);
+    std::size_t size = 0;
+    for (;;) {
+        if (size == bytes.size()) bytes.resize(2 * bytes.size());
+        const ssize_t n = ::read(file.get(), bytes.data() + size, bytes.size() - size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) fail(what, path, errno);
+        if (n == 0) break;
+        size += static_cast<std::size_t>(n);
+    }
+    bytes.resize(size);
+    return bytes;
+}
+
+void syncFolder(const fs::path& folder) {
+    const int fd =
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+bool isTemporaryName(const std::string& name, std::string_view prefix) {
+    if (name.size() != prefix.size() + 6 || !name.starts_with(prefix)) return false;
+    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
+fs::path fromVariable(const char* name, const char* fallbackBelowHome) {
+    if (const char* value = std::getenv(name); value && *value == '/') return value;
+    return homeFolder() / fallbackBelowHome;
+}
+
+}  // namespace
+
+std::string readWhole(const fs::path& path, std::string_view what) {
+    return readAll<std::string>(path, what);
+}
+
+std::vector<std::uint8_t> readBytes(const fs::path& path, std::string_view what) {
+    return readAll<std::vector<std::uint8_t>>(path, what);
+}
+
+std::error_code notRegularFile() {
+    static const NotRegularCategory category;
+    return std::error_code(1, category);
+}
+
+fs::path linkTarget(const fs::path& path) {
+    fs::path at = path;
+    // A loop of links ends here; the write then fails on it as any other would.
+    for (int hops = 0; hops < 40; ++hops) {
+        std::error_code error;
+        if (!fs::is_symlink(fs::symlink_status(at, error)) || error) return at;
+        fs::path link = fs::read_symlink(at, error);
+        if (error) return at;
+        at = link.is_absolute() ? link : at.parent_path() / link;
+    }
+    return at;
+}
+
+std::string temporaryPrefix(const fs::path& path) {
+    return "." + path.filename().string() + ".";
+}
+
+std::size_t removeStaleTemporaries(const fs::path& folder, std::string_view prefix,
+                                   std::chrono::seconds age) {
+    std::size_t removed = 0;
+    std::error_code error;
+    fs::directory_iterator entries(folder, error);
+    if (error) return 0;
+    const std::time_t limit = std::time(nullptr) - static_cast<std::time_t>(age.count());
+    for (fs::directory_iterator end; entries != end; entries.increment(error)) {
+        if (error) break;
+        const fs::path& path = entries->path();
+        if (!isTemporaryName(path.filename().string(), prefix)) continue;
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+        if (info.st_mtime >= limit) continue;
+        if (::unlink(path.c_str()) == 0) ++removed;
+    }
+    return removed;
+}
+
+void writeAll(int fd, std::string_view bytes, const fs::path& path, std::string_view what) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) fail(what, path, errno);
+        if (n == 0) fail(what, path, EIO);
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
+void replaceAtomically(const fs::path& path, std::string_view bytes, mode_t newFileMode,
+                       std::string_view what) {
+    // A file kept elsewhere and linked here stays linked: the target is replaced.
+    const fs::path target = linkTarget(path);
+    TemporaryFile temporary(target, {}, what);
+    struct stat existing {};
+    const mode_t mode =
+        ::stat(target.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : newFileMode;
+    if (::fchmod(temporary.fd(), mode) != 0) fail(what, temporary.path(), errno);
+    temporary.fill(bytes, what);
+    if (::rename(temporary.path().c_str(), target.c_str()) != 0) {
+        fail(what, temporary.path(), target, errno);
+    }
+    temporary.keep();  // it is the file now
+    syncFolder(target.parent_path());
+}
+
+void publish(const fs::path& path, std::string_view bytes, std::string_view what,
+             std::string_view prefix) {
+    TemporaryFile temporary(path, prefix, what);
+    temporary.fill(bytes, what);
+    // link() never replaces a file; the temporary name goes either way.
+    if (::link(temporary.path().c_str(), path.c_str()) != 0) {
+        fail(what, temporary.path(), path, errno);
+    }
+}
+
+bool moveAside(const fs::path& from, const fs::path& to, std::string_view what) {
+    if (::link(from.c_str(), to.c_str()) == 0) {
+        if (::unlink(from.c_str()) != 0) {
+            const int error = errno;
+            ::unlink(to.c_str());
+            fail(what, from, to, error);
+        }
+        return true;
+    }
+    if (errno == EEXIST) return false;
+    if (errno != EPERM && errno != EXDEV && errno != EMLINK && errno != EOPNOTSUPP) {
+        fail(what, from, to, errno);
+    }
+    // A file system without hard links: let the kernel refuse to replace instead.
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+        return true;
+    }
+    if (errno == EEXIST) return false;
+    fail(what, from, to, errno);
+}
+
+fs::path homeFolder() {
+    if (const char* home = std::getenv("HOME"); home && *home) return home;
+    std::vector<char> buffer(16384);
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
+        found->pw_dir && *found->pw_dir) {
+        return found->pw_dir;
+    }
+    fail("no home folder", fs::path(), ENOENT);
+}
+
+fs::path dataHome() {
+    return fromVariable("XDG_DATA_HOME", ".local/share");
+}
+
+fs::path configHome() {
+    return fromVariable("XDG_CONFIG_HOME", ".config");
+}
+
+fs::path cacheHome() {
+    return fromVariable("XDG_CACHE_HOME", ".cache");
+}
+
+}  // namespace quorvel::files
