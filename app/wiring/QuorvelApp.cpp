@@ -82,6 +82,8 @@ QuorvelApp::QuorvelApp(QObject* parent)
     AppModel::setShared(&model_);
     // Closing the last window never quits: the application lives on in the tray.
     QApplication::setQuitOnLastWindowClosed(false);
+    // Before anything writes: what interrupted writes of earlier runs left behind goes.
+    model_.removeStaleTemporaries();
     IconTheme::ensure();
     TileIcon::installSystemIcons();
 

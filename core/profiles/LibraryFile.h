@@ -48,6 +48,10 @@ public:
     // std::filesystem::filesystem_error; either way the previous file stays complete.
     void save(const ProfileLibrary& library) const;
 
+    // Removes what interrupted saves left beside the file ("." + name + ".XXXXXX", older than a
+    // minute). Never fails.
+    void removeStaleTemporaries() const;
+
 private:
     ReferenceDate now() const;
     std::filesystem::path moveAside() const;
