@@ -64,17 +64,7 @@ void BarController::observeSettings() {
     observingSettings_ = true;
     // Any number of changes in one turn of the event loop give one synchronisation, once the
     // change is in place.
-    connect(&model_, &AppModel::settingsChanged, this, [this] {
-        if (syncQueued_) return;
-        syncQueued_ = true;
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                syncQueued_ = false;
-                sync();
-            },
-            Qt::QueuedConnection);
-    });
+    connect(&model_, &AppModel::settingsChanged, syncRequest_, &CoalescedRefresh::request);
 }
 
 QWidget* BarController::makeContent(const Uuid& id, bool displayBar) const {
@@ -189,15 +179,7 @@ BarPanel* BarController::makePanel(const Uuid& id, QWidget* content) {
 }
 
 void BarController::schedulePlace() {
-    if (placeQueued_) return;
-    placeQueued_ = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            placeQueued_ = false;
-            place();
-        },
-        Qt::QueuedConnection);
+    placeRequest_->request();
 }
 
 void BarController::startObserving() {

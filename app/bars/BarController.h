@@ -12,6 +12,7 @@
 #include "app/bars/BarState.h"
 #include "app/bars/DisplayReader.h"
 #include "app/bars/WindowScan.h"
+#include "app/model/CoalescedRefresh.h"
 #include "core/bars/ScrollStepper.h"
 #include "core/profiles/Uuid.h"
 
@@ -145,8 +146,8 @@ private:
     std::vector<QMetaObject::Connection> observers_;
     std::map<Uuid, ScrollStepper> steppers_;
     std::map<Uuid, std::shared_ptr<ScheduledTask>> collapses_;
-    bool placeQueued_ = false;
-    bool syncQueued_ = false;
+    CoalescedRefresh* placeRequest_ = new CoalescedRefresh(this, [this] { place(); });
+    CoalescedRefresh* syncRequest_ = new CoalescedRefresh(this, [this] { sync(); });
     bool observingSettings_ = false;
     bool started_ = false;
     bool resyncing_ = false;

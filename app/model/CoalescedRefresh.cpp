@@ -1,4 +1,4 @@
-#include "app/windows/CoalescedRefresh.h"
+#include "app/model/CoalescedRefresh.h"
 
 namespace quorvel {
 
