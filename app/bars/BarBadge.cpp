@@ -4,9 +4,9 @@
 #include <QFontMetricsF>
 #include <QMenu>
 #include <QPainter>
-#include <QPainterPath>
 #include <cmath>
 
+#include "app/bars/BarMaterial.h"
 #include "app/model/ModelText.h"
 #include "app/views/SymbolPixmap.h"
 #include "app/views/ViewStyle.h"
@@ -21,13 +21,6 @@ constexpr qreal spacing = 4;
 constexpr qreal widestTitle = 120;
 constexpr qreal sidePadding = 8;
 constexpr qreal endPadding = 4;  // above and below
-
-QPainterPath capsule(const QRectF& rect) {
-    const qreal radius = std::min(rect.width(), rect.height()) / 2;
-    QPainterPath path;
-    path.addRoundedRect(rect, radius, radius);
-    return path;
-}
 
 }  // namespace
 
@@ -78,13 +71,13 @@ QSize BarBadge::sizeHint() const {
 }
 
 bool BarBadge::hitButton(const QPoint& pos) const {
-    return capsule(QRectF(rect())).contains(QPointF(pos));
+    return BarMaterial::shape(QRectF(rect())).contains(QPointF(pos));
 }
 
 void BarBadge::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(capsule(QRectF(rect())), ViewStyle::accent(palette()));
+    painter.fillPath(BarMaterial::shape(QRectF(rect())), ViewStyle::accent(palette()));
 
     const QFontMetricsF metrics(badgeFont());
     const int symbolSide = static_cast<int>(std::ceil(metrics.height()));

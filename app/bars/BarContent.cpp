@@ -2,11 +2,11 @@
 
 #include <QBoxLayout>
 #include <QPainter>
-#include <QPainterPath>
 #include <algorithm>
 #include <cmath>
 
 #include "app/bars/BarBadge.h"
+#include "app/bars/BarMaterial.h"
 #include "app/bars/BarTile.h"
 #include "app/model/ModelText.h"
 #include "app/views/OneLineLabel.h"
@@ -38,24 +38,22 @@ public:
     void setShape(double edge, bool vertical) {
         const int length = std::max(1, static_cast<int>(std::lround(0.8 * edge)));
         const int along = 1 + 2 * separatorPadding;
+        vertical_ = vertical;
         setFixedSize(vertical ? QSize(length, along) : QSize(along, length));
+        update();
     }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        const bool vertical = width() > height();
-        const QRect line = vertical ? QRect(0, separatorPadding, width(), 1)
-                                    : QRect(separatorPadding, 0, 1, height());
+        const QRect line = vertical_ ? QRect(0, separatorPadding, width(), 1)
+                                     : QRect(separatorPadding, 0, 1, height());
         painter.fillRect(line, ViewStyle::primary(palette(), 0.3));
     }
-};
 
-QPainterPath roundedBar(const QRectF& rect) {
-    QPainterPath path;
-    path.addRoundedRect(rect, cornerRadius, cornerRadius);
-    return path;
-}
+private:
+    bool vertical_ = false;
+};
 
 }  // namespace
 
@@ -222,19 +220,12 @@ void BarContent::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF bar =
         QRectF(rect()).adjusted(outerPadding, outerPadding, -outerPadding, -outerPadding);
-    QColor material = palette().color(QPalette::Window);
-    material.setAlphaF(0.86f);
-    painter.fillPath(roundedBar(bar), material);
-
-    // The outline lies just inside the background's border.
-    const qreal lineWidth = endTargeted_ ? 2 : 1;
-    const QColor line =
-        endTargeted_ ? ViewStyle::accent(palette()) : ViewStyle::primary(palette(), 0.15);
-    const qreal inset = lineWidth / 2;
-    painter.setPen(QPen(line, lineWidth));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(bar.adjusted(inset, inset, -inset, -inset), cornerRadius - inset,
-                            cornerRadius - inset);
+    if (endTargeted_) {
+        BarMaterial::draw(painter, palette(), bar, cornerRadius, ViewStyle::accent(palette()), 2);
+    } else {
+        BarMaterial::draw(painter, palette(), bar, cornerRadius,
+                          ViewStyle::primary(palette(), 0.15), 1);
+    }
 
     // Insertion indicators lie in the gap before their tile, outside it.
     painter.setPen(Qt::NoPen);

@@ -1,8 +1,8 @@
 #include "app/bars/BarHandle.h"
 
 #include <QPainter>
-#include <QPainterPath>
 
+#include "app/bars/BarMaterial.h"
 #include "app/model/ModelText.h"
 #include "app/views/ViewStyle.h"
 
@@ -18,13 +18,6 @@ constexpr int acrossPadding = 5;  // beside it
 // 56 × 15 inside, 62 × 21 with the outer padding.
 constexpr int innerLength = static_cast<int>(capsuleLength) + 2 * alongPadding;
 constexpr int innerThickness = static_cast<int>(capsuleThickness) + 2 * acrossPadding;
-
-QPainterPath capsule(const QRectF& rect) {
-    const qreal radius = std::min(rect.width(), rect.height()) / 2;
-    QPainterPath path;
-    path.addRoundedRect(rect, radius, radius);
-    return path;
-}
 
 }  // namespace
 
@@ -54,18 +47,13 @@ void BarHandle::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF inner =
         QRectF(rect()).adjusted(outerPadding, outerPadding, -outerPadding, -outerPadding);
-    QColor material = palette().color(QPalette::Window);
-    material.setAlphaF(0.86f);
-    painter.fillPath(capsule(inner), material);
-    // The outline lies just inside the border.
-    painter.setPen(QPen(ViewStyle::primary(palette(), 0.15), 1));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(capsule(inner.adjusted(0.5, 0.5, -0.5, -0.5)));
+    BarMaterial::draw(painter, palette(), inner, std::nullopt, ViewStyle::primary(palette(), 0.15),
+                      1);
 
     QRectF bar = vertical_ ? QRectF(0, 0, capsuleThickness, capsuleLength)
                            : QRectF(0, 0, capsuleLength, capsuleThickness);
     bar.moveCenter(inner.center());
-    painter.fillPath(capsule(bar), ViewStyle::primary(palette(), 0.45));
+    painter.fillPath(BarMaterial::shape(bar), ViewStyle::primary(palette(), 0.45));
 }
 
 }  // namespace quorvel
