@@ -25,6 +25,7 @@
 #include "app/views/TileIcons.h"
 #include "bench/DockDomainFixture.h"
 #include "bench/FileStoreFixture.h"
+#include "bench/MedianTime.h"
 #include "core/switching/BackupShelf.h"
 #include "platform/fake/MemoryFileIcons.h"
 #include "platform/fake/MemoryWindowScanner.h"
@@ -35,21 +36,8 @@
 namespace quorvel {
 namespace {
 
-using Clock = std::chrono::steady_clock;
 constexpr int tileCount = 40;
 constexpr int runs = 300;
-
-double medianMicros(int count, const std::function<void()>& work) {
-    std::vector<double> samples;
-    samples.reserve(count);
-    for (int i = 0; i < count; ++i) {
-        const auto start = Clock::now();
-        work();
-        samples.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
-    }
-    std::sort(samples.begin(), samples.end());
-    return samples[samples.size() / 2];
-}
 
 // The queued work a change leaves: the view's refresh, then the layout requests it posts.
 void settle() {
@@ -107,7 +95,7 @@ void rowRebuild() {
     QPixmap canvas(view.sizeHint());
 
     bool flip = false;
-    const double rebuild = medianMicros(runs, [&] {
+    const double rebuild = bench::medianMicros(runs, [&] {
         flip = !flip;
         model.replaceLayout(profile, flip ? second : first);
         settle();
@@ -120,7 +108,7 @@ void rowRebuild() {
     std::vector<QLabel*> labels;
     QPixmap square(48, 48);
     square.fill(Qt::darkCyan);
-    const double anchor = medianMicros(runs, [&] {
+    const double anchor = bench::medianMicros(runs, [&] {
         for (QLabel* label : labels) delete label;
         labels.clear();
         for (int i = 0; i < tileCount; ++i) {
