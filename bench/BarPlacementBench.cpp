@@ -23,30 +23,19 @@
 #include "app/bars/BarPlaceholder.h"
 #include "app/bars/WindowScan.h"
 #include "app/model/AppModel.h"
-#include "bench/DockDomainFixture.h"
-#include "bench/FileStoreFixture.h"
+#include "bench/BenchModel.h"
 #include "bench/MedianTime.h"
-#include "core/switching/BackupShelf.h"
 #include "platform/X11WindowScanner.h"
 #include "platform/fake/MemoryPointerState.h"
 #include "platform/fake/MemoryScreenSource.h"
 #include "platform/fake/MemoryWindowScanner.h"
-#include "tests/support/ManualClock.h"
 
 namespace quorvel {
 namespace {
 
 void placementPass() {
-    bench::FileStoreFixture files(bench::dockDomain(12));
-    auto clock = std::make_shared<ManualClock>();
-    AppModel::Services services;
-    services.locator = files.locator();
-    services.switcher =
-        std::make_shared<Quorveler>(files.preferences(), BackupShelf(files.folder() / "Backups"),
-                                    files.locator(), [clock] { return clock->now(); });
-    ModelPorts ports;
-    ports.clock = clock;
-    AppModel model(std::move(services), ports);
+    bench::BenchModel made;
+    AppModel& model = made.model();
     model.load();
 
     ScreenInfo second = MemoryScreenSource::screen("Second", {1440, -180, 1920, 1080});

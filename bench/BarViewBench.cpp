@@ -23,14 +23,11 @@
 #include "app/bars/BarView.h"
 #include "app/model/AppModel.h"
 #include "app/views/TileIcons.h"
-#include "bench/DockDomainFixture.h"
-#include "bench/FileStoreFixture.h"
+#include "bench/BenchModel.h"
 #include "bench/MedianTime.h"
-#include "core/switching/BackupShelf.h"
 #include "platform/fake/MemoryFileIcons.h"
 #include "platform/fake/MemoryWindowScanner.h"
 #include "platform/fake/MemoryWorkspace.h"
-#include "tests/support/ManualClock.h"
 #include "tests/support/TempFolder.h"
 
 namespace quorvel {
@@ -64,16 +61,8 @@ void rowRebuild() {
     const DockLayout first = DockLayout::make(tiles, {}, 48.0);
     const DockLayout second = DockLayout::make(moved, {}, 48.0);
 
-    bench::FileStoreFixture files(bench::dockDomain(12));
-    auto clock = std::make_shared<ManualClock>();
-    AppModel::Services services;
-    services.locator = files.locator();
-    services.switcher =
-        std::make_shared<Quorveler>(files.preferences(), BackupShelf(files.folder() / "Backups"),
-                                    files.locator(), [clock] { return clock->now(); });
-    ModelPorts ports;
-    ports.clock = clock;
-    AppModel model(std::move(services), ports);
+    bench::BenchModel made;
+    AppModel& model = made.model();
     Uuid profile = Uuid::random();
     model.editLibrary([&](ProfileLibrary& library) {
         library.profiles.push_back(Profile(profile, "Forty", "dock.rectangle", first, 0));
