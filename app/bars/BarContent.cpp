@@ -8,6 +8,7 @@
 #include "app/bars/BarBadge.h"
 #include "app/bars/BarMaterial.h"
 #include "app/bars/BarTile.h"
+#include "app/bars/TileDragging.h"
 #include "app/model/ModelText.h"
 #include "app/views/OneLineLabel.h"
 #include "app/views/ViewStyle.h"
@@ -70,6 +71,7 @@ BarContent::BarContent(BarViewServices services, QWidget* parent)
     emptyText_->setObjectName(QStringLiteral("BarEmptyText"));
     emptyText_->setFont(ViewStyle::calloutFont());
     ViewStyle::setTextColour(emptyText_, ViewStyle::secondary(palette()));
+    TileDragging::attach(this, services_);
     rebuild();
 }
 
@@ -177,6 +179,7 @@ void BarContent::rebuild() {
         } else {
             shown = new BarTile(services_, std::move(tileInputs), this);
             connect(shown, &BarTile::indicatorChanged, this, qOverload<>(&QWidget::update));
+            TileDragging::attach(shown, services_);
             tiles_.push_back(shown);
         }
         stack_->addWidget(shown, 0, centred);

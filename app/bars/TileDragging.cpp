@@ -7,7 +7,11 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "app/bars/BarContent.h"
+#include "app/bars/BarTile.h"
+#include "app/bars/BarViewServices.h"
 #include "app/bars/TileDragData.h"
+#include "app/bars/TileDropTarget.h"
 
 namespace quorvel {
 
@@ -15,6 +19,34 @@ TileDragging::TileDragging(QWidget* tile, Dragged dragged, BarState& state, Exec
     : QObject(tile), dragged_(std::move(dragged)), state_(state), exec_(std::move(exec)) {
     if (!exec_) exec_ = [](QDrag& drag) { return drag.exec(Qt::MoveAction); };
     tile->installEventFilter(this);
+}
+
+void TileDragging::attach(BarTile* tile, const BarViewServices& services, Exec exec) {
+    new TileDragging(
+        tile,
+        [tile]() -> std::optional<BarState::Dragged> {
+            const BarTile::Inputs& shown = tile->inputs();
+            if (!shown.profileID || tile->isSpacer()) return std::nullopt;
+            return BarState::Dragged{shown.rowID, *shown.profileID, shown.section,
+                                     static_cast<int>(shown.tile.index)};
+        },
+        services.state, std::move(exec));
+    new TileDropTarget(
+        tile,
+        [tile] {
+            const BarTile::Inputs& shown = tile->inputs();
+            return TileDrop::Target{shown.tile.index, shown.section, shown.profileID};
+        },
+        services.model, services.state, [tile](bool on) { tile->setTargeted(on); });
+}
+
+void TileDragging::attach(BarContent* bar, const BarViewServices& services) {
+    new TileDropTarget(
+        bar,
+        [bar] {
+            return TileDrop::Target{std::nullopt, std::nullopt, bar->profileID()};
+        },
+        services.model, services.state, [bar](bool on) { bar->setEndTargeted(on); });
 }
 
 bool TileDragging::eventFilter(QObject* watched, QEvent* event) {

@@ -13,6 +13,10 @@ class QWidget;
 
 namespace quorvel {
 
+class BarContent;
+class BarTile;
+struct BarViewServices;
+
 // Makes a tile of a row or display bar draggable: pressing it and moving the pointer past the
 // platform's drag distance starts a drag that carries nothing but names the tile in
 // BarState::dragging until the drag ends. A click that does not move stays the tile's own.
@@ -28,6 +32,12 @@ public:
 
     // Installs itself on `tile`, which becomes its parent.
     TileDragging(QWidget* tile, Dragged dragged, BarState& state, Exec exec = {});
+
+    // Makes a bar's tile draggable (a tile of a profile that is no spacer) and a drop target
+    // before itself, for whatever tile it shows at the time.
+    static void attach(BarTile* tile, const BarViewServices& services, Exec exec = {});
+    // Makes the whole bar the drop target of its end, highlighted by its outline.
+    static void attach(BarContent* bar, const BarViewServices& services);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

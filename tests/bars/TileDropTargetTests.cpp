@@ -15,6 +15,7 @@
 #include "app/bars/TileDragging.h"
 #include "app/bars/TileDropTarget.h"
 #include "core/dock/DockTile.h"
+#include "tests/bars/DragEvents.h"
 #include "tests/shell/ShellTestSupport.h"
 
 namespace quorvel::test {
@@ -82,21 +83,10 @@ protected:
     static QPoint onTile(int i) { return {10 + i * 46 + 20, 30}; }
     static QPoint afterTile(int i) { return {10 + i * 46 + 43, 30}; }
 
-    // A whole drag from outside the window to `path` and a drop at its last point; whether the
-    // drop was taken, and the action it chose.
     std::pair<bool, Qt::DropAction> dragAlong(const std::vector<QPoint>& path, QMimeData& data,
                                               Qt::DropActions actions) {
-        QWindow* window = bar_->windowHandle();
-        QDragEnterEvent enter(path.front(), actions, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(window, &enter);
-        for (const QPoint& point : path) {
-            QDragMoveEvent move(point, actions, &data, Qt::LeftButton, Qt::NoModifier);
-            QCoreApplication::sendEvent(window, &move);
-        }
-        QDropEvent drop(path.back(), actions, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(window, &drop);
-        QCoreApplication::sendPostedEvents();
-        return {drop.isAccepted(), drop.dropAction()};
+        const DropResult result = test::dragAlong(*bar_, path, data, actions);
+        return {result.taken, result.action};
     }
     // A drag of tile `from` of the strip, carried as a tile drag is.
     std::pair<bool, Qt::DropAction> dragTile(int from, const std::vector<QPoint>& path) {
