@@ -10,6 +10,7 @@
 #include "app/bars/BarBadge.h"
 #include "app/bars/BarMaterial.h"
 #include "app/bars/BarTile.h"
+#include "app/bars/TileDragging.h"
 #include "app/model/ModelText.h"
 #include "app/views/OneLineLabel.h"
 #include "app/views/ViewStyle.h"
@@ -72,6 +73,7 @@ BarContent::BarContent(BarViewServices services, QWidget* parent)
     emptyText_->setObjectName(QStringLiteral("BarEmptyText"));
     emptyText_->setFont(ViewStyle::calloutFont());
     ViewStyle::setTextColour(emptyText_, ViewStyle::secondary(palette()));
+    TileDragging::attach(this, services_);
     rebuild();
 }
 
@@ -196,6 +198,7 @@ void BarContent::rebuild() {
         } else {
             item.widget = new BarTile(services_, std::move(tileInputs), this);
             connect(item.widget, &BarTile::indicatorChanged, this, qOverload<>(&QWidget::update));
+            TileDragging::attach(item.widget, services_);
         }
         shown.push_back(item.widget);
         if (item.section == DockSection::others && item.tile == &others.front()) {
