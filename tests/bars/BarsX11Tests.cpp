@@ -27,6 +27,7 @@
 #include "app/views/TileIcons.h"
 #include "platform/QtScreenSource.h"
 #include "platform/X11DockPlace.h"
+#include "platform/X11PointerState.h"
 #include "platform/X11WindowScanner.h"
 #include "platform/fake/MemoryFileIcons.h"
 #include "platform/fake/MemoryPointerState.h"
@@ -280,6 +281,78 @@ TEST_F(PanelsX11Test, aRowShowsItsTilesIconsAndRunningDots) {
             EXPECT_EQ(dark, 0) << "tile " << i << " shows a dot";
         }
     }
+}
+
+// A real drag with the pointer, from one tile of a row to another, through the X server's drag
+// and drop; the controller reads the real pointer, so its tick sees the button held throughout.
+TEST_F(PanelsX11Test, aTileDraggedWithThePointerOntoAnotherTileIsStoredInItsNewPlace) {
+    const Uuid profile = addProfile("Work", layoutOf({"A", "B", "C", "D", "E", "F"}));
+    X11PointerState pointer;
+    MemoryWorkspace workspace;
+    controller_ = std::make_unique<BarController>(
+        model(), BarController::Services{*screens_, scanner_, pointer, {}});
+    BarLauncher launcher({model(), [&] { return &workspace; }, scanner_, [] {}});
+    const BarViewServices views{model(), controller_->state(), launcher};
+    controller_->setContentFactory(
+        [views](const Uuid& id, bool) -> QWidget* { return new BarView(views, id); });
+    Uuid row;
+    model().editSettings([&](AppSettings& settings) {
+        settings.bars.showRows = true;
+        row = settings.bars.rows().front().id;
+        settings.bars.update(row, [&](BarRow& shown) { shown.profileID = profile; });
+    });
+    controller_->start();
+    auto tiles = [&]() -> std::vector<BarTile*> {
+        BarPanel* panel = controller_->panel(row);
+        auto* view = panel ? panel->findChild<BarView*>() : nullptr;
+        return view ? view->content()->tiles() : std::vector<BarTile*>();
+    };
+    ASSERT_TRUE(waitFor([&] {
+        return x_.viewable(windowOf(row)) && tiles().size() == 6 && tiles()[0]->isVisible();
+    }));
+    QThread::msleep(300);
+    QCoreApplication::processEvents();
+
+    // B, pressed and carried over C and D onto E, then let go.
+    auto at = [&](std::size_t i) {
+        const QPoint point = tiles()[i]->mapToGlobal(tiles()[i]->rect().center());
+        return std::pair(QString::number(point.x()), QString::number(point.y()));
+    };
+    const auto [fromX, fromY] = at(1);
+    QStringList steps = {"mousemove", fromX, fromY, "sleep", "0.2", "mousedown", "1"};
+    for (std::size_t i = 1; i <= 4; ++i) {
+        const auto [x, y] = at(i);
+        steps << "sleep"
+              << "0.15"
+              << "mousemove" << QString::number(x.toInt() + 12) << y;
+    }
+    const auto [toX, toY] = at(4);
+    steps << "sleep"
+          << "0.15"
+          << "mousemove" << toX << toY << "sleep"
+          << "0.3"
+          << "mouseup"
+          << "1";
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"), steps);
+    ASSERT_TRUE(xdotool.waitForStarted(5000));
+    ASSERT_TRUE(waitFor([&] { return xdotool.state() == QProcess::NotRunning; }, 15000));
+    const std::vector<std::string> moved = {"A", "C", "D", "E", "B", "F"};
+    auto labels = [&](const DockLayout& layout) {
+        std::vector<std::string> result;
+        for (const DockTile& tile : layout.apps()) result.push_back(tile.label);
+        return result;
+    };
+    ASSERT_TRUE(waitFor([&] {
+        return labels(model().library().profile(profile)->layout) == moved;
+    })) << testing::PrintToString(labels(model().library().profile(profile)->layout));
+    EXPECT_FALSE(controller_->state().dragging());
+
+    // The library file holds the new order once the save is due.
+    clock_->advance(std::chrono::milliseconds(600));
+    const ProfileLibrary stored = LibraryFile(libraryPath()).load();
+    ASSERT_NE(stored.profile(profile), nullptr);
+    EXPECT_EQ(labels(stored.profile(profile)->layout), moved);
 }
 
 }  // namespace
