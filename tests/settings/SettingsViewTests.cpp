@@ -8,6 +8,8 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTabWidget>
 #include <QTest>
@@ -221,6 +223,31 @@ TEST_F(SettingsFixture, RestoreAsksForTheBackupWhoseButtonWasClickedOnceTheClick
     QTest::keyClick(list, Qt::Key_Return);
     ASSERT_EQ(requested.size(), 2u);
     EXPECT_EQ(requested[1], model().backups()[0].url);
+}
+
+TEST_F(SettingsFixture, ThePageScrollsToTheBackupMadeCurrentFromTheKeyboard) {
+    const auto folder = model().switcher().backups().folder();
+    std::filesystem::create_directories(folder);
+    for (int i = 0; i < 40; ++i) {
+        std::ofstream(folder / ("Dock backup " + std::to_string(i) + ".plist")) << "x";
+    }
+    GeneralSettings general(model(), *opener_);
+    general.resize(660, 400);
+    general.show();
+    settle();
+    BackupList* list = child<BackupList>(general, "backups");
+    ASSERT_EQ(list->model()->rowCount(), 40);
+    auto* page = general.findChild<QScrollArea*>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->verticalScrollBar()->value(), 0);
+
+    list->setFocus();
+    list->setCurrentIndex(list->model()->index(0, 0));
+    QTest::keyClick(list, Qt::Key_End);
+    EXPECT_EQ(list->currentIndex().row(), 39);
+    const QRect last = list->visualRect(list->currentIndex())
+                           .translated(list->viewport()->mapTo(page->viewport(), QPoint()));
+    EXPECT_TRUE(page->viewport()->rect().contains(last));
 }
 
 TEST(BackupDateText, FollowsTheLocalesOwnPatternForYearMonthDayHourMinute) {
