@@ -149,6 +149,9 @@ TEST_F(SettingsFixture, GeneralListsTheOriginalFirstThenNewestAndRefreshesWhenSh
     EXPECT_EQ(model().backups()[1].url.filename(), "Dock backup 2.plist");
     EXPECT_EQ(rowText(1, BackupListModel::dateRole),
               BackupDateText::format(model().backups()[1].date, general.locale().name()));
+    general.setLocale(QLocale(QLocale::German, QLocale::Germany));  // dates follow the locale
+    EXPECT_EQ(rowText(1, BackupListModel::dateRole),
+              BackupDateText::format(model().backups()[1].date, "de_DE"));
     // The page scrolls, never the list: it is as tall as its rows.
     EXPECT_EQ(list->sizeHint().height(), 3 * list->sizeHintForRow(0));
 
