@@ -69,6 +69,18 @@ public:
         ScrollAppFixture::TearDown();
     }
 
+    // Puts these files in the backups folder and shows `general` at this height.
+    BackupList* showBackups(GeneralSettings& general, const std::vector<std::string>& names,
+                            int height) {
+        const auto folder = model().switcher().backups().folder();
+        std::filesystem::create_directories(folder);
+        for (const std::string& name : names) std::ofstream(folder / name) << "x";
+        general.resize(660, height);
+        general.show();
+        settle();
+        return child<BackupList>(general, "backups");
+    }
+
     SettingsTabStore store_;
     std::unique_ptr<SettingsView> view_;
     int writes_ = 0;
@@ -189,17 +201,9 @@ TEST_F(SettingsFixture, GeneralCountsProfilesInTheLocalesGrouping) {
 }
 
 TEST_F(SettingsFixture, RestoreAsksForTheBackupWhoseButtonWasClickedOnceTheClickIsOver) {
-    const auto folder = model().switcher().backups().folder();
-    std::filesystem::create_directories(folder);
-    for (const char* name : {"Original Dock.plist", "Dock backup 1.plist"}) {
-        std::ofstream(folder / name) << "x";
-    }
     confirmer_->answer = false;
     GeneralSettings general(model(), *opener_);
-    general.resize(660, 580);
-    general.show();
-    settle();
-    BackupList* list = child<BackupList>(general, "backups");
+    BackupList* list = showBackups(general, {"Original Dock.plist", "Dock backup 1.plist"}, 580);
     ASSERT_EQ(list->model()->rowCount(), 2);
     std::vector<std::filesystem::path> requested;
     QObject::connect(list, &BackupList::restoreRequested,
@@ -229,16 +233,10 @@ TEST_F(SettingsFixture, RestoreAsksForTheBackupWhoseButtonWasClickedOnceTheClick
 }
 
 TEST_F(SettingsFixture, ThePageScrollsToTheBackupMadeCurrentFromTheKeyboard) {
-    const auto folder = model().switcher().backups().folder();
-    std::filesystem::create_directories(folder);
-    for (int i = 0; i < 40; ++i) {
-        std::ofstream(folder / ("Dock backup " + std::to_string(i) + ".plist")) << "x";
-    }
+    std::vector<std::string> names;
+    for (int i = 0; i < 40; ++i) names.push_back("Dock backup " + std::to_string(i) + ".plist");
     GeneralSettings general(model(), *opener_);
-    general.resize(660, 400);
-    general.show();
-    settle();
-    BackupList* list = child<BackupList>(general, "backups");
+    BackupList* list = showBackups(general, names, 400);
     ASSERT_EQ(list->model()->rowCount(), 40);
     auto* page = general.findChild<QScrollArea*>();
     ASSERT_NE(page, nullptr);
