@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollArea>
 
 #include "app/model/ModelText.h"
 #include "app/settings/BackupListModel.h"
@@ -126,6 +127,20 @@ void BackupList::keyPressEvent(QKeyEvent* event) {
             break;
     }
     QListView::keyPressEvent(event);
+}
+
+void BackupList::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QListView::currentChanged(current, previous);
+    if (!current.isValid()) return;
+    // The list never scrolls itself: the page it stands in brings the current row into sight.
+    for (QWidget* ancestor = parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
+        auto* page = qobject_cast<QScrollArea*>(ancestor);
+        if (!page || !page->widget() || !page->widget()->isAncestorOf(this)) continue;
+        const QRect row =
+            visualRect(current).translated(viewport()->mapTo(page->widget(), QPoint()));
+        page->ensureVisible(row.center().x(), row.center().y(), 0, row.height() / 2 + 1);
+        return;
+    }
 }
 
 void BackupList::changeEvent(QEvent* event) {

@@ -88,6 +88,8 @@ void BackupRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     button.rect = restoreButtonRect(option.rect, widget);
     const bool buttonEnabled = enabled && restoreEnabled_;
     button.state.setFlag(QStyle::State_Enabled, buttonEnabled);
+    // Styles take a disabled button's colours from the palette's current group.
+    if (!buttonEnabled) button.palette.setCurrentColorGroup(QPalette::Disabled);
     if (buttonEnabled && pressedRow_ == index.row()) {
         button.state |= QStyle::State_Sunken;
         button.state &= ~QStyle::State_Raised;
