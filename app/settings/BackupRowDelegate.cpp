@@ -27,6 +27,8 @@ QStyle* styleOf(const QWidget* widget) {
 QStyleOptionButton buttonOption(const QWidget* widget) {
     QStyleOptionButton option;
     if (widget) option.initFrom(widget);
+    // The view's focus and hover are not the button's: the delegate sets those per row.
+    option.state &= ~(QStyle::State_HasFocus | QStyle::State_MouseOver);
     option.text = BackupRowDelegate::restoreTitle();
     option.state |= QStyle::State_Raised;
     return option;
@@ -94,9 +96,9 @@ void BackupRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         button.state |= QStyle::State_Sunken;
         button.state &= ~QStyle::State_Raised;
     }
-    const bool focused = option.state.testFlag(QStyle::State_HasFocus) && widget &&
-                         widget->hasFocus() && buttonEnabled;
-    button.state.setFlag(QStyle::State_HasFocus, focused);
+    button.state.setFlag(QStyle::State_MouseOver, buttonEnabled && hoveredRow_ == index.row());
+    button.state.setFlag(QStyle::State_HasFocus, buttonEnabled && widget && widget->hasFocus() &&
+                                                     option.state.testFlag(QStyle::State_HasFocus));
     styleOf(widget)->drawControl(QStyle::CE_PushButton, &button, painter, widget);
 
     const int textLeft = symbol.right() + 1 + gap;
