@@ -24,9 +24,11 @@ BackupList::BackupList(QWidget* parent)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     // Drawn on the section's own background, like the other rows of the form.
     viewport()->setAutoFillBackground(false);
+    viewport()->setMouseTracking(true);
     rows_->setLocaleName(locale().name());
     connect(rows_, &QAbstractItemModel::modelReset, this, [this] {
         delegate_->setPressedRow(-1);
+        delegate_->setHoveredRow(-1);
         updateGeometry();
     });
 }
@@ -93,12 +95,24 @@ void BackupList::mousePressEvent(QMouseEvent* event) {
     event->accept();
 }
 
+void BackupList::setHoveredRow(int row) {
+    if (delegate_->hoveredRow() == row) return;
+    delegate_->setHoveredRow(row);
+    viewport()->update();
+}
+
 void BackupList::mouseMoveEvent(QMouseEvent* event) {
+    setHoveredRow(buttonRowAt(event->position().toPoint()));
     if (delegate_->pressedRow() < 0) {
         QListView::mouseMoveEvent(event);
         return;
     }
     event->accept();  // a held button neither drags nor selects
+}
+
+void BackupList::leaveEvent(QEvent* event) {
+    setHoveredRow(-1);
+    QListView::leaveEvent(event);
 }
 
 void BackupList::mouseReleaseEvent(QMouseEvent* event) {
