@@ -76,7 +76,7 @@ void placementPass() {
         (void)sink;
     });
     // Eight ticks are two seconds of the timer: the Dock is read once among them.
-    const double cycle = medianMicros(250, [&] {
+    const double cycle = bench::medianMicros(250, [&] {
         for (int tick = 0; tick < 8; ++tick) bars.tick();
     });
     std::printf(
