@@ -17,6 +17,9 @@ target_sources(quorvel_model PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/model/DockScrollController.cpp
     ${CMAKE_CURRENT_LIST_DIR}/model/FileChooser.h
     ${CMAKE_CURRENT_LIST_DIR}/model/FileViewer.h
+    ${CMAKE_CURRENT_LIST_DIR}/model/FileWorker.h
+    ${CMAKE_CURRENT_LIST_DIR}/model/ThreadFileWorker.h
+    ${CMAKE_CURRENT_LIST_DIR}/model/ThreadFileWorker.cpp
     ${CMAKE_CURRENT_LIST_DIR}/model/ManualClock.h
     ${CMAKE_CURRENT_LIST_DIR}/model/ManualClock.cpp
     ${CMAKE_CURRENT_LIST_DIR}/model/MemoryConfirmer.h

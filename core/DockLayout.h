@@ -1,10 +1,9 @@
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "core/DockPosition.h"
 #include "core/DockSection.h"
@@ -14,6 +13,7 @@
 namespace quorvel {
 
 class FileLocator;
+class JsonOutput;
 
 // The Dock settings a profile keeps: the values of the eight kept keys as read from the Dock.
 struct DockLayout {
@@ -28,14 +28,14 @@ struct DockLayout {
     std::vector<DockTile> apps() const;
     std::vector<DockTile> others() const;
     std::vector<DockTile> tiles(DockSection section) const;
-    double tileSize() const;      // default 48
-    double largeSize() const;     // default 64
-    bool magnification() const;   // default false
-    bool autohide() const;        // default false
-    bool showRecents() const;     // default true
+    double tileSize() const;        // default 48
+    double largeSize() const;       // default 64
+    bool magnification() const;     // default false
+    bool autohide() const;          // default false
+    bool showRecents() const;       // default true
     DockPosition position() const;  // default bottom
-    int itemCount() const;        // tiles of both sections that are not spacers
-    bool isUsable() const;        // "persistent-apps" present and an array
+    int itemCount() const;          // tiles of both sections that are not spacers
+    bool isUsable() const;          // "persistent-apps" present and an array
 
     struct Changes {
         DomainDictionary set;
@@ -57,17 +57,21 @@ struct DockLayout {
 
     // Tile edits; each returns a new layout.
     DockLayout moving(DockSection section, std::int64_t from, std::int64_t to) const;
-    DockLayout adding(const PlistValue& tile, DockSection section, std::optional<std::int64_t> at) const;
+    DockLayout adding(const PlistValue& tile, DockSection section,
+                      std::optional<std::int64_t> at) const;
     DockLayout removing(DockSection section, std::int64_t index) const;
 
-    static DockLayout make(const std::vector<PlistValue>& apps, const std::vector<PlistValue>& others,
-                           std::optional<double> tileSize = {}, std::optional<double> largeSize = {},
+    static DockLayout make(const std::vector<PlistValue>& apps,
+                           const std::vector<PlistValue>& others,
+                           std::optional<double> tileSize = {},
+                           std::optional<double> largeSize = {},
                            std::optional<bool> magnification = {},
                            std::optional<DockPosition> position = {},
                            std::optional<bool> autohide = {}, std::optional<bool> showRecents = {});
 
     // {"values": {key: one-key value, …}}; decoding requires "values" and keeps every key.
     nlohmann::json toJson() const;
+    void writeJson(JsonOutput& out) const;
     static DockLayout fromJson(const nlohmann::json& json, const std::string& path = "");
 };
 

@@ -1,11 +1,13 @@
 #include "core/LibraryFile.h"
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <pwd.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -15,8 +17,10 @@
 #include <vector>
 
 #include "core/CodingError.h"
-#include "core/JsonMembers.h"
-#include "core/JsonWriter.h"
+#include "core/dock/JsonNode.h"
+#include "core/dock/JsonOutput.h"
+#include "core/profiles/ProfileJsonDecoding.h"
+#include "core/profiles/ProfileJsonText.h"
 
 namespace quorvel {
 
@@ -44,6 +48,7 @@ struct FileDescriptor {
     int release() { return std::exchange(fd, -1); }
 };
 
+// The whole file, with spare capacity past its end so that it can be parsed in place.
 std::string readWholeFile(const fs::path& path) {
     FileDescriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
     if (file.fd < 0) fail("Cannot open the profile library", path, errno);
@@ -51,16 +56,21 @@ std::string readWholeFile(const fs::path& path) {
     if (::fstat(file.fd, &info) != 0) fail("Cannot read the profile library", path, errno);
     if (S_ISDIR(info.st_mode)) fail("Cannot read the profile library", path, EISDIR);
     std::string data;
-    char buffer[1 << 16];
+    const auto expected = static_cast<std::size_t>(std::max<off_t>(info.st_size, 0));
+    // Sized from fstat but read to the end, for a file that grows meanwhile.
+    data.resize(expected + (1 << 16));
+    std::size_t used = 0;
     for (;;) {
-        ssize_t n = ::read(file.fd, buffer, sizeof buffer);
+        if (data.size() - used < (1 << 16)) data.resize(data.size() * 2);
+        ssize_t n = ::read(file.fd, data.data() + used, data.size() - used);
         if (n == 0) break;
         if (n < 0) {
             if (errno == EINTR) continue;
             fail("Cannot read the profile library", path, errno);
         }
-        data.append(buffer, static_cast<std::size_t>(n));
+        used += static_cast<std::size_t>(n);
     }
+    data.resize(used);
     return data;
 }
 
@@ -110,6 +120,12 @@ bool moveWithoutReplacing(const fs::path& from, const fs::path& to) {
     fail("Cannot move the damaged profile library aside", from, to, errno);
 }
 
+void releaseFreedMemory() {
+#ifdef __GLIBC__
+    ::malloc_trim(0);
+#endif
+}
+
 fs::path homeFolder() {
     if (const char* home = std::getenv("HOME"); home && *home) return home;
     std::vector<char> buffer(16384);
@@ -125,12 +141,7 @@ fs::path homeFolder() {
 }  // namespace
 
 LibraryFile::Header LibraryFile::Header::fromJson(const nlohmann::json& json) {
-    JsonMembers::requireObject(json, "");
-    Header header;
-    if (auto* member = JsonMembers::find(json, "version")) {
-        header.version = JsonMembers::integer(*member, "version");
-    }
-    return header;
+    return Header{ProfileJsonDecoding::decodeLibraryVersion(NlohmannNode(json))};
 }
 
 LibraryFile::LibraryFile(fs::path url, Clock clock)
@@ -158,29 +169,18 @@ ProfileLibrary LibraryFile::load() const {
         if (errno == ENOENT || errno == ENOTDIR) return ProfileLibrary();
         fail("Cannot read the profile library", url_, errno);
     }
-    const std::string data = readWholeFile(url_);
-
-    std::optional<nlohmann::json> json;
-    try {
-        json = nlohmann::json::parse(data);
-    } catch (const nlohmann::json::exception&) {
+    std::optional<ProfileJsonText::LibraryContent> content;
+    {
+        const std::string data = readWholeFile(url_);
+        content = ProfileJsonText::library(data, now());
     }
-
-    if (json) {
-        std::optional<std::int64_t> version;
-        try {
-            version = Header::fromJson(*json).version;
-        } catch (const DecodingError&) {
-            // The whole library's decoding below says what is wrong with it.
+    // Reading a large file leaves much freed memory behind; hand it back to the system.
+    releaseFreedMemory();
+    if (content) {
+        if (content->version && *content->version > ProfileLibrary::currentVersion) {
+            throw LibraryFileError::newerVersion(*content->version);
         }
-        if (version && *version > ProfileLibrary::currentVersion) {
-            throw LibraryFileError::newerVersion(*version);
-        }
-        try {
-            return ProfileLibrary::fromJson(*json, now());
-        } catch (const DecodingError&) {
-        } catch (const nlohmann::json::exception&) {
-        }
+        if (content->library) return std::move(*content->library);
     }
     throw LibraryFileError::damaged(moveAside());
 }
@@ -199,9 +199,16 @@ fs::path LibraryFile::moveAside() const {
 
 void LibraryFile::save(const ProfileLibrary& library) const {
     // Encoded first: a value that cannot be written leaves everything on disk as it was.
-    const std::string text = JsonWriter::write(
-        library.toJson(), JsonWriter::Options{.pretty = true, .escapeSlashes = true});
+    write(encoded(library));
+}
 
+std::string LibraryFile::encoded(const ProfileLibrary& library) {
+    JsonOutput out({.pretty = true, .escapeSlashes = true});
+    library.writeJson(out);
+    return out.take();
+}
+
+void LibraryFile::write(const std::string& text) const {
     const fs::path folder = url_.parent_path();
     if (!folder.empty()) fs::create_directories(folder);
 

@@ -12,6 +12,8 @@
 
 namespace quorvel {
 
+class JsonOutput;
+
 // Seconds since 2001-01-01 00:00:00 UTC, the form every date of a profile takes.
 using ReferenceDate = double;
 // The current time in that form; callers that need a testable time take a clock instead.
@@ -46,6 +48,8 @@ struct Profile {
 
     // {"id", "name", "symbol", "layout", "created", "saved"}, all six always.
     nlohmann::json toJson() const;
+    // The same text as toJson() written out, without the tree in between.
+    void writeJson(JsonOutput& out) const;
     // Tolerant: a missing or null member takes its default ("created" defaults to `now`), a
     // present member of the wrong type throws DecodingError. The name is cleaned; the symbol is
     // kept as read.

@@ -2,6 +2,9 @@ target_sources(quorvel_core PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/Url.cpp
     ${CMAKE_CURRENT_LIST_DIR}/UnicodeText.cpp
     ${CMAKE_CURRENT_LIST_DIR}/JsonWriter.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/dock/JsonOutput.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/dock/JsonRead.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/dock/Base64.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PlistValue.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PlistValuePropertyList.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PlistValueJson.cpp

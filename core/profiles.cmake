@@ -7,4 +7,5 @@ target_sources(quorvel_core PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/LibraryFile.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ProfileFileError.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ProfileFile.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/profiles/ProfileJsonText.cpp
 )

@@ -9,4 +9,5 @@ quorvel_test(model_tests
         ${CMAKE_CURRENT_LIST_DIR}/model/AppModelStateTests.cpp
         ${CMAKE_CURRENT_LIST_DIR}/model/AppModelSwitchingTests.cpp
         ${CMAKE_CURRENT_LIST_DIR}/model/AppModelEditsTests.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/model/AppModelFileWorkTests.cpp
     LIBS quorvel_model Qt6::Test)

@@ -6,4 +6,5 @@ quorvel_test(profiles_tests
         ${CMAKE_CURRENT_LIST_DIR}/profiles/ProfileLibraryTests.cpp
         ${CMAKE_CURRENT_LIST_DIR}/profiles/LibraryFileTests.cpp
         ${CMAKE_CURRENT_LIST_DIR}/profiles/ProfileFileTests.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/profiles/ProfileJsonTextTests.cpp
     LIBS quorvel_core)

@@ -51,7 +51,7 @@ void AppDelegate::applicationDidFinishLaunching() {
         watching_ = true;
     }
     Updater::shared();
-    model.load();
+    model.loadInBackground();
     DockScrollController& scrolling = DockScrollController::shared();
     if (!scrolling.started()) scrolling.setStarted(true);
     if (!model.settings().onboardingDone) windows_.openAppWindow(QStringLiteral("welcome"));

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/model/AppModel.h"
+#include "app/model/ThreadFileWorker.h"
 #include "app/panel/MenuBarExtra.h"
 #include "app/ports/DialogConfirmer.h"
 #include "app/ports/DialogFileChooser.h"
@@ -44,6 +45,8 @@ QuorvelApp::QuorvelApp(QObject* parent)
     ports.fileChooser = std::make_shared<DialogFileChooser>(ActivationState::shared());
     ports.fileViewer =
         std::make_shared<WorkspaceFileViewer>([this]() -> Workspace& { return workspace(); });
+    // The library is loaded and written away from the event loop.
+    ports.fileWorker = std::make_shared<ThreadFileWorker>();
     // The opener lives as long as the process; the model does not own it.
     ports.windowOpener = std::shared_ptr<WindowOpener>(&windows_, [](WindowOpener*) {});
     model_.setPorts(ports);

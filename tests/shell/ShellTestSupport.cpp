@@ -48,6 +48,7 @@ bool shownWithin(const QWidget* widget, const QWidget* root) {
 }
 
 DomainDictionary TestPreferences::readDomain() {
+    ++reads;
     if (failReads) throw std::runtime_error("The Dock’s preferences could not be read");
     return memory.readDomain();
 }
@@ -73,8 +74,7 @@ void ModelFixture::SetUp() {
     confirmer_ = std::make_shared<MemoryConfirmer>();
     opener_ = std::make_shared<MemoryWindowOpener>();
 
-    AppModel::Services services =
-        servicesOnClock(clock_, preferences_, locator_);
+    AppModel::Services services = servicesOnClock(clock_, preferences_, locator_);
     ModelPorts ports;
     ports.clock = clock_;
     ports.confirmer = confirmer_;

@@ -36,6 +36,7 @@ public:
     explicit TestPreferences(DomainDictionary domain) : memory(std::move(domain)) {}
     MemoryDockPreferences memory;
     bool failReads = false;
+    int reads = 0;
 
     DomainDictionary readDomain() override;
     void write(const DomainDictionary& set, const std::vector<std::string>& remove) override {
