@@ -1,7 +1,7 @@
 // Quorvel: keeps several set-ups of the Dock and switches between them from the tray.
 #include "app/guide/GuideWindows.h"
-#include "app/shell/QuorvelApp.h"
-#include "app/windows/ProfilesWindows.h"
+#include "app/wiring/ProfilesWindows.h"
+#include "app/wiring/QuorvelApp.h"
 
 int main(int argc, char** argv) {
     quorvel::installGuideWindows();

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "app/model/AppModel.h"
-#include "app/model/ManualClock.h"
 #include "bench/DockDomainFixture.h"
 #include "bench/ModelServicesFixture.h"
+#include "tests/support/ManualClock.h"
 
 namespace quorvel {
 namespace {

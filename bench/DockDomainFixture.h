@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/PlistValue.h"
+#include "core/dock/PlistValue.h"
 
 namespace quorvel::bench {
 

@@ -1,8 +1,8 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/DockDomainFixture.h"
-#include "core/DockLayout.h"
-#include "core/JsonWriter.h"
+#include "core/dock/DockLayout.h"
+#include "core/dock/JsonWriter.h"
 
 namespace quorvel {
 namespace {

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "core/DockPreferences.h"
-#include "core/FileLocator.h"
-#include "core/PlistCoding.h"
-#include "core/SystemDockPreferences.h"
-#include "platform/base/FilePreferencesStore.h"
-#include "tests/TempFolder.h"
+#include "base/FilePreferencesStore.h"
+#include "core/dock/FileLocator.h"
+#include "core/dock/PlistCoding.h"
+#include "core/switching/DockPreferences.h"
+#include "core/switching/SystemDockPreferences.h"
+#include "tests/support/TempFolder.h"
 
 namespace quorvel::bench {
 

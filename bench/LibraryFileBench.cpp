@@ -5,10 +5,10 @@
 
 #include "bench/DockDomainFixture.h"
 #include "bench/LibraryFixture.h"
-#include "core/FileLocator.h"
-#include "core/LibraryFile.h"
-#include "core/ProfileLibrary.h"
-#include "tests/TempFolder.h"
+#include "core/dock/FileLocator.h"
+#include "core/profiles/LibraryFile.h"
+#include "core/profiles/ProfileLibrary.h"
+#include "tests/support/TempFolder.h"
 
 namespace quorvel {
 namespace {

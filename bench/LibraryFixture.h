@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "bench/DockDomainFixture.h"
-#include "core/DockTile.h"
-#include "core/ProfileLibrary.h"
+#include "core/dock/DockTile.h"
+#include "core/profiles/ProfileLibrary.h"
 
 namespace quorvel::bench {
 

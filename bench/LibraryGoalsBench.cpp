@@ -17,12 +17,12 @@
 #include <vector>
 
 #include "app/model/AppModel.h"
-#include "app/model/ManualClock.h"
 #include "app/model/ThreadFileWorker.h"
 #include "bench/LibraryFixture.h"
 #include "bench/ModelServicesFixture.h"
-#include "core/LibraryFile.h"
-#include "tests/TempFolder.h"
+#include "core/profiles/LibraryFile.h"
+#include "tests/support/ManualClock.h"
+#include "tests/support/TempFolder.h"
 
 extern char** environ;
 

@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "app/model/AppModel.h"
-#include "app/model/ManualClock.h"
 #include "bench/FileStoreFixture.h"
-#include "core/BackupShelf.h"
+#include "core/switching/BackupShelf.h"
+#include "tests/support/ManualClock.h"
 
 namespace quorvel::bench {
 

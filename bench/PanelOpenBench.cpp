@@ -11,14 +11,14 @@
 #include <thread>
 
 #include "app/model/AppModel.h"
-#include "app/model/ManualClock.h"
 #include "app/model/SystemLocator.h"
 #include "app/panel/PanelWindow.h"
 #include "bench/LibraryFixture.h"
-#include "core/BackupShelf.h"
-#include "core/MemoryDockPreferences.h"
+#include "core/switching/BackupShelf.h"
 #include "platform/BundleDirectory.h"
-#include "tests/TempFolder.h"
+#include "platform/fake/MemoryDockPreferences.h"
+#include "tests/support/ManualClock.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include "bench/DockDomainFixture.h"
-#include "core/JsonWriter.h"
-#include "core/PlistCoding.h"
-#include "core/PlistValue.h"
+#include "core/dock/JsonWriter.h"
+#include "core/dock/PlistCoding.h"
+#include "core/dock/PlistValue.h"
 
 namespace quorvel {
 namespace {

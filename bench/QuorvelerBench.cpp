@@ -5,9 +5,9 @@
 
 #include "bench/DockDomainFixture.h"
 #include "bench/FileStoreFixture.h"
-#include "core/BackupShelf.h"
-#include "core/Quorveler.h"
-#include "tests/TempFolder.h"
+#include "core/switching/BackupShelf.h"
+#include "core/switching/Quorveler.h"
+#include "tests/support/TempFolder.h"
 
 namespace quorvel {
 namespace {

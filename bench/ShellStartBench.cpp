@@ -27,11 +27,11 @@
 
 #include "bench/DockDomainFixture.h"
 #include "bench/LibraryFixture.h"
-#include "core/LibraryFile.h"
-#include "core/PlistCoding.h"
-#include "core/Profile.h"
-#include "core/ProfileLibrary.h"
-#include "core/Uuid.h"
+#include "core/dock/PlistCoding.h"
+#include "core/profiles/LibraryFile.h"
+#include "core/profiles/Profile.h"
+#include "core/profiles/ProfileLibrary.h"
+#include "core/profiles/Uuid.h"
 
 extern char** environ;
 

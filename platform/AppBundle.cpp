@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "core/PlistCoding.h"
+#include "core/dock/PlistCoding.h"
 #include "platform/PlatformError.h"
 
 namespace quorvel {

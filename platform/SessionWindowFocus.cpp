@@ -2,7 +2,7 @@
 
 #include <QGuiApplication>
 
-#include "platform/MemoryWindowFocus.h"
+#include "platform/NoWindowFocus.h"
 #include "platform/X11WindowFocus.h"
 
 namespace quorvel {
@@ -12,7 +12,7 @@ std::unique_ptr<WindowFocus> makeSessionWindowFocus() {
         auto x11 = std::make_unique<X11WindowFocus>();
         if (x11->isConnected()) return x11;
     }
-    return std::make_unique<MemoryWindowFocus>(false);
+    return std::make_unique<NoWindowFocus>();
 }
 
 }  // namespace quorvel

@@ -8,7 +8,7 @@
 #include "app/model/ModelText.h"
 #include "app/shell/AppWindows.h"
 #include "app/shell/WindowRegistry.h"
-#include "platform/MemoryWindowFocus.h"
+#include "platform/NoWindowFocus.h"
 #include "platform/SystemWorkspace.h"
 
 namespace quorvel {
@@ -45,7 +45,7 @@ WindowCommands commandsOf(AppWindows& windows) {
 
 // Only opens links: it never needs to tell or change which window is active.
 Workspace& linkWorkspace() {
-    static MemoryWindowFocus* noFocus = new MemoryWindowFocus(false);
+    static NoWindowFocus* noFocus = new NoWindowFocus;
     static SystemWorkspace* workspace = [] {
         SystemWorkspace::Options options;
         options.pollIntervalMs = 0;

@@ -5,8 +5,8 @@
 #include "app/model/ModelText.h"
 #include "app/model/QtClock.h"
 #include "app/model/SystemLocator.h"
-#include "core/LibraryFileError.h"
-#include "core/SystemDockPreferences.h"
+#include "core/profiles/LibraryFileError.h"
+#include "core/switching/SystemDockPreferences.h"
 
 namespace quorvel {
 

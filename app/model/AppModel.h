@@ -14,14 +14,14 @@
 #include "app/model/AppSettings.h"
 #include "app/model/ModelPorts.h"
 #include "app/model/UndoManager.h"
-#include "core/DockBackup.h"
-#include "core/DockLayout.h"
-#include "core/FileLocator.h"
-#include "core/LibraryFile.h"
-#include "core/Profile.h"
-#include "core/ProfileLibrary.h"
-#include "core/Quorveler.h"
-#include "core/Uuid.h"
+#include "core/dock/DockLayout.h"
+#include "core/dock/FileLocator.h"
+#include "core/profiles/LibraryFile.h"
+#include "core/profiles/Profile.h"
+#include "core/profiles/ProfileLibrary.h"
+#include "core/profiles/Uuid.h"
+#include "core/switching/DockBackup.h"
+#include "core/switching/Quorveler.h"
 
 namespace quorvel {
 

@@ -7,8 +7,8 @@
 
 #include "app/model/AppModel.h"
 #include "app/model/ModelText.h"
-#include "core/ProfileFile.h"
-#include "core/ProfileFileError.h"
+#include "core/profiles/ProfileFile.h"
+#include "core/profiles/ProfileFileError.h"
 
 namespace quorvel {
 

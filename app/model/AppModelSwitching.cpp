@@ -10,8 +10,8 @@
 
 #include "app/model/AppModel.h"
 #include "app/model/ModelText.h"
-#include "core/DockPreferencesError.h"
-#include "core/QuorvelError.h"
+#include "core/switching/DockPreferencesError.h"
+#include "core/switching/QuorvelError.h"
 
 namespace quorvel {
 

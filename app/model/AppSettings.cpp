@@ -3,8 +3,8 @@
 #include <QSettings>
 #include <QVariant>
 
-#include "core/JsonMembers.h"
-#include "core/JsonWriter.h"
+#include "core/dock/JsonMembers.h"
+#include "core/dock/JsonWriter.h"
 
 namespace quorvel {
 

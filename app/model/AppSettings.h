@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <nlohmann/json.hpp>
 
-#include "core/BarSettings.h"
+#include "core/bars/BarSettings.h"
 
 class QSettings;
 
@@ -20,8 +20,8 @@ struct AppSettings {
     // The defaults: onboarding not done, the default bar settings (with a fresh row identifier,
     // so two default values are not equal).
     AppSettings() = default;
-    AppSettings(bool onboardingDone, BarSettings bars)
-        : onboardingDone(onboardingDone), bars(std::move(bars)) {}
+    AppSettings(bool doneOnboarding, BarSettings barSettings)
+        : onboardingDone(doneOnboarding), bars(std::move(barSettings)) {}
 
     bool operator==(const AppSettings&) const = default;
 

@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "core/DockTile.h"
-#include "core/FileLocator.h"
-#include "core/Url.h"
+#include "core/dock/DockTile.h"
+#include "core/dock/FileLocator.h"
+#include "core/dock/Url.h"
 
 namespace quorvel {
 

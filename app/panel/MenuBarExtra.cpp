@@ -1,8 +1,8 @@
 #include "app/panel/MenuBarExtra.h"
 
 #include "app/panel/PanelWindow.h"
-#include "app/panel/TrayIconPlace.h"
 #include "platform/SymbolIcons.h"
+#include "platform/TrayIconPlace.h"
 
 namespace quorvel {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/Uuid.h"
+#include "core/profiles/Uuid.h"
 
 class QLabel;
 class QVBoxLayout;

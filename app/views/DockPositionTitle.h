@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "core/DockPosition.h"
+#include "core/dock/DockPosition.h"
 
 namespace quorvel {
 

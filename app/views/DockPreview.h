@@ -2,7 +2,7 @@
 
 #include <QScrollArea>
 
-#include "core/DockLayout.h"
+#include "core/dock/DockLayout.h"
 
 namespace quorvel {
 

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "core/DockTile.h"
+#include "core/dock/DockTile.h"
 
 namespace quorvel {
 

@@ -6,9 +6,9 @@
 #include <optional>
 #include <vector>
 
-#include "core/DockLayout.h"
-#include "core/DockTile.h"
-#include "core/Profile.h"
+#include "core/dock/DockLayout.h"
+#include "core/dock/DockTile.h"
+#include "core/profiles/Profile.h"
 
 namespace quorvel::DockSettingsSummary {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Uuid.h"
+#include "core/profiles/Uuid.h"
 
 class QMenu;
 

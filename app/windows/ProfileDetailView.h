@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/DockLayout.h"
-#include "core/Uuid.h"
+#include "core/dock/DockLayout.h"
+#include "core/profiles/Uuid.h"
 
 class QGridLayout;
 class QLabel;

@@ -175,9 +175,9 @@ QStringList ProfileList::mimeTypes() const {
 QMimeData* ProfileList::mimeData(const QList<QListWidgetItem*>& items) const {
     QStringList ids;
     for (QListWidgetItem* listItem : items) ids.append(listItem->data(idRole).toString());
-    auto* data = new QMimeData;
-    data->setData(mimeType, ids.join(QLatin1Char('\n')).toUtf8());
-    return data;
+    auto* mime = new QMimeData;
+    mime->setData(mimeType, ids.join(QLatin1Char('\n')).toUtf8());
+    return mime;
 }
 
 void ProfileList::startDrag(Qt::DropActions) {
@@ -223,10 +223,10 @@ int ProfileList::dropDestination(const QPoint& position) const {
     return position.y() >= rect.center().y() ? index + 1 : index;
 }
 
-std::set<std::size_t> ProfileList::offsetsOf(const QMimeData* data) const {
+std::set<std::size_t> ProfileList::offsetsOf(const QMimeData* mime) const {
     std::set<std::size_t> offsets;
     const auto& profiles = model_.library().profiles;
-    const QStringList ids = QString::fromUtf8(data->data(mimeType)).split(QLatin1Char('\n'));
+    const QStringList ids = QString::fromUtf8(mime->data(mimeType)).split(QLatin1Char('\n'));
     for (const QString& text : ids) {
         const std::optional<Uuid> id = Uuid::parse(text.toStdString());
         if (!id) continue;

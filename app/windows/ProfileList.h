@@ -5,7 +5,7 @@
 #include <set>
 #include <vector>
 
-#include "core/Uuid.h"
+#include "core/profiles/Uuid.h"
 
 class QMenu;
 
@@ -68,7 +68,7 @@ private:
     void rebuild(const std::vector<RowContent>& rows);
     void syncSelection();
     void selectionEdited();
-    std::set<std::size_t> offsetsOf(const QMimeData* data) const;
+    std::set<std::size_t> offsetsOf(const QMimeData* mime) const;
 
     AppModel& model_;
     CoalescedRefresh* refresh_;

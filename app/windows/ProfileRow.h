@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "core/Profile.h"
+#include "core/profiles/Profile.h"
 
 class QLabel;
 

@@ -1,7 +1,7 @@
 #include "app/windows/SymbolPicker.h"
 
 #include "app/windows/UiText.h"
-#include "core/Profile.h"
+#include "core/profiles/Profile.h"
 #include "platform/SymbolIcons.h"
 
 namespace quorvel {

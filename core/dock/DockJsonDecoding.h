@@ -7,11 +7,11 @@
 #include <string>
 #include <string_view>
 
-#include "core/CodingError.h"
-#include "core/DockLayout.h"
-#include "core/PlistValue.h"
 #include "core/dock/Base64.h"
+#include "core/dock/CodingError.h"
+#include "core/dock/DockLayout.h"
 #include "core/dock/JsonNode.h"
+#include "core/dock/PlistValue.h"
 
 // Decoding of property-list values and Dock layouts from their JSON form, over any parsed
 // document (NlohmannNode, SimdJsonNode), so that every parser is held to the same rules.

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "core/CodingError.h"
+#include "core/dock/CodingError.h"
 
 namespace quorvel {
 

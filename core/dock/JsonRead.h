@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/CodingError.h"
-#include "core/Uuid.h"
+#include "core/dock/CodingError.h"
 #include "core/dock/JsonNode.h"
+#include "core/profiles/Uuid.h"
 
 namespace quorvel {
 

@@ -73,10 +73,24 @@ public:
     }
     template <typename Visit>
     void forEachMember(Visit visit) const {
-        std::vector<std::pair<std::string_view, simdjson::dom::element>> members;
+        // Files written by the system have their keys sorted already: no copy needed then.
+        bool sorted = true;
+        std::string_view previous;
+        bool first = true;
         for (auto field : object()) {
-            members.emplace_back(field.key, field.value);
+            if (!first && !(previous < field.key)) {
+                sorted = false;
+                break;
+            }
+            previous = field.key;
+            first = false;
         }
+        if (sorted) {
+            for (auto field : object()) visit(field.key, SimdJsonNode(field.value));
+            return;
+        }
+        std::vector<std::pair<std::string_view, simdjson::dom::element>> members;
+        for (auto field : object()) members.emplace_back(field.key, field.value);
         std::stable_sort(members.begin(), members.end(),
                          [](const auto& a, const auto& b) { return a.first < b.first; });
         for (std::size_t i = 0; i < members.size(); ++i) {

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "core/Profile.h"
-#include "core/ProfileFile.h"
-#include "core/ProfileLibrary.h"
 #include "core/dock/DockJsonDecoding.h"
 #include "core/dock/JsonRead.h"
+#include "core/profiles/Profile.h"
+#include "core/profiles/ProfileFile.h"
+#include "core/profiles/ProfileLibrary.h"
 
 // Decoding of profiles, the library and the export envelope over any parsed document
 // (NlohmannNode, SimdJsonNode), so that every parser is held to the same rules.

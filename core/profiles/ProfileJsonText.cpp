@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/CodingError.h"
+#include "core/dock/CodingError.h"
 #include "core/dock/JsonNode.h"
 #include "core/dock/SimdJsonNode.h"
 #include "core/profiles/ProfileJsonDecoding.h"

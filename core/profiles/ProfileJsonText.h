@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/ProfileFile.h"
-#include "core/ProfileLibrary.h"
+#include "core/profiles/ProfileFile.h"
+#include "core/profiles/ProfileLibrary.h"
 
 namespace quorvel {
 

@@ -3,7 +3,7 @@
 #include <QRect>
 #include <array>
 
-#include "core/DockPosition.h"
+#include "core/dock/DockPosition.h"
 
 namespace quorvel {
 

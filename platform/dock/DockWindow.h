@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <vector>
 
-#include "core/DockLayout.h"
+#include "core/dock/DockLayout.h"
 
 namespace quorvel {
 

@@ -12,9 +12,9 @@
 #include <span>
 
 #include "DockWindow.h"
-#include "core/DockKey.h"
-#include "core/PlistCoding.h"
-#include "platform/base/FilePreferencesStore.h"
+#include "base/FilePreferencesStore.h"
+#include "core/dock/DockKey.h"
+#include "core/dock/PlistCoding.h"
 
 namespace {
 

@@ -7,14 +7,13 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "core/BackupShelf.h"
-#include "core/Quorveler.h"
+#include "core/switching/BackupShelf.h"
+#include "core/switching/Quorveler.h"
+#include "tests/support/TestEnvironment.h"
 
 namespace quorvel::test {
 
 namespace {
-
-QTemporaryDir* root = nullptr;
 
 QSettings userDefaults() {
     return QSettings(QStringLiteral("Quorvel"), QStringLiteral("Quorvel"));
@@ -23,21 +22,13 @@ QSettings userDefaults() {
 }  // namespace
 
 void ensureGuideEnvironment() {
-    if (root) return;
-    root = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/quorvel-guide-XXXXXX"));
-    const std::string base = root->path().toStdString();
-    pointHomeInto(base);
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    static int argc = 1;
-    static char name[] = "guide_tests";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
+    ensureTestEnvironment(TestApplication::widgets);
 }
 
 void GuideFixture::SetUp() {
     ensureGuideEnvironment();
-    temp_ = std::make_unique<QTemporaryDir>(root->path() + QStringLiteral("/case-XXXXXX"));
+    temp_ = std::make_unique<QTemporaryDir>(QString::fromStdString(testRoot().string()) +
+                                            QStringLiteral("/case-XXXXXX"));
     clearDefaults();
     workspace_ = std::make_unique<MemoryWorkspace>();
 }

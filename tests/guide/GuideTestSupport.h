@@ -10,8 +10,8 @@
 
 #include "app/model/AppModel.h"
 #include "app/model/AppSettings.h"
-#include "core/MemoryDockPreferences.h"
-#include "platform/MemoryWorkspace.h"
+#include "platform/fake/MemoryDockPreferences.h"
+#include "platform/fake/MemoryWorkspace.h"
 #include "tests/support/AppTestSupport.h"
 
 namespace quorvel::test {

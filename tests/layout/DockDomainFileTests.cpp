@@ -4,9 +4,9 @@
 #include <cstring>
 #include <memory>
 
-#include "core/DockKey.h"
-#include "core/DockLayout.h"
-#include "core/PlistCoding.h"
+#include "core/dock/DockKey.h"
+#include "core/dock/DockLayout.h"
+#include "core/dock/PlistCoding.h"
 
 namespace quorvel {
 namespace {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "core/CodingError.h"
-#include "core/DockKey.h"
-#include "core/DockPosition.h"
-#include "core/DockSection.h"
+#include "core/dock/CodingError.h"
+#include "core/dock/DockKey.h"
+#include "core/dock/DockPosition.h"
+#include "core/dock/DockSection.h"
 #include "tests/layout/TileValues.h"
 
 namespace quorvel {

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "core/DockLayout.h"
+#include "core/dock/DockLayout.h"
 #include "tests/layout/TileValues.h"
 
 namespace quorvel {

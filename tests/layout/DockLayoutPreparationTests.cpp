@@ -3,8 +3,8 @@
 #include <map>
 #include <set>
 
-#include "core/DockLayout.h"
-#include "core/FileLocator.h"
+#include "core/dock/DockLayout.h"
+#include "core/dock/FileLocator.h"
 #include "tests/layout/TileValues.h"
 
 namespace quorvel {

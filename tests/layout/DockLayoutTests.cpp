@@ -3,9 +3,9 @@
 #include <cmath>
 #include <limits>
 
-#include "core/CodingError.h"
-#include "core/DockLayout.h"
-#include "core/JsonWriter.h"
+#include "core/dock/CodingError.h"
+#include "core/dock/DockLayout.h"
+#include "core/dock/JsonWriter.h"
 #include "tests/layout/TileValues.h"
 
 namespace quorvel {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/DockTile.h"
+#include "core/dock/DockTile.h"
 #include "tests/layout/TileValues.h"
 
 namespace quorvel {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/DockTile.h"
-#include "core/PlistValue.h"
+#include "core/dock/DockTile.h"
+#include "core/dock/PlistValue.h"
 
 // Short builders for property-list values and Dock tile dictionaries in tests.
 namespace quorvel::testing {

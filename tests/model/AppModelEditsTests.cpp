@@ -2,7 +2,7 @@
 
 #include <QSignalSpy>
 
-#include "core/ProfileFile.h"
+#include "core/profiles/ProfileFile.h"
 #include "tests/model/ModelTestSupport.h"
 
 namespace quorvel::test {

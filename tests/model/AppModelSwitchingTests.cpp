@@ -3,8 +3,8 @@
 #include <QSignalSpy>
 
 #include "app/model/DockScrollController.h"
-#include "core/DockPreferencesError.h"
-#include "core/QuorvelError.h"
+#include "core/switching/DockPreferencesError.h"
+#include "core/switching/QuorvelError.h"
 #include "tests/model/ModelTestSupport.h"
 
 namespace quorvel::test {

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "app/model/SystemLocator.h"
-#include "core/PlistCoding.h"
+#include "core/dock/PlistCoding.h"
 #include "tests/model/ModelTestSupport.h"
 
 namespace quorvel::test {
@@ -19,9 +19,11 @@ protected:
     void SetUp() override {
         ensureTestEnvironment();
         folder = fs::path(dir.path().toStdString());
-        ::setenv("QUORVEL_APPLICATIONS_PATH", (folder / "Applications").c_str(), 1);
+        environment.set("QUORVEL_APPLICATIONS_PATH", (folder / "Applications").string());
     }
     void TearDown() override { SystemLocator::setIconSource({}); }
+
+    EnvironmentGuard environment;
 
     fs::path makeBundle(const std::string& name, const std::string& bundleID) {
         const fs::path bundle = folder / "Applications" / (name + ".app");

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "core/PlistCoding.h"
-#include "core/PlistValue.h"
+#include "core/dock/PlistCoding.h"
+#include "core/dock/PlistValue.h"
 
 namespace quorvel::test {
 

@@ -6,9 +6,10 @@
 #include <functional>
 #include <limits>
 
-#include "core/CodingError.h"
-#include "core/LibraryFile.h"
+#include "core/dock/CodingError.h"
+#include "core/profiles/LibraryFile.h"
 #include "tests/profiles/ProfileTestSupport.h"
+#include "tests/support/EnvironmentGuard.h"
 
 namespace quorvel {
 namespace {
@@ -270,32 +271,20 @@ TEST(LibraryFile, SaveKeepsTheFilesPermissions) {
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
-// Sets an environment variable for one scope.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        value ? ::setenv(name, value, 1) : ::unsetenv(name);
-    }
-    ~ScopedEnv() { old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_); }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
-
 TEST(LibraryFile, LivesInTheDataFolder) {
     TempFolder folder;
     {
-        ScopedEnv data("XDG_DATA_HOME", (folder / "data").c_str());
+        test::EnvironmentGuard environment;
+        environment.set("XDG_DATA_HOME", (folder / "data").string());
         LibraryFile file = LibraryFile::inApplicationSupport("Quorvel");
         EXPECT_EQ(file.url(), folder / "data" / "Quorvel" / "profiles.json");
         EXPECT_TRUE(fs::is_directory(folder / "data"));
         EXPECT_FALSE(fs::exists(folder / "data" / "Quorvel"));
     }
     for (const char* xdg : {"relative/data", "", static_cast<const char*>(nullptr)}) {
-        ScopedEnv data("XDG_DATA_HOME", xdg);
-        ScopedEnv home("HOME", (folder / "home").c_str());
+        test::EnvironmentGuard environment;
+        environment.assign("XDG_DATA_HOME", xdg);
+        environment.set("HOME", (folder / "home").string());
         EXPECT_EQ(LibraryFile::inApplicationSupport("Quorvel").url(),
                   folder / "home" / ".local" / "share" / "Quorvel" / "profiles.json");
     }

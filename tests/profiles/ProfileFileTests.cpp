@@ -2,10 +2,10 @@
 
 #include <limits>
 
-#include "core/CodingError.h"
-#include "core/LibraryFile.h"
-#include "core/ProfileFile.h"
-#include "core/ProfileLibrary.h"
+#include "core/dock/CodingError.h"
+#include "core/profiles/LibraryFile.h"
+#include "core/profiles/ProfileFile.h"
+#include "core/profiles/ProfileLibrary.h"
 #include "tests/profiles/ProfileTestSupport.h"
 
 namespace quorvel {

@@ -2,11 +2,11 @@
 // parser: every text must come out accepted or refused alike, with equal values.
 #include <gtest/gtest.h>
 
-#include "core/CodingError.h"
-#include "core/JsonWriter.h"
-#include "core/LibraryFile.h"
-#include "core/ProfileFile.h"
+#include "core/dock/CodingError.h"
 #include "core/dock/JsonOutput.h"
+#include "core/dock/JsonWriter.h"
+#include "core/profiles/LibraryFile.h"
+#include "core/profiles/ProfileFile.h"
 #include "core/profiles/ProfileJsonText.h"
 #include "tests/profiles/ProfileTestSupport.h"
 

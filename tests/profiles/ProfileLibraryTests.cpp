@@ -2,8 +2,8 @@
 
 #include <map>
 
-#include "core/FileLocator.h"
-#include "core/ProfileLibrary.h"
+#include "core/dock/FileLocator.h"
+#include "core/profiles/ProfileLibrary.h"
 #include "tests/profiles/ProfileTestSupport.h"
 
 namespace quorvel {

@@ -4,7 +4,11 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 #include <vector>
+
+#include "tests/support/TempHome.h"
 
 namespace quorvel::test {
 
@@ -36,18 +40,18 @@ namespace {
 class IsolatedHome : public ::testing::Environment {
 public:
     void SetUp() override {
-        folder_ = std::make_unique<TempFolder>();
+        std::vector<std::pair<std::string, std::string>> folders;
         for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME",
                                  "QUORVEL_PREFERENCES_DIR", "QUORVEL_APPLICATIONS_PATH", "HOME"}) {
-            fs::path place = folder_->path() / name;
-            fs::create_directories(place);
-            ::setenv(name, place.c_str(), 1);
+            folders.emplace_back(name, name);
         }
+        home_ =
+            std::make_unique<TempHome>(std::vector<std::pair<std::string, std::string>>{}, folders);
     }
-    void TearDown() override { folder_.reset(); }
+    void TearDown() override { home_.reset(); }
 
 private:
-    std::unique_ptr<TempFolder> folder_;
+    std::unique_ptr<TempHome> home_;
 };
 
 [[maybe_unused]] auto* const isolatedHome = ::testing::AddGlobalTestEnvironment(new IsolatedHome);

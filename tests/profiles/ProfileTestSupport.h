@@ -5,11 +5,11 @@
 #include <iterator>
 #include <string>
 
-#include "core/DockLayout.h"
-#include "core/DockTile.h"
-#include "core/Profile.h"
-#include "core/Uuid.h"
-#include "tests/TempFolder.h"
+#include "core/dock/DockLayout.h"
+#include "core/dock/DockTile.h"
+#include "core/profiles/Profile.h"
+#include "core/profiles/Uuid.h"
+#include "tests/support/TempFolder.h"
 
 namespace quorvel::test {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/CodingError.h"
-#include "core/Profile.h"
+#include "core/dock/CodingError.h"
+#include "core/profiles/Profile.h"
 #include "tests/profiles/ProfileTestSupport.h"
 
 namespace quorvel {

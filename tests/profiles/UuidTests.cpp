@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "core/Uuid.h"
+#include "core/profiles/Uuid.h"
 
 namespace quorvel {
 namespace {

@@ -11,8 +11,8 @@
 #include "app/shell/ActivationState.h"
 #include "app/shell/AppDelegate.h"
 #include "app/shell/AppWindows.h"
-#include "app/shell/QuorvelApp.h"
 #include "app/shell/SingleInstance.h"
+#include "app/wiring/QuorvelApp.h"
 #include "tests/shell/ShellTestSupport.h"
 
 namespace quorvel::test {

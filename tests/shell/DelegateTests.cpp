@@ -7,7 +7,7 @@
 #include "app/shell/AppDelegate.h"
 #include "app/shell/AppWindows.h"
 #include "app/shell/WindowRegistry.h"
-#include "platform/MemoryWorkspace.h"
+#include "platform/fake/MemoryWorkspace.h"
 #include "tests/shell/ShellTestSupport.h"
 
 namespace quorvel::test {

@@ -11,7 +11,7 @@
 #include "app/views/OneLineLabel.h"
 #include "app/views/PanelButton.h"
 #include "app/views/PillButton.h"
-#include "core/DockBackup.h"
+#include "core/switching/DockBackup.h"
 #include "tests/shell/ShellTestSupport.h"
 
 namespace quorvel::test {

@@ -8,7 +8,7 @@
 #include "app/ports/DialogFileChooser.h"
 #include "app/ports/WorkspaceFileViewer.h"
 #include "app/shell/ActivationState.h"
-#include "platform/MemoryWorkspace.h"
+#include "platform/fake/MemoryWorkspace.h"
 #include "tests/shell/ShellTestSupport.h"
 
 namespace quorvel::test {

@@ -12,7 +12,7 @@
 #include "app/views/PanelButton.h"
 #include "app/views/PillButton.h"
 #include "app/views/TileIcon.h"
-#include "core/DockTile.h"
+#include "core/dock/DockTile.h"
 #include "tests/shell/ShellTestSupport.h"
 
 namespace quorvel::test {

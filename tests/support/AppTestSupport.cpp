@@ -5,30 +5,14 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "core/BackupShelf.h"
-#include "core/LibraryFile.h"
-#include "core/Profile.h"
-#include "core/ProfileLibrary.h"
-#include "core/Quorveler.h"
+#include "core/dock/DockTile.h"
+#include "core/profiles/LibraryFile.h"
+#include "core/profiles/Profile.h"
+#include "core/profiles/ProfileLibrary.h"
+#include "core/switching/BackupShelf.h"
+#include "core/switching/Quorveler.h"
 
 namespace quorvel::test {
-
-void pointHomeInto(const std::string& base,
-                   const std::vector<std::pair<const char*, const char*>>& extra) {
-    std::vector<std::pair<const char*, const char*>> folders{
-        {"HOME", "home"},
-        {"XDG_CONFIG_HOME", "config"},
-        {"XDG_DATA_HOME", "data"},
-        {"XDG_CACHE_HOME", "cache"},
-        {"QUORVEL_PREFERENCES_DIR", "preferences"},
-        {"QUORVEL_APPLICATIONS_PATH", "Applications"}};
-    folders.insert(folders.end(), extra.begin(), extra.end());
-    for (auto [name, folder] : folders) {
-        const std::string path = base + "/" + folder;
-        std::filesystem::create_directories(path);
-        ::setenv(name, path.c_str(), 1);
-    }
-}
 
 void clearDefaults() {
     QSettings defaults(QStringLiteral("Quorvel"), QStringLiteral("Quorvel"));
@@ -52,6 +36,23 @@ AppModel::Services servicesOnClock(const std::shared_ptr<ManualClock>& clock,
         std::move(preferences), BackupShelf::inApplicationSupport("Quorvel"), std::move(locator),
         [clock] { return clock->now(); });
     return services;
+}
+
+PlistValue appTile(const std::string& label, const std::string& bundleID) {
+    return DockTile::app(label, "/Applications/" + label + ".app",
+                         bundleID.empty() ? "com.example." + label : bundleID);
+}
+
+DockLayout layoutOf(const std::vector<std::string>& appLabels) {
+    std::vector<PlistValue> apps;
+    for (const auto& label : appLabels) apps.push_back(appTile(label));
+    return DockLayout::make(apps, {}, 48.0);
+}
+
+DomainDictionary domainOf(const std::vector<std::string>& appLabels) {
+    DomainDictionary domain = layoutOf(appLabels).values;
+    domain["wvous-tl-corner"] = PlistValue::integer(2);
+    return domain;
 }
 
 Uuid addProfileTo(AppModel& model, const std::string& name, const DockLayout& layout) {

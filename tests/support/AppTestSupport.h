@@ -10,16 +10,13 @@
 #include <vector>
 
 #include "app/model/AppModel.h"
-#include "app/model/ManualClock.h"
-#include "core/DockPreferences.h"
-#include "core/FileLocator.h"
+#include "core/dock/DockLayout.h"
+#include "core/dock/FileLocator.h"
+#include "core/dock/PlistValue.h"
+#include "core/switching/DockPreferences.h"
+#include "tests/support/ManualClock.h"
 
 namespace quorvel::test {
-
-// Points HOME, the XDG folders, the Dock's preferences and the applications folder into `base`,
-// making each folder; `extra` adds more variable/folder pairs. Call before anything reads them.
-void pointHomeInto(const std::string& base,
-                   const std::vector<std::pair<const char*, const char*>>& extra = {});
 
 // Empties the user defaults.
 void clearDefaults();
@@ -51,6 +48,13 @@ public:
 AppModel::Services servicesOnClock(const std::shared_ptr<ManualClock>& clock,
                                    std::shared_ptr<DockPreferences> preferences,
                                    std::shared_ptr<FileLocator> locator, bool withFile = true);
+
+// One app tile at /Applications/<label>.app, by default with the id com.example.<label>.
+PlistValue appTile(const std::string& label, const std::string& bundleID = {});
+// A layout of such apps.
+DockLayout layoutOf(const std::vector<std::string>& appLabels);
+// The domain of a Dock showing those apps, plus a key outside the eight.
+DomainDictionary domainOf(const std::vector<std::string>& appLabels);
 
 // Adds a profile through the model's in-place edit; returns the identifier it got.
 Uuid addProfileTo(AppModel& model, const std::string& name, const DockLayout& layout);

@@ -14,10 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "core/DockPreferences.h"
-#include "core/FileLocator.h"
-#include "core/PlistValue.h"
-#include "tests/TempFolder.h"
+#include "core/dock/FileLocator.h"
+#include "core/dock/PlistValue.h"
+#include "core/switching/DockPreferences.h"
+#include "tests/support/EnvironmentGuard.h"
+#include "tests/support/TempFolder.h"
 
 namespace quorvel::test {
 
@@ -27,27 +28,13 @@ namespace fs = std::filesystem;
 class SwitchingTest : public ::testing::Test {
 protected:
     SwitchingTest() {
-        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME",
-                                 "QUORVEL_PREFERENCES_DIR", "QUORVEL_APPLICATIONS_PATH", "TZ"}) {
-            const char* value = std::getenv(name);
-            saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
-        }
-        ::setenv("HOME", (root_.path() / "home").c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", (root_.path() / "config").c_str(), 1);
-        ::setenv("XDG_DATA_HOME", (root_.path() / "data").c_str(), 1);
-        ::setenv("XDG_CACHE_HOME", (root_.path() / "cache").c_str(), 1);
-        ::setenv("QUORVEL_PREFERENCES_DIR", preferencesFolder().c_str(), 1);
-        ::setenv("QUORVEL_APPLICATIONS_PATH", (root_.path() / "Applications").c_str(), 1);
-    }
-    ~SwitchingTest() override {
-        for (const auto& [name, value] : saved_) {
-            if (value) {
-                ::setenv(name.c_str(), value->c_str(), 1);
-            } else {
-                ::unsetenv(name.c_str());
-            }
-        }
-        ::tzset();
+        environment_.set("HOME", (root_.path() / "home").string());
+        environment_.set("XDG_CONFIG_HOME", (root_.path() / "config").string());
+        environment_.set("XDG_DATA_HOME", (root_.path() / "data").string());
+        environment_.set("XDG_CACHE_HOME", (root_.path() / "cache").string());
+        environment_.set("QUORVEL_PREFERENCES_DIR", preferencesFolder().string());
+        environment_.set("QUORVEL_APPLICATIONS_PATH", (root_.path() / "Applications").string());
+        environment_.keep("TZ");
     }
 
     fs::path root() const { return root_.path(); }
@@ -57,7 +44,7 @@ protected:
 
 private:
     TempFolder root_;
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+    EnvironmentGuard environment_;
 };
 
 inline std::vector<std::uint8_t> readBytes(const fs::path& file) {
@@ -96,8 +83,8 @@ public:
 // Records the arguments of every call and passes them on.
 class RecordingPreferences final : public DockPreferences {
 public:
-    explicit RecordingPreferences(std::shared_ptr<DockPreferences> inner)
-        : inner(std::move(inner)) {}
+    explicit RecordingPreferences(std::shared_ptr<DockPreferences> passedTo)
+        : inner(std::move(passedTo)) {}
     DomainDictionary readDomain() override {
         ++reads;
         return inner->readDomain();

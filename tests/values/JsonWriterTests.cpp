@@ -2,8 +2,8 @@
 
 #include <limits>
 
-#include "core/CodingError.h"
-#include "core/JsonWriter.h"
+#include "core/dock/CodingError.h"
+#include "core/dock/JsonWriter.h"
 
 namespace quorvel {
 namespace {

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "bench/DockDomainFixture.h"
-#include "core/PlistCoding.h"
+#include "core/dock/PlistCoding.h"
 
 namespace quorvel {
 namespace {

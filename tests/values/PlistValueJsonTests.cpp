@@ -2,9 +2,9 @@
 
 #include <limits>
 
-#include "core/CodingError.h"
-#include "core/JsonWriter.h"
-#include "core/PlistValue.h"
+#include "core/dock/CodingError.h"
+#include "core/dock/JsonWriter.h"
+#include "core/dock/PlistValue.h"
 
 namespace quorvel {
 namespace {

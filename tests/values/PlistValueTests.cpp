@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "core/PlistValue.h"
+#include "core/dock/PlistValue.h"
 
 namespace quorvel {
 namespace {

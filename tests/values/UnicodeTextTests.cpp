@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/UnicodeText.h"
+#include "core/dock/UnicodeText.h"
 
 namespace quorvel {
 namespace {

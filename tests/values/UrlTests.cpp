@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/Url.h"
+#include "core/dock/Url.h"
 
 namespace quorvel {
 namespace {

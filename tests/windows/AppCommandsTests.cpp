@@ -162,8 +162,8 @@ TEST_F(AppCommandsTest, ControlReturnSwitchesTheSelectedProfile) {
     settle();
     QTest::keyClick(window, Qt::Key_Return, Qt::ControlModifier);
     EXPECT_EQ(model().library().activeID, id);
-    EXPECT_EQ(preferences_->restarts(), 1);
-    EXPECT_EQ(DockLayout(preferences_->domain), layoutOf({"Safari", "Notes"}));
+    EXPECT_EQ(preferences_->memory.restarts(), 1);
+    EXPECT_EQ(DockLayout(preferences_->memory.domain), layoutOf({"Safari", "Notes"}));
 }
 
 TEST_F(AppCommandsTest, UndoInTheEditMenuBringsADeletedProfileBack) {

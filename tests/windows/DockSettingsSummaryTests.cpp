@@ -5,7 +5,7 @@
 
 #include "app/views/DockPositionTitle.h"
 #include "app/windows/DockSettingsSummary.h"
-#include "core/DockKey.h"
+#include "core/dock/DockKey.h"
 #include "tests/windows/WindowsTestSupport.h"
 
 namespace quorvel::test {

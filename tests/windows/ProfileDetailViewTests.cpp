@@ -11,7 +11,7 @@
 #include "app/windows/ProfileDetailView.h"
 #include "app/windows/ProfileList.h"
 #include "app/windows/SymbolPicker.h"
-#include "core/DockTile.h"
+#include "core/dock/DockTile.h"
 #include "tests/windows/WindowsTestSupport.h"
 
 namespace quorvel::test {

@@ -1,3 +1,0 @@
-quorvel_bench(layout_bench
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/DockLayoutBench.cpp
-    LIBS quorvel_core)

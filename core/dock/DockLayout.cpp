@@ -1,0 +1,187 @@
+#include "core/dock/DockLayout.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "core/dock/CodingError.h"
+#include "core/dock/DockJsonDecoding.h"
+#include "core/dock/DockKey.h"
+#include "core/dock/JsonOutput.h"
+
+namespace quorvel {
+
+namespace {
+
+const PlistValue* valueOf(const DomainDictionary& values, std::string_view key) {
+    auto found = values.find(std::string(key));
+    return found == values.end() ? nullptr : &found->second;
+}
+
+double numberOr(const DomainDictionary& values, std::string_view key, double fallback) {
+    const PlistValue* value = valueOf(values, key);
+    return value ? value->number().value_or(fallback) : fallback;
+}
+
+bool boolOr(const DomainDictionary& values, std::string_view key, bool fallback) {
+    const PlistValue* value = valueOf(values, key);
+    return value ? value->boolValue().value_or(fallback) : fallback;
+}
+
+// The shortest text that reads back as the same double; whole numbers keep a ".0" so that
+// 48 and 48.5 are written in one style.
+std::string numberText(double number) {
+    char buffer[64];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, number);
+    std::string text(buffer, result.ptr);
+    if (text.find_first_not_of("-0123456789") == std::string::npos) text += ".0";
+    return text;
+}
+
+std::string_view boolText(bool value) {
+    return value ? "true" : "false";
+}
+
+// Sizes are stored as integers; a size that no integer can hold takes the reader's default
+// instead of reaching a conversion whose result is undefined.
+PlistValue sizeValue(double size, double fallback) {
+    constexpr double limit = 9223372036854775808.0;  // 2^63
+    if (!std::isfinite(size) || size >= limit || size < -limit) size = fallback;
+    return PlistValue::integer(static_cast<std::int64_t>(size));
+}
+
+}  // namespace
+
+DockLayout::DockLayout(const DomainDictionary& domain) : values(DockKey::keep(domain)) {}
+
+std::vector<DockTile> DockLayout::tiles(DockSection section) const {
+    std::vector<DockTile> result;
+    const PlistValue* value = valueOf(values, key(section));
+    if (!value || value->kind() != PlistValue::Kind::array) return result;
+    const PlistValue::Array& elements = *value->arrayValue();
+    result.reserve(elements.size());
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        result.emplace_back(elements[i], static_cast<std::int64_t>(i));
+    }
+    return result;
+}
+
+std::vector<DockTile> DockLayout::apps() const {
+    return tiles(DockSection::apps);
+}
+
+std::vector<DockTile> DockLayout::others() const {
+    return tiles(DockSection::others);
+}
+
+double DockLayout::tileSize() const {
+    return numberOr(values, DockKey::tileSize, 48);
+}
+
+double DockLayout::largeSize() const {
+    return numberOr(values, DockKey::largeSize, 64);
+}
+
+bool DockLayout::magnification() const {
+    return boolOr(values, DockKey::magnification, false);
+}
+
+bool DockLayout::autohide() const {
+    return boolOr(values, DockKey::autohide, false);
+}
+
+bool DockLayout::showRecents() const {
+    return boolOr(values, DockKey::showRecents, true);
+}
+
+DockPosition DockLayout::position() const {
+    const PlistValue* value = valueOf(values, DockKey::orientation);
+    const std::string* text = value ? value->ifString() : nullptr;
+    if (text && *text == "left") return DockPosition::left;
+    if (text && *text == "right") return DockPosition::right;
+    return DockPosition::bottom;
+}
+
+int DockLayout::itemCount() const {
+    int count = 0;
+    for (DockSection section : {DockSection::apps, DockSection::others}) {
+        for (const DockTile& tile : tiles(section)) {
+            if (tile.kind != DockTile::Kind::spacer) ++count;
+        }
+    }
+    return count;
+}
+
+bool DockLayout::isUsable() const {
+    const PlistValue* value = valueOf(values, DockKey::apps);
+    return value && value->kind() == PlistValue::Kind::array;
+}
+
+DockLayout::Changes DockLayout::changes() const {
+    // Only the kept keys are ever written: a layout decoded from a file may carry other keys,
+    // and those must not reach the Dock's other settings.
+    Changes result{DockKey::keep(values), {}};
+    for (std::string_view key : DockKey::all) {
+        if (!values.contains(std::string(key))) result.remove.emplace_back(key);
+    }
+    return result;
+}
+
+DockLayout::Signature DockLayout::signature() const {
+    Signature result;
+    for (const DockTile& tile : apps()) result.apps.push_back(tile.identity());
+    for (const DockTile& tile : others()) result.others.push_back(tile.identity());
+    const bool magnified = magnification();
+    result.settings = {
+        numberText(tileSize()),
+        magnified ? numberText(largeSize()) : "-",
+        std::string(boolText(magnified)),
+        std::string(toString(position())),
+        std::string(boolText(autohide())),
+        std::string(boolText(showRecents())),
+    };
+    return result;
+}
+
+DockLayout DockLayout::make(const std::vector<PlistValue>& apps,
+                            const std::vector<PlistValue>& others, std::optional<double> tileSize,
+                            std::optional<double> largeSize, std::optional<bool> magnification,
+                            std::optional<DockPosition> position, std::optional<bool> autohide,
+                            std::optional<bool> showRecents) {
+    DomainDictionary domain;
+    domain.emplace(DockKey::apps, PlistValue::array(apps));
+    domain.emplace(DockKey::others, PlistValue::array(others));
+    if (tileSize) domain.emplace(DockKey::tileSize, sizeValue(*tileSize, 48));
+    if (largeSize) domain.emplace(DockKey::largeSize, sizeValue(*largeSize, 64));
+    if (magnification) domain.emplace(DockKey::magnification, PlistValue::boolean(*magnification));
+    if (position) {
+        domain.emplace(DockKey::orientation, PlistValue::string(std::string(toString(*position))));
+    }
+    if (autohide) domain.emplace(DockKey::autohide, PlistValue::boolean(*autohide));
+    if (showRecents) domain.emplace(DockKey::showRecents, PlistValue::boolean(*showRecents));
+    return DockLayout(domain);
+}
+
+nlohmann::json DockLayout::toJson() const {
+    nlohmann::json json = nlohmann::json::object();
+    nlohmann::json& members = json["values"] = nlohmann::json::object();
+    for (const auto& [key, value] : values) members[key] = value.toJson();
+    return json;
+}
+
+void DockLayout::writeJson(JsonOutput& out) const {
+    out.openObject();
+    out.key("values");
+    out.openObject();
+    for (const auto& [key, value] : values) {
+        out.key(key);
+        value.writeJson(out);
+    }
+    out.closeObject();
+    out.closeObject();
+}
+
+DockLayout DockLayout::fromJson(const nlohmann::json& json, const std::string& path) {
+    return DockJsonDecoding::decodeLayout(NlohmannNode(json), path);
+}
+
+}  // namespace quorvel

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string_view>
+
+#include "core/profiles/LibraryFileError.h"
+#include "core/profiles/Profile.h"
+#include "core/profiles/ProfileLibrary.h"
+
+namespace quorvel {
+
+// The profile library's JSON file: loaded once at start-up, saved after changes. A file of a
+// newer version is refused untouched; an unreadable one is moved aside, never overwritten.
+class LibraryFile {
+public:
+    using Clock = std::function<ReferenceDate()>;
+
+    // Only the version, read before the whole library so a newer file is recognised even when
+    // the rest would not decode.
+    struct Header {
+        std::optional<std::int64_t> version;
+        // Throws DecodingError for a non-object or a "version" that is not an integer.
+        static Header fromJson(const nlohmann::json& json);
+    };
+
+    // `clock` dates decoded profiles that lack "created" and stamps damaged files; the system
+    // clock when empty.
+    explicit LibraryFile(std::filesystem::path url, Clock clock = {});
+
+    // "<data folder>/<folder>/profiles.json", the data folder being $XDG_DATA_HOME (when absolute)
+    // or ~/.local/share. The data folder is created when missing; `folder` is not. Throws
+    // std::filesystem::filesystem_error when it cannot be found or created.
+    static LibraryFile inApplicationSupport(std::string_view folder, Clock clock = {});
+
+    const std::filesystem::path& url() const { return url_; }
+
+    // An empty library when there is no file. Throws LibraryFileError::newerVersion (file
+    // untouched), LibraryFileError::damaged (file moved to "profiles (damaged <stamp>).json"),
+    // or std::filesystem::filesystem_error for a read or move failure (file untouched).
+    ProfileLibrary load() const;
+
+    // Pretty JSON, sorted keys, "/" written as "\/", replacing the file atomically; the folder is
+    // created when missing. Throws EncodingError (a non-finite number, say) or
+    // std::filesystem::filesystem_error; either way the previous file stays complete.
+    void save(const ProfileLibrary& library) const;
+    // The two halves of save(), for a caller that writes on another thread: the file's text
+    // (throws EncodingError), and the atomic replacement of the file with it (throws
+    // std::filesystem::filesystem_error). Both may run on any thread.
+    static std::string encoded(const ProfileLibrary& library);
+    void write(const std::string& text) const;
+
+private:
+    ReferenceDate now() const;
+    std::filesystem::path moveAside() const;
+
+    std::filesystem::path url_;
+    Clock clock_;
+};
+
+}  // namespace quorvel

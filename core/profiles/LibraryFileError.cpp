@@ -1,0 +1,38 @@
+#include "core/profiles/LibraryFileError.h"
+
+#include <string>
+
+namespace quorvel {
+
+namespace {
+
+std::string describe(LibraryFileError::Kind kind, const std::filesystem::path& movedTo,
+                     std::int64_t version) {
+    if (kind == LibraryFileError::Kind::damaged) {
+        return "The profile library could not be read and was moved to " + movedTo.string() + ".";
+    }
+    return "The profile library was written by a newer version (format " + std::to_string(version) +
+           ").";
+}
+
+}  // namespace
+
+LibraryFileError::LibraryFileError(Kind kind, std::filesystem::path movedTo, std::int64_t version)
+    : std::runtime_error(describe(kind, movedTo, version)),
+      kind_(kind),
+      movedTo_(std::move(movedTo)),
+      version_(version) {}
+
+LibraryFileError LibraryFileError::damaged(std::filesystem::path movedTo) {
+    return LibraryFileError(Kind::damaged, std::move(movedTo), 0);
+}
+
+LibraryFileError LibraryFileError::newerVersion(std::int64_t version) {
+    return LibraryFileError(Kind::newerVersion, {}, version);
+}
+
+bool LibraryFileError::operator==(const LibraryFileError& other) const {
+    return kind_ == other.kind_ && movedTo_ == other.movedTo_ && version_ == other.version_;
+}
+
+}  // namespace quorvel

@@ -1,0 +1,216 @@
+#include "core/profiles/ProfileLibrary.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "core/dock/FileLocator.h"
+#include "core/dock/JsonOutput.h"
+#include "core/dock/UnicodeText.h"
+#include "core/profiles/ProfileJsonDecoding.h"
+
+namespace quorvel {
+
+namespace {
+
+// `base` itself when no taken name equals its lower-cased form, else the first free "base n".
+std::string uniqueAgainst(const std::string& base, const std::vector<std::string>& takenLowered) {
+    auto isTaken = [&](const std::string& candidate) {
+        std::string lowered = UnicodeText::lowercased(candidate);
+        return std::any_of(takenLowered.begin(), takenLowered.end(), [&](const std::string& t) {
+            return UnicodeText::canonicallyEqual(t, lowered);
+        });
+    };
+    if (!isTaken(base)) return base;
+    for (std::size_t n = 2;; ++n) {
+        std::string candidate = base + " " + std::to_string(n);
+        if (!isTaken(candidate)) return candidate;
+    }
+}
+
+std::vector<std::string> loweredNames(const std::vector<Profile>& profiles, const Uuid* except) {
+    std::vector<std::string> names;
+    names.reserve(profiles.size());
+    for (const auto& profile : profiles) {
+        if (except && profile.id == *except) continue;
+        names.push_back(UnicodeText::lowercased(profile.name));
+    }
+    return names;
+}
+
+}  // namespace
+
+ProfileLibrary::ProfileLibrary(std::vector<Profile> list, std::optional<Uuid> active)
+    : profiles(std::move(list)), activeID(active) {}
+
+const Profile* ProfileLibrary::profile(const Uuid& id) const {
+    auto it = std::find_if(profiles.begin(), profiles.end(),
+                           [&](const Profile& p) { return p.id == id; });
+    return it == profiles.end() ? nullptr : &*it;
+}
+
+const Profile* ProfileLibrary::active() const {
+    return activeID ? profile(*activeID) : nullptr;
+}
+
+const Profile* ProfileLibrary::matching(const DockLayout& layout,
+                                        const FileLocator* locator) const {
+    const DockLayout::Signature wanted = layout.signature();
+    auto matches = [&](const Profile& candidate) {
+        const DockLayout::Signature own = candidate.layout.signature();
+        if (own == wanted) return true;
+        if (!locator) return false;
+        // Preparing only leaves tiles out or re-points them and keeps the settings, so only a
+        // candidate with the same settings and at least as many tiles is worth the file checks.
+        if (own.settings != wanted.settings || own.apps.size() < wanted.apps.size() ||
+            own.others.size() < wanted.others.size()) {
+            return false;
+        }
+        return candidate.layout.prepared(*locator).layout.signature() == wanted;
+    };
+    if (const Profile* first = active(); first && matches(*first)) return first;
+    for (const auto& candidate : profiles) {
+        if (matches(candidate)) return &candidate;
+    }
+    return nullptr;
+}
+
+std::string ProfileLibrary::uniqueName(std::string_view name) const {
+    return uniqueAgainst(Profile::clean(name), loweredNames(profiles, nullptr));
+}
+
+Profile ProfileLibrary::add(Profile profile, std::optional<std::size_t> at) {
+    while (this->profile(profile.id)) profile.id = Uuid::random();
+    // A name of blanks only cleans to nothing, so it is treated as empty too.
+    std::string name = Profile::clean(profile.name);
+    profile.name = uniqueName(name.empty() ? std::string("Profile") : name);
+    std::size_t index = std::min(at.value_or(profiles.size()), profiles.size());
+    profiles.insert(profiles.begin() + static_cast<std::ptrdiff_t>(index), profile);
+    return profile;
+}
+
+bool ProfileLibrary::rename(const Uuid& id, std::string_view name) {
+    std::string cleaned = Profile::clean(name);
+    if (cleaned.empty()) return false;
+    auto it = std::find_if(profiles.begin(), profiles.end(),
+                           [&](const Profile& p) { return p.id == id; });
+    if (it == profiles.end()) return false;
+    if (UnicodeText::canonicallyEqual(cleaned, it->name)) return false;
+    std::string unique = uniqueAgainst(cleaned, loweredNames(profiles, &id));
+    // Made unique, the name can come back to the present one ("Home 2" renamed to "Home" while
+    // another "Home" exists): nothing changed, so nothing to save or undo.
+    if (UnicodeText::canonicallyEqual(unique, it->name)) return false;
+    it->name = std::move(unique);
+    return true;
+}
+
+void ProfileLibrary::setSymbol(const Uuid& id, std::string_view symbol) {
+    if (!Profile::isKnownSymbol(symbol)) return;
+    for (auto& p : profiles) {
+        if (p.id == id) {
+            p.symbol = std::string(symbol);
+            return;
+        }
+    }
+}
+
+std::optional<DockLayout> ProfileLibrary::update(const Uuid& id, DockLayout layout,
+                                                 ReferenceDate now) {
+    for (auto& p : profiles) {
+        if (p.id == id) {
+            DockLayout previous = std::exchange(p.layout, std::move(layout));
+            p.saved = now;
+            return previous;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<Profile> ProfileLibrary::duplicate(const Uuid& id, std::string_view name,
+                                                 ReferenceDate now) {
+    auto it = std::find_if(profiles.begin(), profiles.end(),
+                           [&](const Profile& p) { return p.id == id; });
+    if (it == profiles.end()) return std::nullopt;
+    Profile copy(Uuid::random(), name, it->symbol, it->layout, now, it->saved);
+    copy.symbol = it->symbol;  // kept even when this build does not know it
+    auto index = static_cast<std::size_t>(it - profiles.begin());
+    return add(std::move(copy), index + 1);
+}
+
+void ProfileLibrary::move(const std::set<std::size_t>& offsets, std::size_t destination) {
+    std::vector<Profile> moved;
+    std::vector<Profile> rest;
+    std::size_t before = 0;
+    for (std::size_t i = 0; i < profiles.size(); ++i) {
+        if (offsets.contains(i)) {
+            moved.push_back(std::move(profiles[i]));
+            if (i < destination) ++before;
+        } else {
+            rest.push_back(std::move(profiles[i]));
+        }
+    }
+    std::size_t at = std::min(destination - before, rest.size());
+    rest.insert(rest.begin() + static_cast<std::ptrdiff_t>(at),
+                std::make_move_iterator(moved.begin()), std::make_move_iterator(moved.end()));
+    profiles = std::move(rest);
+}
+
+std::vector<ProfileLibrary::Removed> ProfileLibrary::remove(const std::set<Uuid>& ids) {
+    std::vector<Removed> records;
+    std::vector<Profile> kept;
+    for (std::size_t i = 0; i < profiles.size(); ++i) {
+        if (ids.contains(profiles[i].id)) {
+            records.push_back(Removed{i, profiles[i], activeID == profiles[i].id});
+        } else {
+            kept.push_back(std::move(profiles[i]));
+        }
+    }
+    profiles = std::move(kept);
+    if (activeID && ids.contains(*activeID)) activeID.reset();
+    return records;
+}
+
+void ProfileLibrary::restore(const std::vector<Removed>& records) {
+    std::vector<const Removed*> ordered;
+    for (const auto& record : records) ordered.push_back(&record);
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const Removed* a, const Removed* b) { return a->index < b->index; });
+    for (const Removed* record : ordered) {
+        if (profile(record->profile.id)) continue;
+        std::size_t at = std::min(record->index, profiles.size());
+        profiles.insert(profiles.begin() + static_cast<std::ptrdiff_t>(at), record->profile);
+        if (record->wasActive) activeID = record->profile.id;
+    }
+}
+
+nlohmann::json ProfileLibrary::toJson() const {
+    nlohmann::json list = nlohmann::json::array();
+    for (const auto& p : profiles) list.push_back(p.toJson());
+    nlohmann::json json{{"version", version}, {"profiles", std::move(list)}};
+    if (activeID) json["activeID"] = activeID->text();
+    return json;
+}
+
+ProfileLibrary ProfileLibrary::fromJson(const nlohmann::json& json, ReferenceDate now,
+                                        const std::string& path) {
+    return ProfileJsonDecoding::decodeLibrary(NlohmannNode(json), now, path);
+}
+
+void ProfileLibrary::writeJson(JsonOutput& out) const {
+    out.openObject();
+    if (activeID) {
+        out.key("activeID");
+        out.string(activeID->text());
+    }
+    out.key("profiles");
+    out.openArray();
+    for (const Profile& profile : profiles) {
+        out.item();
+        profile.writeJson(out);
+    }
+    out.closeArray();
+    out.key("version");
+    out.integer(version);
+    out.closeObject();
+}
+
+}  // namespace quorvel

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/dock/DockLayout.h"
+#include "core/profiles/Profile.h"
+#include "core/profiles/Uuid.h"
+
+namespace quorvel {
+
+class FileLocator;
+class JsonOutput;
+
+// Every profile in the user's order, plus the one the Dock was last switched to. No operation
+// throws: an identifier that names no profile changes nothing.
+struct ProfileLibrary {
+    static constexpr std::int64_t currentVersion = 1;
+
+    std::int64_t version = currentVersion;
+    std::vector<Profile> profiles;
+    std::optional<Uuid> activeID;  // may name no profile after a file was read
+
+    // The undo record of one deleted profile.
+    struct Removed {
+        std::size_t index = 0;  // position before the removal
+        Profile profile;
+        bool wasActive = false;
+        bool operator==(const Removed&) const = default;
+    };
+
+    ProfileLibrary() = default;
+    explicit ProfileLibrary(std::vector<Profile> profiles,
+                            std::optional<Uuid> activeID = std::nullopt);
+
+    bool operator==(const ProfileLibrary&) const = default;
+
+    std::size_t count() const { return profiles.size(); }
+    bool isEmpty() const { return profiles.empty(); }
+
+    // Lookups return a pointer into `profiles`, valid until the library changes; nullptr for none.
+    const Profile* profile(const Uuid& id) const;  // first in list order with that id
+    const Profile* active() const;                 // the profile `activeID` names
+    // The profile that shows the same Dock as `layout`: the active one is tried first, then every
+    // profile in order. With a locator, a profile also matches once its missing files are left out
+    // and its moved apps re-pointed; `layout` itself is taken as it is.
+    const Profile* matching(const DockLayout& layout, const FileLocator* locator = nullptr) const;
+
+    // The cleaned name, with " 2", " 3", … appended until no profile has it in any case.
+    std::string uniqueName(std::string_view name) const;
+
+    // Inserts at `at` (clamped to count; the end when none) and returns the profile as inserted:
+    // a used id is replaced by a new one, an empty (or blank) name becomes "Profile", and the name
+    // is made unique.
+    Profile add(Profile profile, std::optional<std::size_t> at = std::nullopt);
+    // False when the cleaned name is empty, the id unknown, or the name unchanged. Otherwise the
+    // name is made unique against the other profiles only and stored.
+    bool rename(const Uuid& id, std::string_view name);
+    // Ignored for a symbol outside Profile::symbols() or an unknown id.
+    void setSymbol(const Uuid& id, std::string_view symbol);
+    // New layout and `saved` = now; returns the previous layout, none for an unknown id.
+    std::optional<DockLayout> update(const Uuid& id, DockLayout layout, ReferenceDate now);
+    // A copy with a new id, the given name and `created` = now, added right below the original.
+    std::optional<Profile> duplicate(const Uuid& id, std::string_view name, ReferenceDate now);
+    // A list view's move: the profiles at `offsets` go as one block, in ascending order, before
+    // the profile that was at `destination`. Offsets past the end are ignored.
+    void move(const std::set<std::size_t>& offsets, std::size_t destination);
+    // One record per removed profile, in list order; `activeID` is cleared when it goes.
+    std::vector<Removed> remove(const std::set<Uuid>& ids);
+    // Puts removed profiles back at their old places; a record whose id is back already is skipped.
+    void restore(const std::vector<Removed>& records);
+
+    // {"version", "profiles", "activeID" only when set}.
+    nlohmann::json toJson() const;
+    // The same text as toJson() written out, without the tree in between.
+    void writeJson(JsonOutput& out) const;
+    // Tolerant as Profile::fromJson; one undecodable profile fails the whole library.
+    static ProfileLibrary fromJson(const nlohmann::json& json, ReferenceDate now,
+                                   const std::string& path = "");
+};
+
+}  // namespace quorvel

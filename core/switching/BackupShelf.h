@@ -1,0 +1,58 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/dock/PlistValue.h"
+#include "core/switching/DockBackup.h"
+
+namespace quorvel {
+
+// The backups folder: the original Dock written once, dated backups that never replace a file,
+// reading one back, and the list of them. File errors are std::filesystem::filesystem_error;
+// encoding and decoding errors PlistError.
+class BackupShelf {
+public:
+    // The creation date of a file; none when it cannot be read.
+    using FileDate = std::function<std::optional<DockBackup::Time>(const std::filesystem::path&)>;
+
+    static constexpr std::string_view originalName = "Original Dock.plist";
+    static constexpr std::string_view folderName = "Backups";
+
+    explicit BackupShelf(std::filesystem::path folder, FileDate fileDate = birthOrModification);
+
+    // "<XDG data folder>/<folder>/Backups"; the data folder ($XDG_DATA_HOME, else
+    // ~/.local/share) is created when missing, the two below it are not.
+    static BackupShelf inApplicationSupport(const std::string& folder);
+
+    // The file's birth time where the file system keeps one, else its modification time.
+    static std::optional<DockBackup::Time> birthOrModification(const std::filesystem::path& file);
+
+    const std::filesystem::path& folder() const { return folder_; }
+    std::filesystem::path originalURL() const;
+    bool hasOriginal() const;
+
+    // Writes "Original Dock.plist" only when there is none; its path when written by this call.
+    std::optional<std::filesystem::path> saveOriginal(const DomainDictionary& domain) const;
+    // Writes "Dock backup <date>.plist" ("Dock before restore <date>.plist" for beforeRestore),
+    // with " 2", " 3", … before ".plist" when the name is taken; the date in local time.
+    std::filesystem::path save(const DomainDictionary& domain, DockBackup::Kind kind,
+                               std::chrono::system_clock::time_point now) const;
+    DomainDictionary load(const std::filesystem::path& file) const;
+    // The original first, then newest first, equal dates by name descending. Never throws.
+    std::vector<DockBackup> list() const;
+
+private:
+    // Publishes the bytes under `name` without ever replacing a file.
+    std::filesystem::path publish(const std::string& name, const DomainDictionary& domain) const;
+
+    std::filesystem::path folder_;
+    FileDate fileDate_;
+};
+
+}  // namespace quorvel

@@ -1,0 +1,102 @@
+#include "core/switching/SystemDockPreferences.h"
+
+#include <cmath>
+
+#include "base/FilePreferencesStore.h"
+#include "base/ProcessLauncher.h"
+#include "core/dock/DockKey.h"
+#include "core/switching/DockPreferencesError.h"
+
+namespace quorvel {
+
+namespace {
+
+// PlistValue equality, except that two NaN reals count as the same: a domain holding a NaN must
+// still pass the read-back after a switch or a restore.
+bool readsBackAs(const PlistValue& written, const PlistValue& read) {
+    if (written.kind() != read.kind()) return false;
+    switch (written.kind()) {
+        case PlistValue::Kind::real:
+            if (std::isnan(*written.ifReal()) && std::isnan(*read.ifReal())) return true;
+            return written == read;
+        case PlistValue::Kind::array: {
+            const PlistValue::Array& a = *written.arrayValue();
+            const PlistValue::Array& b = *read.arrayValue();
+            if (a.size() != b.size()) return false;
+            for (std::size_t i = 0; i < a.size(); ++i) {
+                if (!readsBackAs(a[i], b[i])) return false;
+            }
+            return true;
+        }
+        case PlistValue::Kind::dictionary: {
+            const PlistValue::Dictionary& a = *written.dictionaryValue();
+            const PlistValue::Dictionary& b = *read.dictionaryValue();
+            if (a.size() != b.size()) return false;
+            for (const auto& [key, value] : a) {
+                auto other = b.find(key);
+                if (other == b.end() || !readsBackAs(value, other->second)) return false;
+            }
+            return true;
+        }
+        default:
+            return written == read;
+    }
+}
+
+}  // namespace
+
+SystemDockPreferences::SystemDockPreferences()
+    : SystemDockPreferences(std::make_shared<platform::FilePreferencesStore>()) {}
+
+SystemDockPreferences::SystemDockPreferences(std::shared_ptr<platform::PreferencesStore> store,
+                                             std::string restartCommand)
+    : store_(std::move(store)),
+      restartCommand_(std::move(restartCommand)),
+      domain_(DockKey::domain) {}
+
+DomainDictionary SystemDockPreferences::readDomain() {
+    store_->synchronize(domain_);
+    std::vector<std::string> keys = store_->keyList(domain_);
+    platform::PlistNode values = store_->copyMultiple(keys, domain_);
+    DomainDictionary domain;
+    if (!values || plist_get_node_type(values.get()) != PLIST_DICT) return domain;
+    for (const std::string& key : keys) {
+        plist_t node = plist_dict_get_item(values.get(), key.c_str());
+        if (!node) continue;
+        // A value with no PlistValue form stays invisible, and so is never written back.
+        if (std::optional<PlistValue> value = PlistValue::fromPropertyList(node)) {
+            domain.emplace(key, std::move(*value));
+        }
+    }
+    return domain;
+}
+
+void SystemDockPreferences::write(const DomainDictionary& set,
+                                  const std::vector<std::string>& remove) {
+    platform::PlistNode members(plist_new_dict());
+    for (const auto& [key, value] : set) {
+        plist_dict_set_item(members.get(), key.c_str(), value.propertyList());
+    }
+    store_->setMultiple(members.get(), remove, domain_);
+    if (!store_->synchronize(domain_)) throw DockPreferencesError::notSaved();
+
+    DomainDictionary stored = readDomain();
+    for (const auto& [key, value] : set) {
+        auto found = stored.find(key);
+        if (found == stored.end() || !readsBackAs(value, found->second)) {
+            throw DockPreferencesError::readBackDiffers();
+        }
+    }
+    for (const std::string& key : remove) {
+        if (stored.contains(key)) throw DockPreferencesError::readBackDiffers();
+    }
+}
+
+void SystemDockPreferences::restartDock() {
+    platform::ProcessExit exit = platform::ProcessLauncher::run(restartCommand_, {"Dock"});
+    if (exit.status != 0 || exit.reason == platform::ProcessExit::Reason::signalled) {
+        throw DockPreferencesError::restartFailed(exit.status);
+    }
+}
+
+}  // namespace quorvel

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/WindowFocus.h"
+
+namespace quorvel {
+
+// The window focus of a session without a window system to ask: no active window is known and
+// nothing can be brought forward.
+class NoWindowFocus final : public WindowFocus {
+public:
+    bool canReadActiveWindow() const override { return false; }
+    std::optional<qint64> activeWindowPid() const override { return std::nullopt; }
+    bool canActivate() const override { return false; }
+    bool activate(qint64) override { return false; }
+};
+
+}  // namespace quorvel

@@ -1,4 +1,0 @@
-target_sources(quorvel_platform_base PRIVATE
-    ${CMAKE_CURRENT_LIST_DIR}/FilePreferencesStore.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/ProcessLauncher.cpp
-)

@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QSettings>
+#include <QTest>
+
+#include "app/guide/GuideWindows.h"
+#include "app/guide/HelpView.h"
+#include "app/guide/WelcomeView.h"
+#include "app/shell/ActivationState.h"
+#include "app/shell/AppDelegate.h"
+#include "app/shell/AppWindows.h"
+#include "app/shell/WindowRegistry.h"
+#include "tests/guide/GuideTestSupport.h"
+#include "tests/support/ManualClock.h"
+
+namespace quorvel::test {
+namespace {
+
+const QString welcome = QStringLiteral("welcome");
+const QString help = QStringLiteral("help");
+const QString profiles = QStringLiteral("main");
+
+// One launch of the application: a model that reads the stored settings, the window opener with
+// the guide's windows, and the delegate's start-up sequence.
+struct Launch {
+    Launch(GuideFixture& fixture, Workspace& workspace)
+        : model(fixture.makeModel()),
+          windows(activation, registry),
+          delegate(*model, windows, activation, clock, nullptr) {
+        installGuideWindows(registry, windows, *model, workspace);
+        delegate.applicationDidFinishLaunching();
+    }
+
+    bool shows(const QString& id) const {
+        const AppWindow* window = windows.window(id);
+        return window && window->isVisible();
+    }
+    WelcomeView* welcomeView() const {
+        AppWindow* window = windows.window(welcome);
+        return window ? qobject_cast<WelcomeView*>(window->content()) : nullptr;
+    }
+
+    std::unique_ptr<AppModel> model;
+    ActivationState activation;
+    WindowRegistry registry;
+    AppWindows windows;
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
+    AppDelegate delegate;
+};
+
+class WelcomeWindowTest : public GuideFixture {
+public:
+    std::unique_ptr<Launch> launch() { return std::make_unique<Launch>(*this, *workspace_); }
+};
+
+TEST_F(WelcomeWindowTest, TheGuideWindowsHaveTheirTitlesAndSizes) {
+    WindowRegistry registry;
+    std::unique_ptr<AppModel> model = makeModel();
+    installGuideWindows(registry, WindowCommands{}, *model, *workspace_);
+    const WindowSpec& welcomeSpec = registry.spec(welcome);
+    EXPECT_EQ(str(welcomeSpec.title), "Welcome to Quorvel");
+    EXPECT_EQ(welcomeSpec.contentSize, QSize(540, 400));
+    EXPECT_FALSE(welcomeSpec.resizable);
+    const WindowSpec& helpSpec = registry.spec(help);
+    EXPECT_EQ(str(helpSpec.title), "Quorvel Help");
+    EXPECT_EQ(helpSpec.contentSize, QSize(800, 560));
+    EXPECT_TRUE(helpSpec.resizable);
+    EXPECT_EQ(helpSpec.minimumContentSize, QSize(680, 440));
+}
+
+TEST_F(WelcomeWindowTest, TheEntryRegistersBothWindowsInTheSharedRegistry) {
+    installGuideWindows();
+    const WindowRegistry& registry = WindowRegistry::shared();
+    EXPECT_EQ(str(registry.spec(welcome).title), "Welcome to Quorvel");
+    EXPECT_EQ(str(registry.spec(help).title), "Quorvel Help");
+    std::unique_ptr<QWidget> welcomeContent(registry.spec(welcome).makeContent());
+    EXPECT_NE(qobject_cast<WelcomeView*>(welcomeContent.get()), nullptr);
+    std::unique_ptr<QWidget> helpContent(registry.spec(help).makeContent());
+    EXPECT_NE(qobject_cast<HelpView*>(helpContent.get()), nullptr);
+}
+
+TEST_F(WelcomeWindowTest, FirstLaunchOpensTheWelcomeWindow) {
+    auto first = launch();
+    EXPECT_TRUE(first->shows(welcome));
+    ASSERT_NE(first->welcomeView(), nullptr);
+    EXPECT_FALSE(first->shows(profiles));
+}
+
+TEST_F(WelcomeWindowTest, GetStartedEndsOnboardingAndLeadsToTheProfilesWindow) {
+    {
+        auto first = launch();
+        ASSERT_NE(first->welcomeView(), nullptr);
+        QTest::mouseClick(first->welcomeView()->getStartedButton(), Qt::LeftButton);
+        EXPECT_TRUE(first->model->settings().onboardingDone);
+        EXPECT_TRUE(storedSettings().onboardingDone);  // saved at once, not at quit
+        EXPECT_FALSE(first->shows(welcome));
+        EXPECT_TRUE(first->shows(profiles));
+        // The profiles window is up before the check after the close runs, so the application
+        // stays an ordinary one.
+        first->clock->advance(std::chrono::milliseconds(150));
+        EXPECT_EQ(first->activation.policy(), ActivationPolicy::regular);
+    }
+    auto next = launch();
+    EXPECT_EQ(next->windows.window(welcome), nullptr);
+    EXPECT_TRUE(next->windows.identifiers().isEmpty());
+}
+
+TEST_F(WelcomeWindowTest, ReturnChoosesGetStarted) {
+    auto first = launch();
+    WelcomeView* view = first->welcomeView();
+    ASSERT_NE(view, nullptr);
+    AppWindow* window = first->windows.window(welcome);
+    QApplication::setActiveWindow(window);
+    // Wherever the focus is, even on "Help".
+    view->helpButton()->setFocus();
+    QTest::keyClick(view->helpButton(), Qt::Key_Return);
+    EXPECT_TRUE(storedSettings().onboardingDone);
+    EXPECT_FALSE(first->shows(welcome));
+    EXPECT_TRUE(first->shows(profiles));
+    EXPECT_FALSE(first->shows(help));
+}
+
+TEST_F(WelcomeWindowTest, HelpOpensTheHelpWindowAndTheWelcomeWindowStays) {
+    auto first = launch();
+    ASSERT_NE(first->welcomeView(), nullptr);
+    QTest::mouseClick(first->welcomeView()->helpButton(), Qt::LeftButton);
+    EXPECT_TRUE(first->shows(help));
+    EXPECT_NE(qobject_cast<HelpView*>(first->windows.window(help)->content()), nullptr);
+    EXPECT_TRUE(first->shows(welcome));
+    EXPECT_FALSE(first->model->settings().onboardingDone);
+    EXPECT_FALSE(hasStoredSettings());
+}
+
+TEST_F(WelcomeWindowTest, ClosingTheWelcomeWindowLeavesOnboardingPending) {
+    {
+        auto first = launch();
+        AppWindow* window = first->windows.window(welcome);
+        ASSERT_NE(window, nullptr);
+        window->close();  // what its close button does
+        EXPECT_FALSE(first->shows(welcome));
+        EXPECT_FALSE(first->model->settings().onboardingDone);
+        EXPECT_FALSE(storedSettings().onboardingDone);
+        EXPECT_FALSE(first->shows(profiles));
+    }
+    auto next = launch();
+    EXPECT_TRUE(next->shows(welcome));
+}
+
+TEST_F(WelcomeWindowTest, GetStartedAgainKeepsTheSavedSettings) {
+    {
+        auto first = launch();
+        first->welcomeView()->getStarted();
+    }
+    const QByteArray saved = QSettings(QStringLiteral("Quorvel"), QStringLiteral("Quorvel"))
+                                 .value(QString::fromLatin1(AppSettings::defaultsKey))
+                                 .toByteArray();
+    ASSERT_FALSE(saved.isEmpty());
+
+    // Reopened later, as the settings window's "Show the Welcome Screen Again" does.
+    auto next = launch();
+    next->windows.openAppWindow(welcome);
+    ASSERT_NE(next->welcomeView(), nullptr);
+    QTest::mouseClick(next->welcomeView()->getStartedButton(), Qt::LeftButton);
+    EXPECT_EQ(QSettings(QStringLiteral("Quorvel"), QStringLiteral("Quorvel"))
+                  .value(QString::fromLatin1(AppSettings::defaultsKey))
+                  .toByteArray(),
+              saved);
+    EXPECT_FALSE(next->shows(welcome));
+    EXPECT_TRUE(next->shows(profiles));
+}
+
+}  // namespace
+}  // namespace quorvel::test

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "core/switching/DockPreferences.h"
+#include "platform/fake/MemoryDockPreferences.h"
+
+namespace quorvel::test {
+
+// Dock preferences in memory that a case can make fail to read or to restart, or run something
+// while the Dock restarts.
+class ScriptedPreferences final : public DockPreferences {
+public:
+    explicit ScriptedPreferences(DomainDictionary domain = {}) : memory(std::move(domain)) {}
+    MemoryDockPreferences memory;
+    bool failReads = false;
+    int reads = 0;                     // calls of readDomain()
+    std::optional<int> restartStatus;  // a non-zero exit status of the restart command
+    std::function<void()> duringRestart;
+
+    DomainDictionary readDomain() override;
+    void write(const DomainDictionary& set, const std::vector<std::string>& remove) override {
+        memory.write(set, remove);
+    }
+    void restartDock() override;
+};
+
+}  // namespace quorvel::test

@@ -1,0 +1,46 @@
+#include "tests/support/TestEnvironment.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QLocale>
+#include <memory>
+
+#include "tests/support/TempHome.h"
+
+namespace quorvel::test {
+
+namespace {
+std::unique_ptr<TempHome> home;
+}  // namespace
+
+void ensureTestEnvironment(TestApplication kind) {
+    if (home) return;
+    home = std::make_unique<TempHome>(
+        std::vector<std::pair<std::string, std::string>>{{"XDG_RUNTIME_DIR", "runtime"}});
+    std::filesystem::permissions(*home / "runtime", std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    static int argc = 1;
+    static char name[] = "quorvel_tests";
+    static char* argv[] = {name, nullptr};
+    if (kind == TestApplication::widgets) {
+        // Offscreen unless the program asks for a display of its own.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+            qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
+        }
+        new QApplication(argc, argv);
+        // As in the product: the application lives on with no window open.
+        QApplication::setQuitOnLastWindowClosed(false);
+    } else {
+        new QCoreApplication(argc, argv);
+    }
+    QCoreApplication::setOrganizationName(QStringLiteral("Quorvel"));
+    QCoreApplication::setApplicationName(QStringLiteral("Quorvel"));
+}
+
+std::filesystem::path testRoot() {
+    ensureTestEnvironment(TestApplication::core);
+    return home->path();
+}
+
+}  // namespace quorvel::test

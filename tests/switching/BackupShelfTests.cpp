@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "core/dock/PlistCoding.h"
+#include "core/switching/BackupShelf.h"
+#include "tests/switching/SwitchingSupport.h"
+
+namespace quorvel::test {
+namespace {
+
+using namespace std::chrono;
+using Kind = DockBackup::Kind;
+
+// 2026-12-15 09:05:07 UTC
+const system_clock::time_point noon =
+    sys_days{year{2026} / December / 15} + hours(9) + minutes(5) + seconds(7) + milliseconds(250);
+
+class BackupShelfTest : public SwitchingTest {
+protected:
+    BackupShelfTest() {
+        ::setenv("TZ", "UTC", 1);
+        ::tzset();
+    }
+    BackupShelf shelf{backupsFolder()};
+};
+
+TEST_F(BackupShelfTest, KindsHaveTheirTexts) {
+    for (Kind kind : {Kind::original, Kind::beforeRestore, Kind::manual}) {
+        EXPECT_EQ(dockBackupKindFromString(toString(kind)), kind);
+    }
+    EXPECT_EQ(toString(Kind::beforeRestore), "beforeRestore");
+    EXPECT_EQ(dockBackupKindFromString("Manual"), std::nullopt);
+}
+
+TEST_F(BackupShelfTest, DatedNamesInLocalTimeWithNumbersWhenTaken) {
+    EXPECT_EQ(shelf.save(sampleDomain(), Kind::manual, noon).filename(),
+              "Dock backup 2026-12-15 at 09.05.07.plist");
+    EXPECT_EQ(shelf.save(sampleDomain(), Kind::manual, noon).filename(),
+              "Dock backup 2026-12-15 at 09.05.07 2.plist");
+    EXPECT_EQ(shelf.save(sampleDomain(), Kind::manual, noon).filename(),
+              "Dock backup 2026-12-15 at 09.05.07 3.plist");
+    EXPECT_EQ(shelf.save(sampleDomain(), Kind::beforeRestore, noon).filename(),
+              "Dock before restore 2026-12-15 at 09.05.07.plist");
+    // Only saveOriginal writes the original's name.
+    EXPECT_EQ(shelf.save(sampleDomain(), Kind::original, noon).filename(),
+              "Dock backup 2026-12-15 at 09.05.07 4.plist");
+
+    ::setenv("TZ", "XST-2", 1);  // two hours east of UTC
+    ::tzset();
+    EXPECT_EQ(shelf.save({}, Kind::manual, noon).filename(),
+              "Dock backup 2026-12-15 at 11.05.07.plist");
+}
+
+TEST_F(BackupShelfTest, ABackupIsAnXmlPropertyListOfTheWholeDomain) {
+    fs::path file = shelf.save(sampleDomain(), Kind::manual, noon);
+    EXPECT_EQ(file.parent_path(), backupsFolder());
+    std::vector<std::uint8_t> bytes = readBytes(file);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 5), "<?xml");
+    EXPECT_EQ(shelf.load(file), sampleDomain());
+    // Nothing else lies in the folder: the temporary file is gone.
+    EXPECT_EQ(entries(backupsFolder()), std::vector<fs::path>{file.filename()});
+}
+
+TEST_F(BackupShelfTest, TheFolderIsCreatedWithItsParentsOnTheFirstWrite) {
+    BackupShelf deep(root() / "a" / "b" / "Backups");
+    EXPECT_TRUE(deep.saveOriginal({}).has_value());
+    EXPECT_TRUE(deep.hasOriginal());
+}
+
+TEST_F(BackupShelfTest, TheOriginalIsWrittenOnceAndNeverTouchedAgain) {
+    EXPECT_FALSE(shelf.hasOriginal());
+    std::optional<fs::path> first = shelf.saveOriginal(sampleDomain());
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(*first, backupsFolder() / "Original Dock.plist");
+    EXPECT_EQ(*first, shelf.originalURL());
+    EXPECT_TRUE(shelf.hasOriginal());
+    std::vector<std::uint8_t> before = readBytes(*first);
+
+    EXPECT_EQ(shelf.saveOriginal({{"tilesize", PlistValue::real(20)}}), std::nullopt);
+    EXPECT_EQ(readBytes(*first), before);
+}
+
+TEST_F(BackupShelfTest, AnExistingNameIsNeverReplaced) {
+    // A dangling link is no file for hasOriginal(), yet the name is taken.
+    fs::create_directories(backupsFolder());
+    fs::create_symlink(root() / "nowhere", shelf.originalURL());
+    EXPECT_THROW(shelf.saveOriginal(sampleDomain()), fs::filesystem_error);
+    EXPECT_TRUE(fs::is_symlink(shelf.originalURL()));
+    EXPECT_EQ(entries(backupsFolder()), std::vector<fs::path>{"Original Dock.plist"});
+}
+
+TEST_F(BackupShelfTest, AFolderThatCannotBeMadeIsAnErrorAndNothingIsWritten) {
+    writeText(root() / "file", "x");
+    for (const fs::path& folder : {root() / "file", root() / "file" / "Backups"}) {
+        SCOPED_TRACE(folder);
+        BackupShelf blocked(folder);
+        EXPECT_THROW(blocked.saveOriginal(sampleDomain()), fs::filesystem_error);
+        EXPECT_THROW(blocked.save(sampleDomain(), Kind::manual, noon), fs::filesystem_error);
+        EXPECT_FALSE(blocked.hasOriginal());
+    }
+    EXPECT_EQ(entries(root()), std::vector<fs::path>{"file"});
+}
+
+TEST_F(BackupShelfTest, LoadReportsFilesThatAreNoBackups) {
+    writeText(root() / "text.plist", "not a property list");
+    std::string arrayXml =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><array/></plist>\n";
+    writeText(root() / "array.plist", arrayXml);
+
+    try {
+        shelf.load(root() / "text.plist");
+        ADD_FAILURE() << "no error";
+    } catch (const PlistError& error) {
+        EXPECT_EQ(error.kind(), PlistError::Kind::parse);
+    }
+    try {
+        shelf.load(root() / "array.plist");
+        ADD_FAILURE() << "no error";
+    } catch (const PlistError& error) {
+        EXPECT_EQ(error.kind(), PlistError::Kind::readCorrupt);
+    }
+    EXPECT_THROW(shelf.load(root() / "missing.plist"), fs::filesystem_error);
+    EXPECT_THROW(shelf.load(root()), fs::filesystem_error);
+}
+
+TEST_F(BackupShelfTest, ListingAMissingFolderIsEmptyAndCreatesNothing) {
+    EXPECT_TRUE(shelf.list().empty());
+    EXPECT_FALSE(fs::exists(backupsFolder()));
+}
+
+TEST_F(BackupShelfTest, ListsPlistFilesWithKindsOriginalFirstThenNewestFirst) {
+    const std::map<std::string, int> ages = {
+        {"Original Dock.plist", 1},  // the oldest of all
+        {"Dock backup 2026-01-02 at 10.00.00.plist", 50},
+        {"Dock before restore 2026-01-03 at 10.00.00.plist", 60},
+        {"Old.plist", 60},
+        {"My before restore.plist", 40},
+        {".hidden.plist", 30},
+        {"notes.txt", 99},
+        {"Shout.PLIST", 99},
+        {"no date.plist", 0},
+    };
+    fs::create_directories(backupsFolder());
+    for (const auto& [name, age] : ages) writeText(backupsFolder() / name, "x");
+    auto dates = [&](const fs::path& file) -> std::optional<DockBackup::Time> {
+        int age = ages.at(file.filename().string());
+        if (age == 0) return std::nullopt;
+        return DockBackup::Time(seconds(1'700'000'000 + age));
+    };
+    BackupShelf dated(backupsFolder(), dates);
+
+    std::vector<DockBackup> listed = dated.list();
+    std::vector<std::pair<std::string, Kind>> got;
+    for (const DockBackup& backup : listed) {
+        got.emplace_back(backup.url.filename().string(), backup.kind);
+        EXPECT_EQ(backup.url.parent_path(), backupsFolder());
+        EXPECT_EQ(backup.id(), backup.url);
+    }
+    const std::vector<std::pair<std::string, Kind>> expected = {
+        {"Original Dock.plist", Kind::original},
+        {"Old.plist", Kind::manual},  // equal dates: name descending
+        {"Dock before restore 2026-01-03 at 10.00.00.plist", Kind::beforeRestore},
+        {"Dock backup 2026-01-02 at 10.00.00.plist", Kind::manual},
+        {"My before restore.plist", Kind::manual},
+        {".hidden.plist", Kind::manual},
+        {"no date.plist", Kind::manual},  // undated: the distant past, last
+    };
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(listed.back().date, DockBackup::distantPast);
+    EXPECT_EQ(listed.front().date, DockBackup::Time(seconds(1'700'000'001)));
+}
+
+TEST_F(BackupShelfTest, RealFileDatesAreRecent) {
+    fs::path file = shelf.save({}, Kind::manual, noon);
+    std::optional<DockBackup::Time> date = BackupShelf::birthOrModification(file);
+    ASSERT_TRUE(date.has_value());
+    EXPECT_LT(abs(floor<seconds>(system_clock::now()) - floor<seconds>(*date)), seconds(60));
+    EXPECT_EQ(BackupShelf::birthOrModification(root() / "missing"), std::nullopt);
+    ASSERT_EQ(shelf.list().size(), 1u);
+    EXPECT_EQ(shelf.list().front().date, *date);
+}
+
+TEST_F(BackupShelfTest, InApplicationSupportIsTheDataFolder) {
+    BackupShelf data = BackupShelf::inApplicationSupport("Quorvel");
+    EXPECT_EQ(data.folder(), root() / "data" / "Quorvel" / "Backups");
+    EXPECT_TRUE(fs::is_directory(root() / "data"));
+    EXPECT_FALSE(fs::exists(root() / "data" / "Quorvel"));
+
+    for (const char* unusable : {"", "relative/data"}) {
+        ::setenv("XDG_DATA_HOME", unusable, 1);
+        EXPECT_EQ(BackupShelf::inApplicationSupport("Quorvel").folder(),
+                  root() / "home" / ".local" / "share" / "Quorvel" / "Backups");
+    }
+    ::unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(BackupShelf::inApplicationSupport("Q").folder(),
+              root() / "home" / ".local" / "share" / "Q" / "Backups");
+
+    writeText(root() / "file", "x");
+    ::setenv("XDG_DATA_HOME", (root() / "file" / "data").c_str(), 1);
+    EXPECT_THROW(BackupShelf::inApplicationSupport("Quorvel"), fs::filesystem_error);
+}
+
+}  // namespace
+}  // namespace quorvel::test
