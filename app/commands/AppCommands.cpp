@@ -12,12 +12,12 @@
 #include "app/model/AppModel.h"
 #include "app/model/UndoManager.h"
 #include "app/shell/AppWindows.h"
-#include "app/shell/Updater.h"
 #include "app/windows/ProfileList.h"
 #include "app/windows/UiText.h"
 #include "menus/WindowUndoManager.h"
 #include "more-apps/MoreAppsListView.h"
 #include "more-apps/MoreAppsView.h"
+#include "updater/Updater.h"
 
 namespace quorvel {
 

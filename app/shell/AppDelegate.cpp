@@ -10,7 +10,6 @@
 #include "app/model/DockScrollController.h"
 #include "app/shell/ActivationState.h"
 #include "app/shell/AppWindows.h"
-#include "app/shell/Updater.h"
 #include "menus/WindowRoles.h"
 #include "platform/Workspace.h"
 
@@ -50,7 +49,6 @@ void AppDelegate::applicationDidFinishLaunching() {
         qApp->installEventFilter(this);
         watching_ = true;
     }
-    Updater::shared();
     model.loadInBackground();
     DockScrollController& scrolling = DockScrollController::shared();
     if (!scrolling.started()) scrolling.setStarted(true);

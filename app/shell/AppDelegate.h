@@ -33,9 +33,9 @@ public:
     AppDelegate(AppModel& model, AppWindows& windows, ActivationState& activation,
                 std::shared_ptr<Clock> clock, Workspace* workspace, QObject* parent = nullptr);
 
-    // The start-up sequence: watch windows closing, start the updater, load the model (the
-    // library by the model's file worker), start
-    // scrolling over the Dock, and open the welcome window while onboarding is not done.
+    // The start-up sequence (the updater is started by the application just before): watch
+    // windows closing, load the model (the library by the model's file worker), start scrolling
+    // over the Dock, and open the welcome window while onboarding is not done.
     void applicationDidFinishLaunching();
     // A later launch: the profiles window when no window is visible. Always true.
     bool applicationShouldHandleReopen(bool hasVisibleWindows);

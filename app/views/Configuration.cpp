@@ -6,11 +6,22 @@ namespace {
 // Set for each build of the product; the example domain stands in until a real one is chosen.
 constexpr const char* productPage = "https://quorvel.example.com/";
 constexpr const char* supportMail = "mailto:support@quorvel.example.com?subject=Quorvel%20support";
+constexpr const char* updateFeed = "";
+constexpr const char* updateKey = "";
 }  // namespace
 
 const QUrl& productPageURL() {
     static const QUrl url(QString::fromLatin1(productPage), QUrl::StrictMode);
     return url;
+}
+
+const QUrl& updateFeedURL() {
+    static const QUrl url(QString::fromLatin1(updateFeed), QUrl::StrictMode);
+    return url;
+}
+
+QByteArray updatePublicKey() {
+    return QByteArray(updateKey);
 }
 
 const QUrl& supportMailURL() {

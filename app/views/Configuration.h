@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QUrl>
 
 namespace quorvel {
@@ -8,5 +9,10 @@ namespace quorvel {
 // link to the support address with the subject "Quorvel support". Made once, always valid.
 const QUrl& productPageURL();
 const QUrl& supportMailURL();
+// Where the release feed is published (https), and the Ed25519 public key (base64 of its 32
+// bytes) that signs the releases. Empty until the product publishes updates: "Check for
+// Updates…" then hands over to the update layer at once, which says that it cannot check.
+const QUrl& updateFeedURL();
+QByteArray updatePublicKey();
 
 }  // namespace quorvel

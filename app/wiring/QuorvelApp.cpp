@@ -1,11 +1,16 @@
 #include "app/wiring/QuorvelApp.h"
 
 #include <QApplication>
+#include <QNetworkAccessManager>
+#include <QProcess>
+#include <QSettings>
+#include <QStandardPaths>
 #include <cstdio>
 
 #include "app/model/AppModel.h"
 #include "app/model/ThreadFileWorker.h"
 #include "app/panel/MenuBarExtra.h"
+#include "app/panel/TrayBadge.h"
 #include "app/ports/DialogConfirmer.h"
 #include "app/ports/DialogFileChooser.h"
 #include "app/ports/WorkspaceFileViewer.h"
@@ -14,14 +19,22 @@
 #include "app/shell/AppWindows.h"
 #include "app/shell/SingleInstance.h"
 #include "app/shell/UnixSignals.h"
+#include "app/views/Configuration.h"
 #include "app/views/TileIcon.h"
 #include "platform/IconTheme.h"
 #include "platform/SessionWindowFocus.h"
 #include "platform/SystemWorkspace.h"
+#include "update-banner/UpdateBanner.h"
+#include "update-banner/UpdateBannerBundle.h"
+#include "updater/StandardUserDriver.h"
+#include "updater/UpdateBannerController.h"
+#include "updater/Updater.h"
 
 namespace quorvel {
 
 namespace {
+
+QString& relaunchPath();
 
 // The workspace is asked about running applications only now and then; nothing needs it to
 // watch for launches and quits all the time.
@@ -29,6 +42,11 @@ std::unique_ptr<Workspace> makeWorkspace(WindowFocus& focus) {
     SystemWorkspace::Options options;
     options.pollIntervalMs = 0;
     return std::make_unique<SystemWorkspace>(focus, options);
+}
+
+QString& relaunchPath() {
+    static QString path;
+    return path;
 }
 
 }  // namespace
@@ -58,12 +76,45 @@ QuorvelApp::QuorvelApp(QObject* parent)
     actions.openWindow = [this](const QString& id) { windows_.openAppWindow(id); };
     actions.quit = [] { QCoreApplication::quit(); };
     extra_ = std::make_unique<MenuBarExtra>(model_, actions);
+    badge_ = std::make_unique<TrayBadge>(extra_->trayIcon());
+    banner_ = std::make_unique<UpdateBanner>(*badge_, UpdateBannerBundle::localization());
+    UpdateBanner::setShared(banner_.get());
 
     connect(qApp, &QCoreApplication::aboutToQuit, this,
             [this] { delegate_->applicationWillTerminate(); });
 }
 
-QuorvelApp::~QuorvelApp() = default;
+QuorvelApp::~QuorvelApp() {
+    Updater::setShared(nullptr);
+    UpdateBanner::setShared(nullptr);
+}
+
+void QuorvelApp::relaunchAfterQuit(const QString& executable) {
+    relaunchPath() = executable;
+    QCoreApplication::quit();
+}
+
+Updater& QuorvelApp::updater() {
+    if (!updater_) {
+        UpdaterConfiguration configuration;
+        configuration.feedURL = updateFeedURL();
+        configuration.publicKey = updatePublicKey();
+        configuration.installedExecutable = QCoreApplication::applicationFilePath();
+        configuration.stagingFolder =
+            QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
+            QStringLiteral("/updates");
+        configuration.relaunch = &QuorvelApp::relaunchAfterQuit;
+        network_ = std::make_unique<QNetworkAccessManager>();
+        updateSettings_ = std::make_unique<QSettings>();
+        auto standard = std::make_unique<StandardUserDriver>(
+            UpdateBanner::appName(), UpdateBanner::appVersion(), banner_->texts());
+        updateController_ = std::make_unique<UpdateBannerController>(
+            true, *banner_, std::move(standard), configuration, *network_, *updateSettings_);
+        updater_ = std::make_unique<Updater>(*updateController_, *network_);
+        Updater::setShared(updater_.get());
+    }
+    return *updater_;
+}
 
 Workspace& QuorvelApp::workspace() {
     if (!workspace_) {
@@ -75,6 +126,7 @@ Workspace& QuorvelApp::workspace() {
 
 void QuorvelApp::launch() {
     const bool inTray = extra_->show();
+    updater();
     delegate_->applicationDidFinishLaunching();
     if (!inTray) windows_.openAppWindow(QStringLiteral("main"));
 }
@@ -97,19 +149,26 @@ int QuorvelApp::main(int argc, char** argv) {
     QApplication::setOrganizationName(QStringLiteral("Quorvel"));
     QApplication::setApplicationName(QStringLiteral("Quorvel"));
     QApplication::setApplicationDisplayName(QStringLiteral("Quorvel"));
+    QApplication::setApplicationVersion(QStringLiteral(QUORVEL_VERSION));
 
-    SingleInstance instance;
-    if (!instance.claim()) {
-        if (instance.askToReopen()) return 0;
-        std::fprintf(stderr, "Quorvel is running already but did not answer.\n");
-        return 1;
+    int status = 0;
+    {
+        SingleInstance instance;
+        if (!instance.claim()) {
+            if (instance.askToReopen()) return 0;
+            std::fprintf(stderr, "Quorvel is running already but did not answer.\n");
+            return 1;
+        }
+        endOnSignals();
+
+        QuorvelApp app;
+        app.listen(instance);
+        app.launch();
+        status = application.exec();
     }
-    endOnSignals();
-
-    QuorvelApp app;
-    app.listen(instance);
-    app.launch();
-    return application.exec();
+    // An installed update starts only now, once this instance has let go of its lock.
+    if (!relaunchPath().isEmpty()) QProcess::startDetached(relaunchPath(), {});
+    return status;
 }
 
 }  // namespace quorvel

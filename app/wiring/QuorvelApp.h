@@ -1,7 +1,11 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 #include <memory>
+
+class QNetworkAccessManager;
+class QSettings;
 
 namespace quorvel {
 
@@ -11,6 +15,10 @@ class AppWindows;
 class MenuBarExtra;
 class SingleInstance;
 class WindowFocus;
+class TrayBadge;
+class UpdateBanner;
+class UpdateBannerController;
+class Updater;
 class Workspace;
 
 // The application: the shared model with the real ports installed (alerts, file dialogs, the
@@ -33,6 +41,13 @@ public:
     AppDelegate& delegate() const { return *delegate_; }
     MenuBarExtra& menuBarExtra() const { return *extra_; }
     AppWindows& windows() const { return windows_; }
+    UpdateBanner& updateBanner() const { return *banner_; }
+    // Made at launch: starts the update layer and its daily checks.
+    Updater& updater();
+
+    // Ends the application and starts `executable` once this instance has let go of its
+    // single-instance lock, so the new one starts normally.
+    static void relaunchAfterQuit(const QString& executable);
     // Made on first use: looking at the running processes takes a while.
     Workspace& workspace();
 
@@ -50,6 +65,12 @@ private:
     std::unique_ptr<Workspace> workspace_;  // made on first use
     std::unique_ptr<AppDelegate> delegate_;
     std::unique_ptr<MenuBarExtra> extra_;
+    std::unique_ptr<TrayBadge> badge_;
+    std::unique_ptr<UpdateBanner> banner_;
+    std::unique_ptr<QNetworkAccessManager> network_;
+    std::unique_ptr<QSettings> updateSettings_;
+    std::unique_ptr<UpdateBannerController> updateController_;
+    std::unique_ptr<Updater> updater_;
 };
 
 }  // namespace quorvel

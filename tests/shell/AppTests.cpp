@@ -14,6 +14,9 @@
 #include "app/shell/SingleInstance.h"
 #include "app/wiring/QuorvelApp.h"
 #include "tests/shell/ShellTestSupport.h"
+#include "update-banner/UpdateBanner.h"
+#include "update-banner/UpdateBannerHost.h"
+#include "updater/Updater.h"
 
 namespace quorvel::test {
 namespace {
@@ -141,6 +144,25 @@ TEST_F(ShellApp, WithoutATrayTheProfilesWindowOpensAndClosingTheLastWindowKeepsI
     EXPECT_EQ(QApplication::exec(), 7);
     EXPECT_TRUE(stillRunning);
     EXPECT_EQ(ActivationState::shared().policy(), ActivationPolicy::accessory);
+}
+
+TEST_F(ShellApp, TheApplicationOffersUpdatesInTheBarWithABadgeOnItsIcon) {
+    QuorvelApp app;
+    app.launch();
+    EXPECT_EQ(&Updater::shared(), &app.updater());
+    ASSERT_EQ(&UpdateBanner::shared(), &app.updateBanner());
+    const qint64 plainIcon = app.menuBarExtra().trayIcon().icon().cacheKey();
+
+    UpdateBanner::shared().showcase(QStringLiteral("2.1"), QStringLiteral("Faster rows"));
+    QCoreApplication::processEvents();
+    QWidget* carrier = app.updateBanner().host().window();
+    ASSERT_NE(carrier, nullptr);
+    EXPECT_EQ(carrier->findChildren<QWidget*>(QStringLiteral("UpdateBanner")).size(), 1);
+    EXPECT_NE(app.menuBarExtra().trayIcon().icon().cacheKey(), plainIcon);
+
+    UpdateBanner::shared().choose(UpdateBannerChoice::later);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(app.menuBarExtra().trayIcon().icon().cacheKey(), plainIcon);
 }
 
 }  // namespace

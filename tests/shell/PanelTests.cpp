@@ -7,6 +7,7 @@
 
 #include "app/panel/MenuPanel.h"
 #include "app/panel/PanelWindow.h"
+#include "app/panel/TrayBadge.h"
 #include "app/views/BusySpinner.h"
 #include "app/views/OneLineLabel.h"
 #include "app/views/PanelButton.h"
@@ -377,6 +378,32 @@ TEST(ShellPanelPlacement, SitsBelowATopIconAndAboveABottomOneWithinTheScreen) {
     EXPECT_EQ(PanelWindow::placement(QRect(1256, 0, 22, 22), size, screen), QPoint(980, 26));
     EXPECT_EQ(PanelWindow::placement(QRect(600, 778, 22, 22), size, screen), QPoint(460, 374));
     EXPECT_EQ(PanelWindow::placement(QRect(0, 0, 22, 22), size, screen), QPoint(0, 26));
+}
+
+}  // namespace
+}  // namespace quorvel::test
+
+namespace quorvel::test {
+namespace {
+
+TEST(TrayBadgeTest, DrawsTheLabelOnTheIconAndGivesThePlainIconBack) {
+    shellApplication();
+    QSystemTrayIcon tray;
+    QPixmap plain(32, 32);
+    plain.fill(Qt::blue);
+    tray.setIcon(QIcon(plain));
+    const qint64 plainKey = tray.icon().cacheKey();
+    TrayBadge badge(tray);
+
+    badge.setBadgeLabel(QStringLiteral("1"));
+    EXPECT_EQ(badge.badgeLabel(), QStringLiteral("1"));
+    const QImage badged = tray.icon().pixmap(32, 32).toImage();
+    EXPECT_NE(badged.pixelColor(28, 3), QColor(Qt::blue));  // the dot in the corner
+    EXPECT_EQ(badged.pixelColor(3, 28), QColor(Qt::blue));
+
+    badge.setBadgeLabel(QString());
+    EXPECT_EQ(badge.badgeLabel(), std::nullopt);
+    EXPECT_EQ(tray.icon().cacheKey(), plainKey);
 }
 
 }  // namespace

@@ -1,5 +1,4 @@
-// The window opener and what it puts in the windows: the registry, the settings view, the
-// updater's alert.
+// The window opener and what it puts in the windows: the registry and the settings view.
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
@@ -11,7 +10,6 @@
 #include "app/shell/ActivationState.h"
 #include "app/shell/AppWindows.h"
 #include "app/shell/SettingsView.h"
-#include "app/shell/Updater.h"
 #include "app/shell/WindowRegistry.h"
 #include "tests/shell/ShellTestSupport.h"
 
@@ -189,26 +187,6 @@ TEST_F(ShellWindows, TheSettingsViewShowsAndStoresItsTab) {
         .setValue(QStringLiteral("settingsTab"), QStringLiteral("displays"));
     open(QStringLiteral("settings"));
     EXPECT_EQ(str(view->selectedTab()), "displays");
-}
-
-TEST(ShellUpdater, CheckingSaysThatNoUpdateFrameworkIsConfigured) {
-    shellApplication();
-    std::vector<std::pair<QString, QString>> alerts;
-    Updater* updater = nullptr;
-    Updater made([&](const QString& title, const QString& message) {
-        alerts.emplace_back(title, message);
-        // A second check while the first still shows its alert returns at once.
-        updater->checkForUpdates();
-    });
-    updater = &made;
-    EXPECT_FALSE(made.hasUpdateFramework());
-    made.checkForUpdates();
-    ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_EQ(str(alerts[0].first), "Can’t Check for Updates");
-    EXPECT_NE(alerts[0].second.indexOf(QStringLiteral("No update framework is configured")), -1);
-    EXPECT_FALSE(made.isChecking());
-    made.checkForUpdates();
-    EXPECT_EQ(alerts.size(), 2u);
 }
 
 }  // namespace

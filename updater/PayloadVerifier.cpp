@@ -1,0 +1,114 @@
+#include "updater/PayloadVerifier.h"
+
+#include <openssl/evp.h>
+#include <zlib.h>
+
+#include <QCryptographicHash>
+#include <memory>
+
+namespace quorvel {
+
+namespace {
+
+constexpr int ed25519KeySize = 32;
+constexpr int ed25519SignatureSize = 64;
+
+UpdaterError error(UpdaterError::Kind kind, const QString& detail = {}) {
+    return {kind, detail, std::nullopt};
+}
+
+std::optional<QByteArray> strictBase64(const QByteArray& text) {
+    const auto decoded = QByteArray::fromBase64Encoding(
+        text, QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded) return std::nullopt;
+    return *decoded;
+}
+
+bool isHexDigest(const QByteArray& text) {
+    if (text.size() != 64) return false;
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+}  // namespace
+
+QByteArray PayloadVerifier::publicKey(const QByteArray& base64) {
+    const std::optional<QByteArray> key = strictBase64(base64.trimmed());
+    return key && key->size() == ed25519KeySize ? *key : QByteArray();
+}
+
+std::expected<void, UpdaterError> PayloadVerifier::checkAnnounced(
+    const UpdateEnclosure& enclosure) {
+    if (enclosure.length <= 0 || !isHexDigest(enclosure.sha256) || enclosure.signature.isEmpty())
+        return std::unexpected(error(UpdaterError::Kind::incompleteRelease));
+    const std::optional<QByteArray> signature = strictBase64(enclosure.signature);
+    if (!signature || signature->size() != ed25519SignatureSize)
+        return std::unexpected(error(UpdaterError::Kind::signatureInvalid,
+                                     QStringLiteral("(the signature is not base64 of 64 bytes)")));
+    return {};
+}
+
+std::expected<void, UpdaterError> PayloadVerifier::verify(const QByteArray& payload,
+                                                          const UpdateEnclosure& enclosure,
+                                                          const QByteArray& publicKeyBase64) {
+    if (auto announced = checkAnnounced(enclosure); !announced) return announced;
+    if (payload.size() > enclosure.length)
+        return std::unexpected(error(UpdaterError::Kind::downloadTooLong));
+    if (payload.size() < enclosure.length)
+        return std::unexpected(error(UpdaterError::Kind::downloadIncomplete));
+    const QByteArray digest = QCryptographicHash::hash(payload, QCryptographicHash::Sha256).toHex();
+    if (digest != enclosure.sha256)
+        return std::unexpected(error(UpdaterError::Kind::digestMismatch));
+
+    const QByteArray key = publicKey(publicKeyBase64);
+    if (key.isEmpty()) return std::unexpected(error(UpdaterError::Kind::noPublicKey));
+    const QByteArray signature = *strictBase64(enclosure.signature);
+    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> pkey(
+        EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr,
+                                    reinterpret_cast<const unsigned char*>(key.constData()),
+                                    static_cast<size_t>(key.size())),
+        &EVP_PKEY_free);
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(),
+                                                                    &EVP_MD_CTX_free);
+    const bool valid =
+        pkey && context &&
+        EVP_DigestVerifyInit(context.get(), nullptr, nullptr, nullptr, pkey.get()) == 1 &&
+        EVP_DigestVerify(context.get(),
+                         reinterpret_cast<const unsigned char*>(signature.constData()),
+                         static_cast<size_t>(signature.size()),
+                         reinterpret_cast<const unsigned char*>(payload.constData()),
+                         static_cast<size_t>(payload.size())) == 1;
+    if (!valid) return std::unexpected(error(UpdaterError::Kind::signatureInvalid));
+    return {};
+}
+
+std::expected<QByteArray, UpdaterError> PayloadVerifier::unpack(const QByteArray& payload) {
+    const bool gzip = payload.size() >= 2 && static_cast<unsigned char>(payload[0]) == 0x1f &&
+                      static_cast<unsigned char>(payload[1]) == 0x8b;
+    if (!gzip) return payload;
+    z_stream stream{};
+    if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK)
+        return std::unexpected(error(UpdaterError::Kind::unpackFailed));
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(payload.constData()));
+    stream.avail_in = static_cast<uInt>(payload.size());
+    QByteArray out;
+    char buffer[64 * 1024];
+    int status = Z_OK;
+    while (status == Z_OK) {
+        stream.next_out = reinterpret_cast<Bytef*>(buffer);
+        stream.avail_out = sizeof buffer;
+        status = inflate(&stream, Z_NO_FLUSH);
+        if (status != Z_OK && status != Z_STREAM_END) break;
+        out.append(buffer, static_cast<qsizetype>(sizeof buffer - stream.avail_out));
+        if (out.size() > maxUnpackedSize) {
+            status = Z_MEM_ERROR;
+            break;
+        }
+    }
+    inflateEnd(&stream);
+    if (status != Z_STREAM_END || out.isEmpty())
+        return std::unexpected(error(UpdaterError::Kind::unpackFailed));
+    return out;
+}
+
+}  // namespace quorvel

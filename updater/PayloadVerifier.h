@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <expected>
+
+#include "updater/UpdateItem.h"
+#include "updater/UpdaterError.h"
+
+namespace quorvel {
+
+// Checks a downloaded release before anything is unpacked or made executable: its length, its
+// SHA-256 digest and its Ed25519 signature against the configured public key (raw 32 bytes,
+// base64). Then unpacks it when it is gzip-compressed.
+class PayloadVerifier {
+public:
+    // The largest executable an update may unpack to.
+    static constexpr qint64 maxUnpackedSize = 512LL * 1024 * 1024;
+
+    // Whether the release names everything the check needs.
+    static std::expected<void, UpdaterError> checkAnnounced(const UpdateEnclosure& enclosure);
+    static std::expected<void, UpdaterError> verify(const QByteArray& payload,
+                                                    const UpdateEnclosure& enclosure,
+                                                    const QByteArray& publicKeyBase64);
+    // The payload itself, or its content when it is gzip-compressed.
+    static std::expected<QByteArray, UpdaterError> unpack(const QByteArray& payload);
+
+    // The raw key, or empty when the text is not the base64 of 32 bytes.
+    static QByteArray publicKey(const QByteArray& base64);
+};
+
+}  // namespace quorvel
