@@ -1,18 +1,14 @@
 #include "base/FilePreferencesStore.h"
 
-#include <fcntl.h>
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <limits>
 #include <optional>
+#include <string_view>
 #include <system_error>
+
+#include "base/Files.h"
 
 namespace quorvel::platform {
 
@@ -20,47 +16,26 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string homeFolder() {
-    if (const char* home = std::getenv("HOME"); home && *home) return home;
-    if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir) return entry->pw_dir;
-    return "/";
-}
-
 std::string describe(const fs::path& file, const std::string& problem) {
     return "The preferences file “" + file.string() + "” " + problem;
 }
 
-bool readAll(int fd, std::string& bytes) {
-    char buffer[1 << 16];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
-        if (n == 0) return true;
-        bytes.append(buffer, static_cast<std::size_t>(n));
-    }
-}
-
-bool writeAll(int fd, const char* bytes, std::size_t length) {
-    while (length > 0) {
-        ssize_t n = ::write(fd, bytes, length);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        bytes += n;
-        length -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 }  // namespace
 
-FilePreferencesStore::FilePreferencesStore() : FilePreferencesStore(defaultFolder()) {}
+FilePreferencesStore::FilePreferencesStore() {
+    try {
+        folder_ = defaultFolder();
+    } catch (const fs::filesystem_error& error) {
+        // Without a home there is no folder: every domain then fails to read, saying why.
+        noFolder_ = error.what();
+    }
+}
 
 FilePreferencesStore::FilePreferencesStore(fs::path folder) : folder_(std::move(folder)) {}
 
 fs::path FilePreferencesStore::defaultFolder() {
     if (const char* dir = std::getenv("QUORVEL_PREFERENCES_DIR"); dir && *dir) return dir;
-    return fs::path(homeFolder()) / "Library" / "Preferences";
+    return files::homeFolder() / "Library" / "Preferences";
 }
 
 fs::path FilePreferencesStore::fileOf(const std::string& domain) const {
@@ -70,28 +45,27 @@ fs::path FilePreferencesStore::fileOf(const std::string& domain) const {
         throw PreferencesError(PreferencesError::Kind::invalidDomain,
                                "“" + domain + "” is not a preferences domain name.");
     }
+    if (folder_.empty()) {
+        throw PreferencesError(PreferencesError::Kind::unreadable,
+                               "There is no preferences folder: " + noFolder_);
+    }
     return folder_ / (domain + ".plist");
 }
 
 FilePreferencesStore::Domain FilePreferencesStore::readFile(const fs::path& file,
                                                             Domain* previous) const {
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
+    std::string bytes;
+    try {
+        bytes = files::readWhole(file, "cannot be read");
+    } catch (const fs::filesystem_error& error) {
         // No file (or no folder) is an empty domain; anything else must not pass for one, or a
         // switch would back up an empty Dock as the original.
-        if (errno == ENOENT || errno == ENOTDIR) return Domain{PlistNode(plist_new_dict()), {}, {}};
-        throw PreferencesError(
-            PreferencesError::Kind::unreadable,
-            describe(file, std::string("cannot be opened: ") + std::strerror(errno) + "."));
-    }
-    std::string bytes;
-    bool complete = readAll(fd, bytes);
-    int readErrno = errno;
-    ::close(fd);
-    if (!complete) {
-        throw PreferencesError(
-            PreferencesError::Kind::unreadable,
-            describe(file, std::string("cannot be read: ") + std::strerror(readErrno) + "."));
+        if (error.code() == std::errc::no_such_file_or_directory ||
+            error.code() == std::errc::not_a_directory) {
+            return Domain{PlistNode(plist_new_dict()), {}, {}};
+        }
+        throw PreferencesError(PreferencesError::Kind::unreadable,
+                               describe(file, "cannot be read: " + error.code().message() + "."));
     }
     // Reading is cheap, parsing is not: the same bytes as last time give the same domain.
     if (previous && previous->loaded && !bytes.empty() && bytes == previous->bytes) {
@@ -120,17 +94,10 @@ bool FilePreferencesStore::writeFile(const fs::path& file, plist_t dictionary) c
     if (!bytes) return false;
     std::unique_ptr<char, void (*)(char*)> owned(bytes, plist_to_bin_free);
 
-    std::error_code error;
-    fs::create_directories(folder_, error);
-    if (error) return false;
-
-    std::string temporary = (folder_ / ("." + file.filename().string() + ".XXXXXX")).string();
-    int fd = ::mkstemp(temporary.data());
-    if (fd < 0) return false;
-    bool written = writeAll(fd, bytes, length) && ::fsync(fd) == 0;
-    written = ::close(fd) == 0 && written;
-    if (!written || ::rename(temporary.c_str(), file.c_str()) != 0) {
-        ::unlink(temporary.c_str());
+    try {
+        // A new file is the user's own; one that exists keeps its permissions.
+        files::replaceAtomically(file, std::string_view(bytes, length), 0600, "cannot be written");
+    } catch (const fs::filesystem_error&) {
         return false;
     }
     return true;

@@ -14,10 +14,12 @@ namespace quorvel::platform {
 // over the old one, so a reader never sees half a file. An absent file is an empty domain.
 class FilePreferencesStore final : public PreferencesStore {
 public:
-    // The folder from QUORVEL_PREFERENCES_DIR, else ~/Library/Preferences.
+    // The folder from QUORVEL_PREFERENCES_DIR, else ~/Library/Preferences. Without a home
+    // folder there is none, and every domain fails to read (unreadable), saying so.
     FilePreferencesStore();
     explicit FilePreferencesStore(std::filesystem::path folder);
 
+    // Throws std::filesystem::filesystem_error when it needs a home folder and there is none.
     static std::filesystem::path defaultFolder();
 
     const std::filesystem::path& folder() const { return folder_; }
@@ -48,6 +50,7 @@ private:
     bool writeFile(const std::filesystem::path& file, plist_t dictionary) const;
 
     std::filesystem::path folder_;
+    std::string noFolder_;  // why there is no folder, when there is none
     std::map<std::string, Domain> domains_;
 };
 

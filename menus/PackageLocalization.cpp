@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QtGlobal>
 #include <algorithm>
 
@@ -105,9 +106,12 @@ QString PackageLocalization::choose(const QStringList& localizations, const QStr
 
 QString PackageLocalization::languageCode(const QString& identifier) {
     const QLocale locale(identifier);
-    if (locale.language() == QLocale::C || locale.language() == QLocale::AnyLanguage)
-        return identifier;
-    return QLocale::languageToCode(locale.language());
+    if (locale.language() != QLocale::C && locale.language() != QLocale::AnyLanguage)
+        return QLocale::languageToCode(locale.language());
+    // A language Qt does not know still has its language part, the text before the first
+    // separator ("zz-ZZ" is "zz", "x-klingon" is "x").
+    const qsizetype separator = identifier.indexOf(QRegularExpression(QStringLiteral("[-_]")));
+    return separator > 0 ? identifier.left(separator) : identifier;
 }
 
 QString PackageLocalization::insert(const QString& format, const QStringList& values) {

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "platform/PlatformError.h"
+#include "platform/PlatformLog.h"
 
 namespace quorvel {
 
@@ -20,8 +21,9 @@ std::optional<AppBundle> BundleCache::bundleAt(const QString& path) {
     Entry entry{modified, info.size(), std::nullopt};
     try {
         entry.bundle = AppBundle::read(path);
-    } catch (const PlatformError&) {
+    } catch (const PlatformError& error) {
         // An unreadable bundle is no application; it is looked at again once its file changes.
+        qCDebug(platformLog) << "Not an application bundle:" << path << error.what();
     }
     entries_.insert(path, entry);
     return entry.bundle;

@@ -6,6 +6,7 @@
 #include "platform/AppBundle.h"
 #include "platform/IconTheme.h"
 #include "platform/PlatformError.h"
+#include "platform/PlatformLog.h"
 #include "platform/SymbolIcons.h"
 
 namespace quorvel {
@@ -25,7 +26,8 @@ QString SystemFileIcons::bundleIconPath(const QString& bundlePath) {
     QString iconFile;
     try {
         iconFile = AppBundle::read(bundlePath).iconFile;
-    } catch (const PlatformError&) {
+    } catch (const PlatformError& error) {
+        qCDebug(platformLog) << "No icon from the bundle" << bundlePath << error.what();
         return {};
     }
     if (iconFile.isEmpty()) return {};

@@ -1,7 +1,7 @@
 #include "app/guide/GuideFonts.h"
 
 #include <QApplication>
-#include <QFontInfo>
+#include <QFontMetrics>
 
 namespace quorvel::GuideFonts {
 
@@ -29,8 +29,8 @@ QFont title2Font() {
     return scaled(1.3);
 }
 
-int pixelSize(const QFont& font) {
-    return QFontInfo(font).pixelSize();
+int symbolSize(const QFont& font) {
+    return QFontMetrics(font).height();
 }
 
 }  // namespace quorvel::GuideFonts

@@ -10,8 +10,9 @@ namespace GuideFonts {
 QFont titleFont();   // a window's heading, bold
 QFont title2Font();  // between the heading and the body
 
-// The pixel height of a font's text, for symbols drawn at that size.
-int pixelSize(const QFont& font);
+// The size of a symbol set in a text of this font: the height of its lines, as a symbol stands
+// a little taller than the letters beside it.
+int symbolSize(const QFont& font);
 
 }  // namespace GuideFonts
 

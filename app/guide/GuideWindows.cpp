@@ -8,8 +8,7 @@
 #include "app/model/ModelText.h"
 #include "app/shell/AppWindows.h"
 #include "app/shell/WindowRegistry.h"
-#include "platform/NoWindowFocus.h"
-#include "platform/SystemWorkspace.h"
+#include "platform/Workspace.h"
 
 namespace quorvel {
 
@@ -43,17 +42,6 @@ WindowCommands commandsOf(AppWindows& windows) {
     return commands;
 }
 
-// Only opens links: it never needs to tell or change which window is active.
-Workspace& linkWorkspace() {
-    static NoWindowFocus* noFocus = new NoWindowFocus;
-    static SystemWorkspace* workspace = [] {
-        SystemWorkspace::Options options;
-        options.pollIntervalMs = 0;
-        return new SystemWorkspace(*noFocus, options);
-    }();
-    return *workspace;
-}
-
 }  // namespace
 
 void installGuideWindows(WindowRegistry& registry, AppWindows& windows, AppModel& model,
@@ -67,12 +55,13 @@ void installGuideWindows(WindowRegistry& registry, WindowCommands commands, AppM
     registerHelp(registry, [&workspace] { return new HelpView(workspace); });
 }
 
-void installGuideWindows() {
-    WindowRegistry& registry = WindowRegistry::shared();
-    registerWelcome(registry, [] {
-        return new WelcomeView(AppModel::shared(), commandsOf(AppWindows::shared()));
+void installGuideWindows(WindowRegistry& registry, AppWindows& windows, AppModel& model,
+                         std::function<Workspace&()> workspace) {
+    registerWelcome(registry, [&model, commands = commandsOf(windows)] {
+        return new WelcomeView(model, commands);
     });
-    registerHelp(registry, [] { return new HelpView(linkWorkspace()); });
+    registerHelp(registry,
+                 [workspace = std::move(workspace)] { return new HelpView(workspace()); });
 }
 
 }  // namespace quorvel

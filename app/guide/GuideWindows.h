@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "app/guide/WindowCommands.h"
 
 namespace quorvel {
@@ -20,9 +22,9 @@ void installGuideWindows(WindowRegistry& registry, AppWindows& windows, AppModel
 void installGuideWindows(WindowRegistry& registry, WindowCommands commands, AppModel& model,
                          Workspace& workspace);
 
-// For the program's entry, before the application starts: registers in the shared registry,
-// and the content takes the shared model and window opener when it is made. Links open through
-// a workspace of the guide's own, made with the first help window.
-void installGuideWindows();
+// The same with the workspace reached only when a help window is made, as the application
+// makes its workspace on first use.
+void installGuideWindows(WindowRegistry& registry, AppWindows& windows, AppModel& model,
+                         std::function<Workspace&()> workspace);
 
 }  // namespace quorvel

@@ -156,7 +156,7 @@ QWidget* HelpView::makeDetail(const Topic& topic) {
     const QFont titleFont = GuideFonts::titleFont();
     auto* header = new QHBoxLayout;
     header->setSpacing(headerSpacing);
-    header->addWidget(new SymbolImage(topic.symbol, GuideFonts::pixelSize(titleFont)));
+    header->addWidget(new SymbolImage(topic.symbol, GuideFonts::symbolSize(titleFont)));
     QLabel* title = PlainText::label(topic.title);
     title->setObjectName(QStringLiteral("helpTitle"));
     title->setFont(titleFont);

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QShortcut>
@@ -13,6 +12,8 @@
 #include "app/model/AppModel.h"
 #include "app/model/ModelText.h"
 #include "app/views/PlainText.h"
+#include "app/views/ProminentButton.h"
+#include "app/views/SymbolImage.h"
 #include "app/views/ViewStyle.h"
 #include "platform/SymbolIcons.h"
 
@@ -49,19 +50,12 @@ QLabel* secondaryText(const QString& text, bool wrap) {
 }
 
 // A symbol in the accent colour, centred in a column of the given width.
-QLabel* tintedSymbol(const QString& symbol, int size, int width) {
-    auto* label = new QLabel;
-    label->setObjectName(QStringLiteral("welcomeRowSymbol"));
-    QPixmap pixmap = SymbolIcons::icon(symbol).pixmap(size, size);
-    {
-        QPainter painter(&pixmap);
-        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        painter.fillRect(pixmap.rect(), ViewStyle::accent(label->palette()));
-    }
-    label->setPixmap(pixmap);
-    label->setFixedWidth(width);
-    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    return label;
+SymbolImage* tintedSymbol(const QString& symbol, int size, int width) {
+    auto* image = new SymbolImage(symbol, size);
+    image->setObjectName(QStringLiteral("welcomeRowSymbol"));
+    image->setTint(ViewStyle::accent(image->palette()));
+    image->setFixedWidth(qMax(width, size));
+    return image;
 }
 
 QWidget* explanationRow(const WelcomeView::Row& row) {
@@ -74,7 +68,7 @@ QWidget* explanationRow(const WelcomeView::Row& row) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(rowSpacing);
 
-    layout->addWidget(tintedSymbol(row.symbol, GuideFonts::pixelSize(GuideFonts::title2Font()),
+    layout->addWidget(tintedSymbol(row.symbol, GuideFonts::symbolSize(GuideFonts::title2Font()),
                                    symbolColumnWidth),
                       0, Qt::AlignTop);
 
@@ -112,7 +106,7 @@ WelcomeView::WelcomeView(AppModel& model, WindowCommands windows, QWidget* paren
       model_(model),
       windows_(std::move(windows)),
       help_(new QPushButton(localized("Help"))),
-      getStarted_(new QPushButton(localized("Get Started"))) {
+      getStarted_(new ProminentButton(localized("Get Started"))) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(padding, padding, padding, padding);
     layout->setSpacing(spacing);

@@ -1,7 +1,7 @@
 // The model's state: construction, the observed properties, derived values, loading and saving.
 #include "app/model/AppModel.h"
 
-#include "app/model/DockScrollController.h"
+#include "app/model/ModelLog.h"
 #include "app/model/ModelText.h"
 #include "app/model/QtClock.h"
 #include "app/model/SystemLocator.h"
@@ -34,12 +34,10 @@ struct NoFileViewer final : FileViewer {
 struct NoWindowOpener final : WindowOpener {
     void openWindow(const QString&) override {}
 };
-
-ReferenceDate referenceDate(Clock::Time time) {
-    constexpr double unixToReference = 978307200.0;
-    const std::chrono::duration<double> sinceEpoch = time.time_since_epoch();
-    return sinceEpoch.count() - unixToReference;
-}
+// Until scrolling over the Dock is set up nobody waits for Dock restarts.
+struct NoRestartListener final : DockRestartListener {
+    void noteDockRestart() override {}
+};
 
 // Assigns a whole value and tells observers only of a real change.
 template <typename T, typename Signal>
@@ -58,11 +56,13 @@ AppModel::Services AppModel::systemServices(const std::shared_ptr<Clock>& clock)
     Services services;
     try {
         services.file = LibraryFile::inApplicationSupport(
-            productFolder, [clock] { return referenceDate(clock->now()); });
+            productFolder, [clock] { return referenceDateOf(clock->now()); });
     } catch (const std::exception&) {
         services.file.reset();
     }
-    services.locator = std::make_shared<SystemLocator>();
+    // One locator for the model and the switcher, so the bundles are looked at once.
+    auto locator = std::make_shared<SystemLocator>();
+    services.locator = locator;
     std::optional<BackupShelf> shelf;
     try {
         shelf = BackupShelf::inApplicationSupport(productFolder);
@@ -72,20 +72,26 @@ AppModel::Services AppModel::systemServices(const std::shared_ptr<Clock>& clock)
         if (error) temporary = "/tmp";
         shelf.emplace(temporary / fallbackBackupsFolder);
     }
-    services.switcher = std::make_shared<Quorveler>(std::make_shared<SystemDockPreferences>(),
-                                                    *shelf, std::make_shared<SystemLocator>(),
-                                                    [clock] { return clock->now(); });
+    services.switcher =
+        std::make_shared<Quorveler>(std::make_shared<SystemDockPreferences>(), *shelf, locator,
+                                    [clock] { return clock->now(); });
     return services;
 }
 
+namespace {
+AppModel*& installedModel() {
+    static AppModel* model = nullptr;
+    return model;
+}
+}  // namespace
+
 AppModel& AppModel::shared() {
-    static AppModel* model = [] {
-        auto clock = std::make_shared<QtClock>();
-        ModelPorts ports;
-        ports.clock = clock;
-        return new AppModel(systemServices(clock), ports);
-    }();
-    return *model;
+    if (!installedModel()) qFatal("AppModel::shared: the application makes the model first");
+    return *installedModel();
+}
+
+void AppModel::setShared(AppModel* model) {
+    installedModel() = model;
 }
 
 AppModel::AppModel(Services services, ModelPorts ports, QObject* parent)
@@ -96,13 +102,12 @@ AppModel::AppModel(Services services, ModelPorts ports, QObject* parent)
     ports_.fileViewer = std::make_shared<NoFileViewer>();
     ports_.windowOpener = std::make_shared<NoWindowOpener>();
     ports_.fileWorker = std::make_shared<ImmediateFileWorker>();
-    // The controller lives until the process ends, so the model need not own it.
-    ports_.restartListener = std::shared_ptr<DockRestartListener>(&DockScrollController::shared(),
-                                                                  [](DockRestartListener*) {});
+    ports_.restartListener = std::make_shared<NoRestartListener>();
     setPorts(ports);
 }
 
 AppModel::~AppModel() {
+    if (installedModel() == this) installedModel() = nullptr;
     if (saveTask_) saveTask_->cancel();
 }
 
@@ -212,6 +217,11 @@ std::optional<Profile> AppModel::changedSinceSwitch(
 
 // Loading and saving.
 
+void AppModel::refreshFromSystem() {
+    setCurrent(readCurrent());
+    setBackups(readBackups());
+}
+
 AppModel::Loaded AppModel::loadFile(const LibraryFile& file) {
     Loaded loaded;
     try {
@@ -242,25 +252,27 @@ void AppModel::finishLoad(Loaded loaded) {
 }
 
 void AppModel::load() {
-    setCurrent(readCurrent());
-    setBackups(switcher().backups().list());
+    refreshFromSystem();
     if (!services_.file) return;
     finishLoad(loadFile(*services_.file));
 }
 
-void AppModel::loadInBackground() {
-    setCurrent(readCurrent());
-    setBackups(switcher().backups().list());
-    if (!services_.file) return;
+void AppModel::loadInBackground(std::function<void()> then) {
+    refreshFromSystem();
+    if (!services_.file) {
+        if (then) then();
+        return;
+    }
     loading_ = true;
     setBusy(true);
     auto loaded = std::make_shared<Loaded>();
     ports_.fileWorker->run([file = *services_.file, loaded] { *loaded = loadFile(file); },
-                           [model = QPointer<AppModel>(this), loaded] {
+                           [model = QPointer<AppModel>(this), loaded, then = std::move(then)] {
                                if (!model) return;
                                model->loading_ = false;
                                model->finishLoad(std::move(*loaded));
                                model->setBusy(false);
+                               if (then) then();
                            });
 }
 
@@ -329,15 +341,29 @@ void AppModel::saveNow() {
 // Helpers shared by the actions.
 
 ReferenceDate AppModel::now() const {
-    return referenceDate(ports_.clock->now());
+    return referenceDateOf(ports_.clock->now());
 }
 
 std::optional<DockLayout> AppModel::readCurrent() const {
     try {
         return switcher().currentLayout();
+    } catch (const std::exception& error) {
+        qCInfo(modelLog) << "The live Dock could not be read:" << error.what();
     } catch (...) {
-        return std::nullopt;
+        qCInfo(modelLog) << "The live Dock could not be read";
     }
+    return std::nullopt;
+}
+
+std::vector<DockBackup> AppModel::readBackups() const {
+    try {
+        return switcher().backups().list();
+    } catch (const std::exception& error) {
+        qCInfo(modelLog) << "The backups could not be listed:" << error.what();
+    } catch (...) {
+        qCInfo(modelLog) << "The backups could not be listed";
+    }
+    return {};
 }
 
 void AppModel::openWindow(const QString& id) {

@@ -48,8 +48,10 @@ public:
     // Dock's preferences and the system locator.
     static Services systemServices(const std::shared_ptr<Clock>& clock);
 
-    // The process-wide model over the system's services, built on first use, never released.
+    // The application's model: made by the composition root (QuorvelApp) over the system's
+    // services and installed here for as long as it lives. Using it before is a fault.
     static AppModel& shared();
+    static void setShared(AppModel* model);
 
     // Loads the settings from the user defaults; reads nothing else.
     explicit AppModel(Services services, ModelPorts ports = {}, QObject* parent = nullptr);
@@ -109,11 +111,16 @@ public:
     std::optional<Profile> changedSinceSwitch(const std::optional<Profile>& matchingCurrent) const;
 
     // Loading and saving.
-    // Reads the live Dock, lists the backups and loads the library file; once, at start-up.
+    // Reads the live Dock and lists the backups again. A Dock that cannot be read shows as none
+    // (it matches no profile) and backups that cannot be listed as none: neither is a problem
+    // of the user's, so both are logged, not shown.
+    void refreshFromSystem();
+    // Refreshes from the system and loads the library file; once, at start-up.
     void load();
     // The same, with the library file read by the file worker: until the library is there the
-    // model is loading and busy, keeps no edit of the library and writes nothing.
-    void loadInBackground();
+    // model is loading and busy, keeps no edit of the library and writes nothing. `then` runs on
+    // this thread once the library is there (or the load failed and was reported).
+    void loadInBackground(std::function<void()> then = {});
     bool loading() const { return loading_; }
     // Writes the library 0.6 s after the last call: encoded here, written by the file worker.
     void scheduleSave();
@@ -167,7 +174,9 @@ signals:
 
 private:
     ReferenceDate now() const;
+    // The live Dock and the backups, or none when they cannot be read (logged).
     std::optional<DockLayout> readCurrent() const;
+    std::vector<DockBackup> readBackups() const;
     // What loading the file gave: the library, or the problem and whether it makes the model
     // read-only.
     struct Loaded {

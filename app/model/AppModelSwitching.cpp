@@ -16,6 +16,7 @@
 namespace quorvel {
 
 using ModelText::describe;
+using ModelText::displayLocale;
 using ModelText::localized;
 
 namespace {
@@ -24,14 +25,6 @@ constexpr std::chrono::milliseconds rereadDelay{2000};
 
 QString fromPath(const std::filesystem::path& path) {
     return QString::fromStdString(path.string());
-}
-
-// The current locale; the bare POSIX locale has no list or date patterns of its own, so it
-// reads as American English.
-QLocale displayLocale() {
-    const QLocale locale;
-    return locale.language() == QLocale::C ? QLocale(QLocale::English, QLocale::UnitedStates)
-                                           : locale;
 }
 
 // Labels as a conjunction list of the current locale: "A", "A and B", "A, B, and C".

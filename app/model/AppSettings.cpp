@@ -3,15 +3,12 @@
 #include <QSettings>
 #include <QVariant>
 
+#include "app/model/ModelLog.h"
+#include "app/model/UserDefaults.h"
 #include "core/dock/JsonMembers.h"
 #include "core/dock/JsonWriter.h"
 
 namespace quorvel {
-
-namespace {
-const QString organisation = QStringLiteral("Quorvel");
-const QString application = QStringLiteral("Quorvel");
-}  // namespace
 
 nlohmann::json AppSettings::toJson() const {
     return nlohmann::json{{"onboardingDone", onboardingDone}, {"bars", bars.toJson()}};
@@ -38,13 +35,15 @@ AppSettings AppSettings::decode(const QByteArray& data) {
         const auto json =
             nlohmann::json::parse(data.constBegin(), data.constEnd(), nullptr, true, false);
         return fromJson(json);
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        qCWarning(modelLog) << "The stored settings could not be read; the defaults apply:"
+                            << error.what();
         return AppSettings();
     }
 }
 
 AppSettings AppSettings::load() {
-    const QSettings defaults(organisation, application);
+    const QSettings defaults = UserDefaults::open();
     return load(defaults);
 }
 
@@ -56,7 +55,7 @@ AppSettings AppSettings::load(const QSettings& defaults) {
 }
 
 void AppSettings::save() const {
-    QSettings defaults(organisation, application);
+    QSettings defaults = UserDefaults::open();
     save(defaults);
 }
 
@@ -64,11 +63,12 @@ void AppSettings::save(QSettings& defaults) const {
     std::string text;
     try {
         text = JsonWriter::write(toJson(), {.pretty = false, .escapeSlashes = true});
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        qCWarning(modelLog) << "The settings could not be encoded:" << error.what();
         return;
     }
     defaults.setValue(QLatin1String(defaultsKey), QByteArray::fromStdString(text));
-    defaults.sync();
+    UserDefaults::write(defaults);
 }
 
 }  // namespace quorvel

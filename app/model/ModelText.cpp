@@ -30,6 +30,12 @@ QString sentence(QString text) {
 }
 }  // namespace
 
+QLocale displayLocale() {
+    const QLocale locale;
+    return locale.language() == QLocale::C ? QLocale(QLocale::English, QLocale::UnitedStates)
+                                           : locale;
+}
+
 QString describe(const std::exception& error) {
     if (const auto* fs = dynamic_cast<const std::filesystem::filesystem_error*>(&error)) {
         QString text = QString::fromStdString(fs->code().message());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLocale>
 #include <QString>
 #include <exception>
 
@@ -9,6 +10,9 @@ namespace quorvel::ModelText {
 QString localized(const char* english);
 // The localised form of a format with one "%@" placeholder, the value put in after the lookup.
 QString localized(const char* englishFormat, const QString& value);
+// The locale that dates, numbers and lists are written in: the current one, except that the
+// bare POSIX locale, which has no list or date patterns of its own, reads as American English.
+QLocale displayLocale();
 // A readable one-sentence description of an error for the end of a problem text.
 QString describe(const std::exception& error);
 QString describe(std::exception_ptr error);

@@ -1,7 +1,6 @@
 #include "app/model/SystemLocator.h"
 
 #include <filesystem>
-#include <unordered_map>
 
 #include "platform/AppDirectory.h"
 #include "platform/BundleDirectory.h"
@@ -9,16 +8,6 @@
 namespace quorvel {
 
 namespace {
-
-struct IconCache {
-    SystemLocator::IconSource source;
-    std::unordered_map<std::string, QVariant> icons;
-};
-
-IconCache& iconCache() {
-    static auto* cache = new IconCache;
-    return *cache;
-}
 
 bool existsAt(const std::string& path) {
     std::error_code error;
@@ -42,23 +31,6 @@ std::optional<Url> SystemLocator::appURL(const std::string& bundleID) const {
     const std::optional<AppBundle> bundle = applications_->find(QString::fromStdString(bundleID));
     if (!bundle || bundle->path.isEmpty()) return std::nullopt;
     return Url::fromFilePath(bundle->path.toStdString(), true);
-}
-
-std::optional<QVariant> SystemLocator::icon(const DockTile& tile) {
-    if (!tile.url || !tile.url->isFileUrl()) return std::nullopt;
-    const std::string path = tile.url->path();
-    // Checked on every call, before the cache, so a removed file loses its icon at once.
-    if (!existsAt(path)) return std::nullopt;
-    IconCache& cache = iconCache();
-    if (auto it = cache.icons.find(path); it != cache.icons.end()) return it->second;
-    if (!cache.source) return QVariant();
-    QVariant image = cache.source(QString::fromStdString(path));
-    cache.icons.emplace(path, image);
-    return image;
-}
-
-void SystemLocator::setIconSource(IconSource source) {
-    iconCache().source = std::move(source);
 }
 
 }  // namespace quorvel

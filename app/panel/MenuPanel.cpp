@@ -157,22 +157,6 @@ std::vector<PanelButton*> MenuPanel::rows() const {
     return rows_;
 }
 
-void MenuPanel::refreshFromSystem() {
-    std::optional<DockLayout> current;
-    try {
-        current = model_.switcher().currentLayout();
-    } catch (...) {
-        // An unreadable Dock shows as one that matches nothing; it is no problem of the user's.
-        current.reset();
-    }
-    model_.setCurrent(std::move(current));
-    try {
-        model_.setBackups(model_.switcher().backups().list());
-    } catch (...) {
-        model_.setBackups({});
-    }
-}
-
 void MenuPanel::scheduleRefresh() {
     if (refreshPending_) return;
     refreshPending_ = true;

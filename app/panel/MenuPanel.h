@@ -37,8 +37,6 @@ public:
 
     MenuPanel(AppModel& model, Actions actions, QWidget* parent = nullptr);
 
-    // Reads the live Dock and the backups again, as each time the panel shows.
-    void refreshFromSystem();
     // Brings every element up to date with the model now.
     void refresh();
 

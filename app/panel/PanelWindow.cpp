@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "app/model/AppModel.h"
 #include "app/views/ViewStyle.h"
 
 namespace quorvel {
@@ -16,7 +17,7 @@ constexpr qint64 reopenGuardMs = 250;
 }  // namespace
 
 PanelWindow::PanelWindow(AppModel& model, MenuPanel::Actions actions, QWidget* parent)
-    : QWidget(parent, Qt::Popup | Qt::FramelessWindowHint) {
+    : QWidget(parent, Qt::Popup | Qt::FramelessWindowHint), model_(model) {
     setObjectName(QStringLiteral("menuPanelWindow"));
     setAccessibleName(QStringLiteral("Quorvel"));
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -69,7 +70,7 @@ void PanelWindow::showAt(const QRect& anchor) {
     if (!screen) screen = QGuiApplication::primaryScreen();
     // The panel reads the Dock when it shows, which may change its height; fit first. This is
     // the one refresh of an opening: the panel's content follows the model from here on.
-    panel_->refreshFromSystem();
+    model_.refreshFromSystem();
     panel_->refresh();
     if (screen) move(placement(target, size(), screen->availableGeometry()));
     show();

@@ -39,6 +39,7 @@ private:
     // layout, never from inside a layout request.
     void fit(bool invalidate);
 
+    AppModel& model_;
     MenuPanel* panel_;
     QElapsedTimer sinceClosedOutside_;
     bool dismissing_ = false;

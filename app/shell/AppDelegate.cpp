@@ -5,9 +5,9 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "app/bars/BarController.h"
 #include "app/model/AppModel.h"
 #include "app/model/Clock.h"
-#include "app/model/DockScrollController.h"
 #include "app/shell/ActivationState.h"
 #include "app/shell/AppWindows.h"
 #include "menus/WindowRoles.h"
@@ -49,10 +49,15 @@ void AppDelegate::applicationDidFinishLaunching() {
         qApp->installEventFilter(this);
         watching_ = true;
     }
-    model.loadInBackground();
-    DockScrollController& scrolling = DockScrollController::shared();
-    if (!scrolling.started()) scrolling.setStarted(true);
+    model.loadInBackground([self = QPointer<AppDelegate>(this)] {
+        if (self) self->startAfterLoad();
+    });
     if (!model.settings().onboardingDone) windows_.openAppWindow(QStringLiteral("welcome"));
+}
+
+void AppDelegate::startAfterLoad() {
+    if (BarController* bars = BarController::sharedIfAny()) bars->start();
+    if (launchSteps_) launchSteps_();
 }
 
 bool AppDelegate::applicationShouldHandleReopen(bool hasVisibleWindows) {

@@ -5,15 +5,13 @@
 #include <QScreen>
 #include <QSettings>
 
+#include "app/model/UserDefaults.h"
+
 namespace quorvel {
 
 namespace {
 
 constexpr int frameSaveDelayMs = 300;
-
-QSettings userDefaults() {
-    return QSettings(QStringLiteral("Quorvel"), QStringLiteral("Quorvel"));
-}
 
 }  // namespace
 
@@ -66,14 +64,15 @@ void AppWindow::centre() {
 }
 
 bool AppWindow::restoreFrame() {
-    const QByteArray stored = userDefaults().value(frameKey(id_)).toByteArray();
+    const QByteArray stored = UserDefaults::open().value(frameKey(id_)).toByteArray();
     return !stored.isEmpty() && restoreGeometry(stored);
 }
 
 void AppWindow::saveFrame() {
     saveLater_.stop();
-    QSettings defaults = userDefaults();
+    QSettings defaults = UserDefaults::open();
     defaults.setValue(frameKey(id_), saveGeometry());
+    UserDefaults::write(defaults);
 }
 
 void AppWindow::moveEvent(QMoveEvent* event) {

@@ -3,7 +3,6 @@
 #include <QWidget>
 
 #include "app/model/ModelText.h"
-#include "app/shell/SettingsView.h"
 
 namespace quorvel {
 
@@ -19,9 +18,8 @@ WindowRegistry::WindowRegistry() {
                    {localized("Welcome to Quorvel"), {540, 400}, false, {}, &placeholder});
     registerWindow(QStringLiteral("help"),
                    {localized("Quorvel Help"), {800, 560}, true, {}, &placeholder});
-    registerWindow(
-        QStringLiteral("settings"),
-        {localized("Quorvel Settings"), {660, 580}, false, {}, [] { return new SettingsView; }});
+    registerWindow(QStringLiteral("settings"),
+                   {localized("Quorvel Settings"), {660, 580}, false, {}, &placeholder});
     // The profiles window's title is the product's name in every language.
     registerWindow(QString::fromLatin1(mainWindow),
                    {QStringLiteral("Quorvel"), {980, 640}, true, {760, 480}, &placeholder});

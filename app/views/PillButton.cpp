@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include "app/views/ProminentButton.h"
 #include "app/views/ViewStyle.h"
 
 namespace quorvel {
@@ -46,12 +47,16 @@ void PillButton::paintEvent(QPaintEvent*) {
     const QRectF shape = QRectF(rect());
     const qreal radius = shape.height() / 2;
     painter.setPen(Qt::NoPen);
-    QColor fill = prominent_ ? ViewStyle::accent(palette()) : ViewStyle::primary(palette(), 0.1);
-    if (isDown()) fill = fill.darker(115);
+    QColor fill = ViewStyle::primary(palette(), 0.1);
+    QColor text = ViewStyle::primary(palette(), isEnabled() ? 1.0 : 0.4);
+    if (prominent_) {
+        fill = ProminentButton::fill(palette(), isEnabled(), isDown());
+        text = ProminentButton::textColour(palette(), isEnabled());
+    } else if (isDown()) {
+        fill = fill.darker(115);
+    }
     painter.setBrush(fill);
     painter.drawRoundedRect(shape, radius, radius);
-    QColor text = prominent_ ? QColor(Qt::white) : ViewStyle::primary(palette());
-    if (!isEnabled()) text.setAlphaF(0.4f);
     painter.setPen(text);
     const QRect room = rect().adjusted(horizontalPadding, 0, -horizontalPadding, 0);
     painter.drawText(room, Qt::AlignCenter | Qt::TextSingleLine,

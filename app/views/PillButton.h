@@ -5,7 +5,7 @@
 
 namespace quorvel {
 
-// A small capsule-shaped button: the accent colour with white text when prominent, a faint
+// A small capsule-shaped button: the colours of a prominent button when prominent, a faint
 // tint otherwise. The title is shown exactly as given (no mnemonic, not looked up again).
 class PillButton : public QAbstractButton {
     Q_OBJECT

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "app/views/SymbolPixmap.h"
 #include "platform/SymbolIcons.h"
 
 namespace quorvel {
@@ -17,10 +18,23 @@ void SymbolImage::setSelected(bool selected) {
     update();
 }
 
+void SymbolImage::setTint(std::optional<QColor> tint) {
+    if (tint_ == tint) return;
+    tint_ = tint;
+    update();
+}
+
 void SymbolImage::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     QRect square(0, 0, size_, size_);
     square.moveCenter(rect().center());
+    if (tint_) {
+        QColor colour = selected_ ? palette().color(QPalette::HighlightedText) : *tint_;
+        if (!isEnabled()) colour.setAlphaF(colour.alphaF() * 0.4f);
+        painter.drawPixmap(square.topLeft(), SymbolPixmap::draw(SymbolIcons::icon(symbol_), size_,
+                                                                devicePixelRatioF(), colour));
+        return;
+    }
     const QIcon::Mode mode =
         !isEnabled() ? QIcon::Disabled : (selected_ ? QIcon::Selected : QIcon::Normal);
     SymbolIcons::icon(symbol_).paint(&painter, square, Qt::AlignCenter, mode);

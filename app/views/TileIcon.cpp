@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "app/model/SystemLocator.h"
+#include "app/views/TileIcons.h"
 #include "app/views/ViewStyle.h"
 #include "platform/SymbolIcons.h"
 #include "platform/SystemFileIcons.h"
@@ -32,8 +32,9 @@ TileIcon::TileIcon(DockTile tile, qreal size, bool missing, QWidget* parent)
         symbol_ = QStringLiteral("questionmark");
         return;
     }
-    const std::optional<QVariant> found = SystemLocator::icon(tile_);
-    if (found && found->canConvert<QIcon>()) image_ = found->value<QIcon>();
+    if (TileIcons* icons = TileIcons::installed()) {
+        if (std::optional<QIcon> found = icons->icon(tile_)) image_ = *found;
+    }
     if (!image_.isNull()) {
         content_ = Content::image;
         return;
@@ -48,10 +49,7 @@ QSize TileIcon::sizeHint() const {
 }
 
 void TileIcon::installSystemIcons() {
-    SystemLocator::setIconSource(
-        [icons = std::make_shared<SystemFileIcons>()](const QString& path) {
-            return QVariant::fromValue(icons->icon(path));
-        });
+    TileIcons::install(std::make_shared<TileIcons>(std::make_shared<SystemFileIcons>()));
 }
 
 void TileIcon::paintEvent(QPaintEvent*) {

@@ -20,7 +20,6 @@ namespace {
 constexpr long long defaultTileSize = 48;
 constexpr long long defaultLargeSize = 64;
 // Seconds from 1970-01-01 to 2001-01-01, the epoch of profile dates.
-constexpr double referenceEpoch = 978307200.0;
 
 }  // namespace
 
@@ -49,7 +48,7 @@ QString savedText(ReferenceDate saved, const QLocale& locale) {
     std::unique_ptr<icu::DateFormat> format(icu::DateFormat::createInstanceForSkeleton(
         icu::UnicodeString::fromUTF8("yMMMdjmm"), icuLocale, status));
     if (U_FAILURE(status) || !format) return {};
-    const double millis = std::isfinite(saved) ? (saved + referenceEpoch) * 1000.0 : 0.0;
+    const double millis = std::isfinite(saved) ? unixSecondsOf(saved) * 1000.0 : 0.0;
     icu::UnicodeString result;
     format->format(millis, result);
     return QString(reinterpret_cast<const QChar*>(result.getBuffer()), result.length());

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "app/views/PlainText.h"
+#include "app/views/ProminentButton.h"
 #include "app/views/SymbolImage.h"
 #include "app/views/ViewStyle.h"
 
@@ -45,9 +46,8 @@ EmptyStateView::EmptyStateView(const QString& symbol, const QString& title,
     layout->addWidget(text, 0, Qt::AlignHCenter);
 
     if (action) {
-        button_ = new QPushButton(PlainText::escapingMnemonics(action->title), this);
+        button_ = new ProminentButton(action->title, this);
         button_->setDefault(true);
-        button_->setAccessibleName(action->title);
         connect(button_, &QPushButton::clicked, this, [run = action->run] {
             if (run) run();
         });

@@ -140,16 +140,6 @@ void MainView::refresh() {
     alert_->sync();
 }
 
-void MainView::refreshFromSystem() {
-    try {
-        model_.setCurrent(model_.switcher().currentLayout());
-    } catch (...) {
-        // An unreadable Dock only means that no profile is marked as the current one.
-        model_.setCurrent(std::nullopt);
-    }
-    model_.setBackups(model_.switcher().backups().list());
-}
-
 void MainView::provideUndoManager() {
     // The window offers an undo manager of the application's kind; one made here lives as
     // long as the window.
@@ -161,7 +151,7 @@ void MainView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (event->spontaneous()) return;
     provideUndoManager();
-    refreshFromSystem();
+    model_.refreshFromSystem();
     refresh();
 }
 

@@ -47,7 +47,6 @@ protected:
 private:
     void buildToolBar();
     void showDetail(QWidget* content);
-    void refreshFromSystem();
     void provideUndoManager();
 
     AppModel& model_;

@@ -2,6 +2,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -9,9 +10,11 @@
 #include <QVBoxLayout>
 
 #include "app/model/AppModel.h"
+#include "app/model/ModelText.h"
 #include "app/views/DockPositionTitle.h"
 #include "app/views/DockPreview.h"
 #include "app/views/PlainText.h"
+#include "app/views/ProminentButton.h"
 #include "app/views/SymbolImage.h"
 #include "app/views/ViewStyle.h"
 #include "app/windows/CoalescedRefresh.h"
@@ -144,6 +147,7 @@ QWidget* ProfileDetailView::buildNameRow() {
     nameField_->setFont(titleFont(1.15));
     // Return and leaving the field both end the edit.
     connect(nameField_, &QLineEdit::editingFinished, this, &ProfileDetailView::commitName);
+    nameField_->installEventFilter(this);
     layout->addWidget(nameField_, 1, Qt::AlignBaseline);
 
     picker_ =
@@ -172,8 +176,9 @@ QWidget* ProfileDetailView::buildSwitchRow() {
     currentMark_->setAccessibleName(text("This is your Dock now"));
     layout->addWidget(currentMark_);
 
-    switchButton_ = button(text("Switch to This Profile"), row,
-                           text("Switch the Dock to this profile (⌘↩). The Dock restarts once."));
+    switchButton_ = new ProminentButton(text("Switch to This Profile"), row);
+    switchButton_->setToolTip(
+        PlainText::toolTip(text("Switch the Dock to this profile (⌘↩). The Dock restarts once.")));
     switchButton_->setObjectName(QStringLiteral("switchButton"));
     switchButton_->setIcon(SymbolIcons::icon(QStringLiteral("arrow.triangle.swap")));
     switchButton_->setDefault(true);
@@ -200,7 +205,7 @@ void ProfileDetailView::buildDockSection() {
     grid->setHorizontalSpacing(12);
     grid->setVerticalSpacing(8);
     const Profile placeholder(id_, "", Profile::defaultSymbol, DockLayout(), 0);
-    const auto rows = DockSettingsSummary::rows(placeholder, QLocale(), &title);
+    const auto rows = DockSettingsSummary::rows(placeholder, ModelText::displayLocale(), &title);
     for (std::size_t index = 0; index < rows.size(); ++index) {
         const int line = static_cast<int>(index);
         auto* label = PlainText::label(rows[index].label, dockSection_->box());
@@ -262,8 +267,9 @@ void ProfileDetailView::refresh() {
 
     // The field follows the saved name (an undo, a rename elsewhere) unless the user is typing.
     if (savedName_ != profile.name) {
+        const bool typing = nameField_->hasFocus() && nameTyped();
         savedName_ = profile.name;
-        if (!nameField_->hasFocus()) nameField_->setText(name);
+        if (!typing) nameField_->setText(name);
     }
 
     const std::optional<QString>& notice = model_.notice();
@@ -278,7 +284,7 @@ void ProfileDetailView::refresh() {
     switchButton_->setEnabled(!model_.busy());
 
     std::vector<QString> values;
-    for (const auto& row : DockSettingsSummary::rows(profile, QLocale(), &title)) {
+    for (const auto& row : DockSettingsSummary::rows(profile, ModelText::displayLocale(), &title)) {
         values.push_back(row.value);
     }
     showDockValues(profile.layout, values);
@@ -335,6 +341,26 @@ void ProfileDetailView::commitName() {
     if (!result) return;
     savedName_ = result->toStdString();
     if (nameField_->text() != *result) nameField_->setText(*result);
+}
+
+bool ProfileDetailView::nameTyped() const {
+    return savedName_ && nameField_->text() != QString::fromStdString(*savedName_);
+}
+
+bool ProfileDetailView::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (watched == nameField_ && (type == QEvent::ShortcutOverride || type == QEvent::KeyPress)) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        // With nothing typed since the name was saved, undo and redo belong to the window (they
+        // take the rename back); the field's own record of its text would only make it disagree
+        // with the profile.
+        if ((key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo)) &&
+            !nameTyped()) {
+            event->ignore();
+            return true;
+        }
+    }
+    return QScrollArea::eventFilter(watched, event);
 }
 
 void ProfileDetailView::showEvent(QShowEvent* event) {

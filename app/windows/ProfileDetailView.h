@@ -58,6 +58,7 @@ public:
     bool showsProfile() const;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
@@ -70,6 +71,8 @@ private:
     void showDockValues(const DockLayout& layout, const std::vector<QString>& values);
     void showSkipped(const std::vector<DockTile>& skipped);
     bool isCurrent() const;
+    // True while the field holds text that differs from the saved name (typing not yet saved).
+    bool nameTyped() const;
 
     AppModel& model_;
     const Uuid id_;

@@ -40,6 +40,7 @@ ProfileList::ProfileList(AppModel& model, QWidget* parent)
     setUniformItemSizes(false);
 
     connect(this, &QListWidget::itemSelectionChanged, this, &ProfileList::selectionEdited);
+    connect(this, &QListWidget::itemSelectionChanged, this, &ProfileList::markSelectedRow);
     for (auto signal :
          {&AppModel::libraryChanged, &AppModel::currentChanged, &AppModel::selectionChanged}) {
         connect(&model_, signal, refresh_, &CoalescedRefresh::request);
@@ -64,6 +65,13 @@ void ProfileList::refresh() {
     std::vector<RowContent> rows = rowContents();
     if (rows != shown_) rebuild(rows);
     syncSelection();
+    markSelectedRow();
+}
+
+void ProfileList::markSelectedRow() {
+    for (int index = 0; index < count(); ++index) {
+        if (ProfileRow* shown = rowWidget(index)) shown->setSelected(item(index)->isSelected());
+    }
 }
 
 void ProfileList::rebuild(const std::vector<RowContent>& rows) {

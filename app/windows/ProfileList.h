@@ -68,6 +68,8 @@ private:
     void rebuild(const std::vector<RowContent>& rows);
     void syncSelection();
     void selectionEdited();
+    // Lets each row know whether it is the selected one, so that it draws in the right colours.
+    void markSelectedRow();
     std::set<std::size_t> offsetsOf(const QMimeData* mime) const;
 
     AppModel& model_;

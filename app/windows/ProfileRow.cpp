@@ -15,8 +15,13 @@ namespace quorvel {
 namespace {
 
 const QColor badgeGreen(0x2e, 0xa0, 0x43);
-constexpr int symbolSize = 20;
 constexpr int symbolColumn = 26;
+// The symbol at the size of a title-3 text.
+constexpr qreal symbolScale = 1.25;
+
+int symbolSize() {
+    return qRound(QFontMetricsF(ViewStyle::headlineFont()).height() * symbolScale);
+}
 
 QLabel* makeBadge(QWidget* parent) {
     auto* badge = new QLabel(UiText::text("Now"), parent);
@@ -26,14 +31,18 @@ QLabel* makeBadge(QWidget* parent) {
     QFont font = ViewStyle::captionFont();
     font.setWeight(QFont::DemiBold);
     badge->setFont(font);
-    QColor fill = badgeGreen;
+    return badge;
+}
+
+// The badge's text in `text` on a capsule of the same colour, faint.
+void paintBadge(QLabel* badge, const QColor& text) {
+    QColor fill = text;
     fill.setAlphaF(0.2f);
-    const int radius = (QFontMetrics(font).height() + 4) / 2;
+    const int radius = (QFontMetrics(badge->font()).height() + 4) / 2;
     badge->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: %3px;"
                                         " padding: 2px 6px; }")
-                             .arg(badgeGreen.name(), fill.name(QColor::HexArgb))
+                             .arg(text.name(), fill.name(QColor::HexArgb))
                              .arg(radius));
-    return badge;
 }
 
 }  // namespace
@@ -47,29 +56,49 @@ ProfileRow::ProfileRow(const Profile& profile, bool isCurrent, QWidget* parent)
     row->setContentsMargins(4, 4, 4, 4);
     row->setSpacing(10);
 
-    auto* symbol = new SymbolImage(QString::fromStdString(profile.symbol), symbolSize, this);
-    symbol->setObjectName(QStringLiteral("symbol"));
-    symbol->setFixedWidth(symbolColumn);
-    row->addWidget(symbol, 0, Qt::AlignVCenter);
+    symbol_ = new SymbolImage(QString::fromStdString(profile.symbol), symbolSize(), this);
+    symbol_->setObjectName(QStringLiteral("symbol"));
+    symbol_->setFixedWidth(qMax(symbolColumn, symbol_->sizeHint().width()));
+    row->addWidget(symbol_, 0, Qt::AlignVCenter);
 
     auto* lines = new QVBoxLayout;
     lines->setSpacing(2);
-    auto* title = new OneLineLabel(name, this);
-    title->setObjectName(QStringLiteral("name"));
-    title->setFont(ViewStyle::headlineFont());
-    lines->addWidget(title);
-    auto* caption = PlainText::label(
+    name_ = new OneLineLabel(name, this);
+    name_->setObjectName(QStringLiteral("name"));
+    name_->setFont(ViewStyle::headlineFont());
+    lines->addWidget(name_);
+    caption_ = PlainText::label(
         UiText::withCount("%lld apps and folders", profile.layout.itemCount()), this);
-    caption->setObjectName(QStringLiteral("caption"));
-    caption->setFont(ViewStyle::captionFont());
-    ViewStyle::setTextColour(caption, ViewStyle::secondary(palette()));
-    lines->addWidget(caption);
+    caption_->setObjectName(QStringLiteral("caption"));
+    caption_->setFont(ViewStyle::captionFont());
+    lines->addWidget(caption_);
     row->addLayout(lines, 1);
 
     if (isCurrent) {
         badge_ = makeBadge(this);
         row->addWidget(badge_, 0, Qt::AlignVCenter);
     }
+    showColours();
+}
+
+void ProfileRow::setSelected(bool selected) {
+    if (selected_ == selected) return;
+    selected_ = selected;
+    showColours();
+}
+
+void ProfileRow::showColours() {
+    // On the selection colour only the highlighted-text colour reads well; the parts keep
+    // their ranks through opacity.
+    const QPalette& colours = palette();
+    const QColor selectedText = colours.color(QPalette::HighlightedText);
+    QColor faded = selectedText;
+    faded.setAlphaF(0.8f);
+    ViewStyle::setTextColour(name_, selected_ ? selectedText : ViewStyle::primary(colours));
+    ViewStyle::setTextColour(caption_, selected_ ? faded : ViewStyle::secondary(colours));
+    symbol_->setTint(ViewStyle::accent(colours));
+    symbol_->setSelected(selected_);
+    if (badge_) paintBadge(badge_, selected_ ? selectedText : badgeGreen);
 }
 
 }  // namespace quorvel

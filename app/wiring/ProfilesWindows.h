@@ -2,14 +2,13 @@
 
 namespace quorvel {
 
+class AppModel;
 class WindowRegistry;
 
 // Plugs the profiles window and the application's menus into the window opener: the "main"
 // window gets the profiles window's content, and every window the opener makes gets the menu
-// bar of the application's commands. Touches neither the model nor any widget, so it may run
-// before the application object exists; both are made on the first window's open.
-void installProfilesWindows(WindowRegistry& registry);
-// The same for the application's registry.
-void installProfilesWindows();
+// bar of the application's commands. Touches no widget: the content is made on the window's
+// first open, over `model`, which must outlive the registry's windows.
+void installProfilesWindows(WindowRegistry& registry, AppModel& model);
 
 }  // namespace quorvel

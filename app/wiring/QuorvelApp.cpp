@@ -7,23 +7,38 @@
 #include <QStandardPaths>
 #include <cstdio>
 
+#include "app/bars/BarController.h"
+#include "app/guide/GuideWindows.h"
 #include "app/model/AppModel.h"
+#include "app/model/QtClock.h"
 #include "app/model/ThreadFileWorker.h"
+#include "app/model/UserDefaults.h"
 #include "app/panel/MenuBarExtra.h"
 #include "app/panel/TrayBadge.h"
 #include "app/ports/DialogConfirmer.h"
 #include "app/ports/DialogFileChooser.h"
 #include "app/ports/WorkspaceFileViewer.h"
+#include "app/scroll/DockScrollController.h"
+#include "app/scroll/ScrollToSwitch.h"
+#include "app/settings/DisplaySettings.h"
+#include "app/settings/SettingsTabStore.h"
+#include "app/settings/SettingsWindow.h"
 #include "app/shell/ActivationState.h"
 #include "app/shell/AppDelegate.h"
 #include "app/shell/AppWindows.h"
 #include "app/shell/SingleInstance.h"
 #include "app/shell/UnixSignals.h"
+#include "app/shell/WindowRegistry.h"
 #include "app/views/Configuration.h"
 #include "app/views/TileIcon.h"
+#include "app/wiring/ProfilesWindows.h"
 #include "platform/IconTheme.h"
+#include "platform/PointerState.h"
+#include "platform/QtScreenSource.h"
 #include "platform/SessionWindowFocus.h"
 #include "platform/SystemWorkspace.h"
+#include "platform/X11DockPlace.h"
+#include "platform/X11WindowScanner.h"
 #include "update-banner/UpdateBanner.h"
 #include "update-banner/UpdateBannerBundle.h"
 #include "updater/StandardUserDriver.h"
@@ -49,15 +64,28 @@ QString& relaunchPath() {
     return path;
 }
 
+// The model over the system's services, on the system clock.
+std::unique_ptr<AppModel> makeModel() {
+    auto clock = std::make_shared<QtClock>();
+    ModelPorts ports;
+    ports.clock = clock;
+    return std::make_unique<AppModel>(AppModel::systemServices(clock), ports);
+}
+
 }  // namespace
 
 QuorvelApp::QuorvelApp(QObject* parent)
-    : QObject(parent), model_(AppModel::shared()), windows_(AppWindows::shared()) {
+    : QObject(parent),
+      ownedModel_(makeModel()),
+      model_(*ownedModel_),
+      windows_(AppWindows::shared()) {
+    AppModel::setShared(&model_);
     // Closing the last window never quits: the application lives on in the tray.
     QApplication::setQuitOnLastWindowClosed(false);
     IconTheme::ensure();
     TileIcon::installSystemIcons();
 
+    // The model's ports.
     ModelPorts ports;
     ports.confirmer = std::make_shared<DialogConfirmer>();
     ports.fileChooser = std::make_shared<DialogFileChooser>(ActivationState::shared());
@@ -69,6 +97,8 @@ QuorvelApp::QuorvelApp(QObject* parent)
     ports.windowOpener = std::shared_ptr<WindowOpener>(&windows_, [](WindowOpener*) {});
     model_.setPorts(ports);
 
+    // Start-up and quit, the tray icon and its panel.
+    makeBars();
     delegate_ =
         std::make_unique<AppDelegate>(model_, windows_, ActivationState::shared(),
                                       model_.ports().clock, [this] { return &workspace(); });
@@ -76,9 +106,12 @@ QuorvelApp::QuorvelApp(QObject* parent)
     actions.openWindow = [this](const QString& id) { windows_.openAppWindow(id); };
     actions.quit = [] { QCoreApplication::quit(); };
     extra_ = std::make_unique<MenuBarExtra>(model_, actions);
+
+    // The update banner; the updater itself is made at launch.
     badge_ = std::make_unique<TrayBadge>(extra_->trayIcon());
     banner_ = std::make_unique<UpdateBanner>(*badge_, UpdateBannerBundle::localization());
     UpdateBanner::setShared(banner_.get());
+    makeScrollingAndSettings();
 
     connect(qApp, &QCoreApplication::aboutToQuit, this,
             [this] { delegate_->applicationWillTerminate(); });
@@ -87,6 +120,13 @@ QuorvelApp::QuorvelApp(QObject* parent)
 QuorvelApp::~QuorvelApp() {
     Updater::setShared(nullptr);
     UpdateBanner::setShared(nullptr);
+    AppModel::setShared(nullptr);
+}
+
+void QuorvelApp::installWindows() {
+    WindowRegistry& registry = WindowRegistry::shared();
+    installProfilesWindows(registry, model_);
+    installGuideWindows(registry, windows_, model_, [this]() -> Workspace& { return workspace(); });
 }
 
 void QuorvelApp::relaunchAfterQuit(const QString& executable) {
@@ -105,7 +145,9 @@ Updater& QuorvelApp::updater() {
             QStringLiteral("/updates");
         configuration.relaunch = &QuorvelApp::relaunchAfterQuit;
         network_ = std::make_unique<QNetworkAccessManager>();
-        updateSettings_ = std::make_unique<QSettings>();
+        updateSettings_ =
+            std::make_unique<QSettings>(QString::fromLatin1(UserDefaults::organisation),
+                                        QString::fromLatin1(UserDefaults::application));
         auto standard = std::make_unique<StandardUserDriver>(
             UpdateBanner::appName(), UpdateBanner::appVersion(), banner_->texts());
         updateController_ = std::make_unique<UpdateBannerController>(
@@ -114,6 +156,42 @@ Updater& QuorvelApp::updater() {
         Updater::setShared(updater_.get());
     }
     return *updater_;
+}
+
+void QuorvelApp::makeBars() {
+    const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
+    dockPlace_ = std::make_unique<X11DockPlace>([this] { return model_.current(); }, x11);
+    // Without the Dock's window its strip comes from the live Dock's preferences.
+    connect(&model_, &AppModel::currentChanged, dockPlace_.get(), &X11DockPlace::refresh);
+    screens_ = std::make_unique<QtScreenSource>(*dockPlace_);
+    windowScanner_ = X11WindowScanner::forSession();
+    pointer_ = PointerState::forSession();
+    bars_ = std::make_unique<BarController>(
+        model_, BarController::Services{*screens_, *windowScanner_, *pointer_, nullptr});
+    BarController::setShared(bars_.get());
+}
+
+void QuorvelApp::makeScrollingAndSettings() {
+    scrolling_ = std::make_unique<ScrollToSwitch>(model_, ScrollToSwitch::from(*screens_, *bars_));
+    DockScrollController& controller = scrolling_->controller();
+    ModelPorts ports;
+    // The controller lives as long as the application; the model does not own it.
+    ports.restartListener =
+        std::shared_ptr<DockRestartListener>(&controller, [](DockRestartListener*) {});
+    model_.setPorts(ports);
+    delegate_->setLaunchSteps([&controller] { controller.launch(); });
+
+    tabStore_ = std::make_unique<SettingsTabStore>();
+    installSettingsWindow(WindowRegistry::shared(), [this, &controller] {
+        auto displays = [this]() -> QWidget* {
+            BarController& bars = *bars_;
+            return new DisplaySettings({model_, bars.state(), *tabStore_, windows_, [&bars] {
+                                            bars.refreshDisplays();
+                                            bars.sync();
+                                        }});
+        };
+        return SettingsView::Tabs{model_, *tabStore_, windows_, &controller, displays};
+    });
 }
 
 Workspace& QuorvelApp::workspace() {
@@ -146,9 +224,9 @@ void QuorvelApp::endOnSignals() {
 
 int QuorvelApp::main(int argc, char** argv) {
     QApplication application(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Quorvel"));
-    QApplication::setApplicationName(QStringLiteral("Quorvel"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Quorvel"));
+    QApplication::setOrganizationName(QString::fromLatin1(UserDefaults::organisation));
+    // No display name: Qt would add it to every window title, and each window has its own.
+    QApplication::setApplicationName(QString::fromLatin1(UserDefaults::application));
     QApplication::setApplicationVersion(QStringLiteral(QUORVEL_VERSION));
 
     int status = 0;
@@ -162,6 +240,7 @@ int QuorvelApp::main(int argc, char** argv) {
         endOnSignals();
 
         QuorvelApp app;
+        app.installWindows();
         app.listen(instance);
         app.launch();
         status = application.exec();

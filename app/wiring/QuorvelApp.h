@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QNetworkAccessManager;
@@ -11,6 +12,13 @@ namespace quorvel {
 
 class AppDelegate;
 class AppModel;
+class BarController;
+class ScrollToSwitch;
+class SettingsTabStore;
+class PointerState;
+class ScreenSource;
+class WindowScanner;
+class X11DockPlace;
 class AppWindows;
 class MenuBarExtra;
 class SingleInstance;
@@ -21,9 +29,16 @@ class UpdateBannerController;
 class Updater;
 class Workspace;
 
-// The application: the shared model with the real ports installed (alerts, file dialogs, the
-// file manager, the window opener), the tray icon with its panel, and the delegate. Made once
-// the application object exists; main() is the whole program.
+// The composition root: the one place that builds the application. It makes the system's
+// services once (one locator for the model and the switcher), the model with its real ports
+// (alerts, file dialogs, the file manager, the window opener), the windows the opener makes,
+// the tray icon with its panel, the update layer and the delegate, and hands each its
+// dependencies. The shared instances (`AppModel::shared()`, `Updater::shared()`,
+// `UpdateBanner::shared()`) are accessors to objects it owns. Made once the application object
+// exists; main() is the whole program.
+//
+// A new subsystem plugs in here: its objects become members, made in the constructor's section
+// for it (or on first use, as the workspace and the updater are) and started in launch().
 class QuorvelApp : public QObject {
     Q_OBJECT
 
@@ -31,6 +46,10 @@ public:
     explicit QuorvelApp(QObject* parent = nullptr);
     ~QuorvelApp() override;
 
+    // Registers the windows the opener makes: the profiles window with the application's menus,
+    // the welcome and help windows. Once per process: the program does it, tests that need those
+    // windows do.
+    void installWindows();
     // Shows the tray icon and runs the start-up sequence; without a tray, opens the profiles
     // window so the user has a way in.
     void launch();
@@ -41,6 +60,8 @@ public:
     AppDelegate& delegate() const { return *delegate_; }
     MenuBarExtra& menuBarExtra() const { return *extra_; }
     AppWindows& windows() const { return windows_; }
+    BarController& bars() const { return *bars_; }
+    ScreenSource& screens() const { return *screens_; }
     UpdateBanner& updateBanner() const { return *banner_; }
     // Made at launch: starts the update layer and its daily checks.
     Updater& updater();
@@ -59,12 +80,26 @@ public:
     static int main(int argc, char** argv);
 
 private:
+    std::unique_ptr<AppModel> ownedModel_;
+    void makeBars();
+    // Scrolling over the Dock (its launch step runs with the delegate's) and the settings window.
+    void makeScrollingAndSettings();
+
     AppModel& model_;
     AppWindows& windows_;
     std::unique_ptr<WindowFocus> focus_;
     std::unique_ptr<Workspace> workspace_;  // made on first use
+    // The rows above the Dock and the display bars, with the screens, the Dock's place, the
+    // window list and the pointer they read.
+    std::unique_ptr<X11DockPlace> dockPlace_;
+    std::unique_ptr<ScreenSource> screens_;
+    std::unique_ptr<WindowScanner> windowScanner_;
+    std::unique_ptr<PointerState> pointer_;
+    std::unique_ptr<BarController> bars_;
     std::unique_ptr<AppDelegate> delegate_;
     std::unique_ptr<MenuBarExtra> extra_;
+    std::unique_ptr<ScrollToSwitch> scrolling_;
+    std::unique_ptr<SettingsTabStore> tabStore_;
     std::unique_ptr<TrayBadge> badge_;
     std::unique_ptr<UpdateBanner> banner_;
     std::unique_ptr<QNetworkAccessManager> network_;

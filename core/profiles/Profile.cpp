@@ -14,9 +14,6 @@ namespace quorvel {
 
 namespace {
 
-// Seconds between the Unix epoch and 2001-01-01 00:00:00 UTC.
-constexpr double referenceDateOffset = 978307200.0;
-
 bool isLineBreak(UChar32 c) {
     return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029;
 }
@@ -40,11 +37,6 @@ void forEachScalar(std::string_view text, Visit visit) {
 }
 
 }  // namespace
-
-ReferenceDate referenceDateNow() {
-    auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
-    return std::chrono::duration<double>(sinceEpoch).count() - referenceDateOffset;
-}
 
 const std::vector<std::string>& Profile::symbols() {
     static const std::vector<std::string> names = {

@@ -8,16 +8,12 @@
 #include <vector>
 
 #include "core/dock/DockLayout.h"
+#include "core/profiles/ReferenceDate.h"
 #include "core/profiles/Uuid.h"
 
 namespace quorvel {
 
 class JsonOutput;
-
-// Seconds since 2001-01-01 00:00:00 UTC, the form every date of a profile takes.
-using ReferenceDate = double;
-// The current time in that form; callers that need a testable time take a clock instead.
-ReferenceDate referenceDateNow();
 
 // One saved set-up of the Dock.
 struct Profile {

@@ -1,16 +1,19 @@
 #include "core/switching/BackupShelf.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
+#include <span>
+#include <string>
+#include <string_view>
 #include <system_error>
+#include <vector>
 
+#include "base/Files.h"
 #include "core/dock/PlistCoding.h"
 
 namespace quorvel {
@@ -18,26 +21,6 @@ namespace quorvel {
 namespace fs = std::filesystem;
 
 namespace {
-
-[[noreturn]] void fail(const char* what, const fs::path& path, int error) {
-    throw fs::filesystem_error(what, path, std::error_code(error, std::generic_category()));
-}
-
-[[noreturn]] void fail(const char* what, const fs::path& from, const fs::path& to, int error) {
-    throw fs::filesystem_error(what, from, to, std::error_code(error, std::generic_category()));
-}
-
-fs::path dataHome() {
-    // A relative XDG_DATA_HOME is invalid and ignored, as the base-directory rules say.
-    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data == '/') return data;
-    const char* home = std::getenv("HOME");
-    if (!home || !*home) {
-        const passwd* entry = getpwuid(getuid());
-        home = entry ? entry->pw_dir : nullptr;
-    }
-    if (!home || !*home) fail("no home folder for the data folder", fs::path(), ENOENT);
-    return fs::path(home) / ".local" / "share";
-}
 
 std::string stamp(std::chrono::system_clock::time_point now) {
     std::time_t seconds =
@@ -47,18 +30,6 @@ std::string stamp(std::chrono::system_clock::time_point now) {
     char text[64];
     std::size_t length = std::strftime(text, sizeof text, "%Y-%m-%d at %H.%M.%S", &local);
     return std::string(text, length);
-}
-
-void writeAll(int fd, const std::vector<std::uint8_t>& bytes, const fs::path& file) {
-    const std::uint8_t* at = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, at, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) fail("cannot write the backup", file, n < 0 ? errno : EIO);
-        at += n;
-        left -= static_cast<std::size_t>(n);
-    }
 }
 
 bool taken(const fs::path& file) {
@@ -72,7 +43,7 @@ BackupShelf::BackupShelf(fs::path folder, FileDate fileDate)
     : folder_(std::move(folder)), fileDate_(std::move(fileDate)) {}
 
 BackupShelf BackupShelf::inApplicationSupport(const std::string& folder) {
-    fs::path data = dataHome();
+    const fs::path data = files::dataHome();
     fs::create_directories(data);
     return BackupShelf(data / folder / std::string(folderName));
 }
@@ -107,29 +78,11 @@ bool BackupShelf::hasOriginal() const {
 
 fs::path BackupShelf::publish(const std::string& name, const DomainDictionary& domain) const {
     std::vector<std::uint8_t> bytes = PlistCoding::xmlData(domain);
-    fs::create_directories(folder_);
-    fs::path target = folder_ / name;
-
-    // The whole file is written under a name that is never listed, then linked to its name:
-    // link() never replaces a file, and nobody ever sees half a backup under the real name.
-    std::string temporary = (folder_ / ".quorvel-backup-XXXXXX").string();
-    int fd = ::mkstemp(temporary.data());
-    if (fd < 0) fail("cannot create a backup file", fs::path(temporary), errno);
-    try {
-        writeAll(fd, bytes, temporary);
-        if (::fsync(fd) != 0) fail("cannot write the backup", temporary, errno);
-        int closed = ::close(fd);
-        fd = -1;
-        if (closed != 0) fail("cannot write the backup", temporary, errno);
-        if (::link(temporary.c_str(), target.c_str()) != 0) {
-            fail("cannot save the backup", temporary, target, errno);
-        }
-    } catch (...) {
-        if (fd >= 0) ::close(fd);
-        ::unlink(temporary.c_str());
-        throw;
-    }
-    ::unlink(temporary.c_str());
+    const fs::path target = folder_ / name;
+    // Nobody ever sees half a backup under its name, and a backup never replaces another.
+    files::publish(target,
+                   std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                   "cannot save the backup");
     return target;
 }
 
@@ -149,23 +102,9 @@ fs::path BackupShelf::save(const DomainDictionary& domain, DockBackup::Kind kind
 }
 
 DomainDictionary BackupShelf::load(const fs::path& file) const {
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) fail("cannot open the backup", file, errno);
-    std::vector<std::uint8_t> bytes;
-    std::uint8_t buffer[1 << 16];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            int error = errno;
-            ::close(fd);
-            fail("cannot read the backup", file, error);
-        }
-        if (n == 0) break;
-        bytes.insert(bytes.end(), buffer, buffer + n);
-    }
-    ::close(fd);
-    return PlistCoding::domain(bytes);
+    const std::string bytes = files::readWhole(file, "cannot read the backup");
+    return PlistCoding::domain(
+        std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
 }
 
 std::vector<DockBackup> BackupShelf::list() const {

@@ -15,6 +15,7 @@
 #include "platform/BundleDirectory.h"
 #include "platform/SymbolIcons.h"
 #include "platform/SystemFileIcons.h"
+#include "platform/X11Atoms.h"
 
 namespace quorvel {
 
@@ -30,16 +31,6 @@ const QColor foreground(30, 30, 32);
 QString localPath(const std::optional<Url>& url) {
     if (!url || !url->isFileUrl()) return {};
     return QString::fromStdString(url->standardizedPath());
-}
-
-xcb_atom_t atom(xcb_connection_t* connection, const char* name) {
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(qstrlen(name)), name),
-        nullptr);
-    if (!reply) return XCB_ATOM_NONE;
-    const xcb_atom_t value = reply->atom;
-    free(reply);
-    return value;
 }
 
 }  // namespace
@@ -141,12 +132,12 @@ void DockWindow::setX11Properties(const std::array<quint32, 12>& strut, bool res
     xcb_connection_t* connection = x11->connection();
     const xcb_window_t window = static_cast<xcb_window_t>(winId());
 
-    const xcb_atom_t type = atom(connection, "_NET_WM_WINDOW_TYPE");
-    const xcb_atom_t dock = atom(connection, "_NET_WM_WINDOW_TYPE_DOCK");
+    const xcb_atom_t type = X11Atoms::intern(connection, "_NET_WM_WINDOW_TYPE");
+    const xcb_atom_t dock = X11Atoms::intern(connection, "_NET_WM_WINDOW_TYPE_DOCK");
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, type, XCB_ATOM_ATOM, 32, 1,
                         &dock);
-    const xcb_atom_t partial = atom(connection, "_NET_WM_STRUT_PARTIAL");
-    const xcb_atom_t plain = atom(connection, "_NET_WM_STRUT");
+    const xcb_atom_t partial = X11Atoms::intern(connection, "_NET_WM_STRUT_PARTIAL");
+    const xcb_atom_t plain = X11Atoms::intern(connection, "_NET_WM_STRUT");
     if (reserves) {
         xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, partial, XCB_ATOM_CARDINAL,
                             32, 12, strut.data());

@@ -19,6 +19,8 @@ public:
 
     // Places the window and, on X11, marks it as a dock and reserves its strip.
     void place();
+    // Whether the layout asks the Dock to hide itself ("autohide").
+    bool hidesItself() const { return layout_.autohide(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

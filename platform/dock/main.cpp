@@ -55,7 +55,8 @@ int main(int argc, char** argv) {
 
     quorvel::DockWindow window(readLayout(preferencesFile()));
     window.place();
-    window.show();
+    // A Dock that hides itself stays unmapped: it reserves nothing and does not show.
+    if (!window.hidesItself()) window.show();
     // A window manager may only take the type and strut once the window is mapped.
     window.place();
 

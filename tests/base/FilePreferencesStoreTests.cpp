@@ -137,6 +137,24 @@ TEST_F(FilePreferencesStoreTest, ChangesShowAtOnceAndLastOnlyOnceSynchronised) {
     EXPECT_EQ(entries(preferencesFolder()), std::vector<fs::path>{"com.apple.dock.plist"});
 }
 
+TEST_F(FilePreferencesStoreTest, AWrittenFileKeepsItsPermissionsAndANewOneIsTheUsersOwn) {
+    PlistNode set = dictionaryOf({{"tilesize", plist_new_uint(50)}});
+    store.setMultiple(set.get(), {}, domain);
+    ASSERT_TRUE(store.synchronize(domain));
+    EXPECT_EQ(fs::status(dockFile()).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+
+    fs::permissions(dockFile(),
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                        fs::perms::others_read,
+                    fs::perm_options::replace);
+    store.setMultiple(set.get(), {}, domain);
+    ASSERT_TRUE(store.synchronize(domain));
+    EXPECT_EQ(fs::status(dockFile()).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                  fs::perms::others_read);
+}
+
 TEST_F(FilePreferencesStoreTest, UnsavedChangesShowInTheKeysAndValues) {
     PlistNode stored = dictionaryOf(
         {{"zeta", plist_new_uint(1)}, {"alpha", plist_new_uint(2)}, {"mid", plist_new_uint(3)}});

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/model/UserDefaults.h"
 #include "core/switching/BackupShelf.h"
 #include "core/switching/Quorveler.h"
 #include "tests/support/TestEnvironment.h"
@@ -16,7 +17,7 @@ namespace quorvel::test {
 namespace {
 
 QSettings userDefaults() {
-    return QSettings(QStringLiteral("Quorvel"), QStringLiteral("Quorvel"));
+    return UserDefaults::open();
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
+#include <QImage>
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
 
+#include "app/guide/GuideFonts.h"
 #include "app/guide/GuideWindows.h"
 #include "app/guide/HelpView.h"
 #include "app/guide/WelcomeView.h"
@@ -11,6 +14,9 @@
 #include "app/shell/AppDelegate.h"
 #include "app/shell/AppWindows.h"
 #include "app/shell/WindowRegistry.h"
+#include "app/views/ProminentButton.h"
+#include "platform/IconTheme.h"
+#include "platform/SymbolIcons.h"
 #include "tests/guide/GuideTestSupport.h"
 #include "tests/support/ManualClock.h"
 
@@ -49,6 +55,18 @@ struct Launch {
     AppDelegate delegate;
 };
 
+// The box around the pixels of `image` that `inside` accepts.
+template <typename Inside>
+QRect extent(const QImage& image, Inside inside) {
+    QRect box;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (inside(image.pixelColor(x, y))) box |= QRect(x, y, 1, 1);
+        }
+    }
+    return box;
+}
+
 class WelcomeWindowTest : public GuideFixture {
 public:
     std::unique_ptr<Launch> launch() { return std::make_unique<Launch>(*this, *workspace_); }
@@ -70,7 +88,15 @@ TEST_F(WelcomeWindowTest, TheGuideWindowsHaveTheirTitlesAndSizes) {
 }
 
 TEST_F(WelcomeWindowTest, TheEntryRegistersBothWindowsInTheSharedRegistry) {
-    installGuideWindows();
+    // As the application does: the help window reaches the workspace only when it is made.
+    const std::unique_ptr<AppModel> model = makeModel();
+    int workspaceUses = 0;
+    installGuideWindows(WindowRegistry::shared(), AppWindows::shared(), *model,
+                        [&]() -> Workspace& {
+                            ++workspaceUses;
+                            return *workspace_;
+                        });
+    EXPECT_EQ(workspaceUses, 0);
     const WindowRegistry& registry = WindowRegistry::shared();
     EXPECT_EQ(str(registry.spec(welcome).title), "Welcome to Quorvel");
     EXPECT_EQ(str(registry.spec(help).title), "Quorvel Help");
@@ -78,6 +104,7 @@ TEST_F(WelcomeWindowTest, TheEntryRegistersBothWindowsInTheSharedRegistry) {
     EXPECT_NE(qobject_cast<WelcomeView*>(welcomeContent.get()), nullptr);
     std::unique_ptr<QWidget> helpContent(registry.spec(help).makeContent());
     EXPECT_NE(qobject_cast<HelpView*>(helpContent.get()), nullptr);
+    EXPECT_EQ(workspaceUses, 1);
 }
 
 TEST_F(WelcomeWindowTest, FirstLaunchOpensTheWelcomeWindow) {
@@ -119,6 +146,43 @@ TEST_F(WelcomeWindowTest, ReturnChoosesGetStarted) {
     EXPECT_FALSE(first->shows(welcome));
     EXPECT_TRUE(first->shows(profiles));
     EXPECT_FALSE(first->shows(help));
+}
+
+// The rows' symbols fill their title-2 size in the accent colour; "Get Started" is the
+// window's prominent button.
+TEST_F(WelcomeWindowTest, RowSymbolsAreAccentTitleSizedAndGetStartedIsProminent) {
+    // The desktop's icon theme, whose pictures of a symbol come in fixed sizes.
+    IconTheme::ensure();
+    auto first = launch();
+    WelcomeView* view = first->welcomeView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
+    auto* getStarted = qobject_cast<ProminentButton*>(view->getStartedButton());
+    ASSERT_NE(getStarted, nullptr);
+    EXPECT_TRUE(getStarted->isDefault());
+
+    // A symbol in a text style stands as tall as the style's lines.
+    const int size = QFontMetrics(GuideFonts::title2Font()).height();
+    const QColor accent = view->palette().color(QPalette::Highlight);
+    const QList<QWidget*> symbols = view->findChildren<QWidget*>("welcomeRowSymbol");
+    const std::vector<WelcomeView::Row> rows = WelcomeView::rows();
+    ASSERT_EQ(symbols.size(), 3);
+    for (int index = 0; index < 3; ++index) {
+        QWidget* symbol = symbols[index];
+        const QImage picture =
+            view->grab(QRect(symbol->mapTo(view, QPoint(0, 0)), symbol->size())).toImage();
+        const QRect drawn = extent(picture, [&](QColor pixel) {
+            return std::abs(pixel.red() - accent.red()) < 40 &&
+                   std::abs(pixel.green() - accent.green()) < 40 &&
+                   std::abs(pixel.blue() - accent.blue()) < 40;
+        });
+        // The same symbol as the theme draws it at the size of the style's lines.
+        const QImage reference = SymbolIcons::icon(rows[index].symbol).pixmap(size, size).toImage();
+        const QRect expected = extent(reference, [](QColor pixel) { return pixel.alpha() > 100; });
+        EXPECT_GE(drawn.height(), expected.height() * 9 / 10)
+            << str(rows[index].symbol) << " drawn " << drawn.height() << " of "
+            << expected.height();
+    }
 }
 
 TEST_F(WelcomeWindowTest, HelpOpensTheHelpWindowAndTheWelcomeWindowStays) {

@@ -61,8 +61,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PackageLocalizationTest, LanguageCodeOfLocaleIdentifiers) {
     const std::pair<QString, QString> cases[] = {
-        {"es-419", "es"}, {"en_GB", "en"}, {"pt-BR", "pt"},     {"es", "es"},
-        {"Base", "Base"}, {"", ""},        {"zh-Hans-CN", "zh"}};
+        {"es-419", "es"},
+        {"en_GB", "en"},
+        {"pt-BR", "pt"},
+        {"es", "es"},
+        {"Base", "Base"},
+        {"", ""},
+        {"zh-Hans-CN", "zh"},
+        // languages Qt does not know keep their language part
+        {"zz-ZZ", "zz"},
+        {"zz_ZZ", "zz"},
+        {"x-klingon", "x"},
+        {"zz", "zz"}};
     for (const auto& [identifier, code] : cases) {
         EXPECT_EQ(PackageLocalization::languageCode(identifier), code) << identifier.toStdString();
     }

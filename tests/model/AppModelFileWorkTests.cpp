@@ -10,6 +10,7 @@
 
 #include "app/model/ThreadFileWorker.h"
 #include "tests/model/ModelTestSupport.h"
+#include "tests/support/TestEnvironment.h"
 
 namespace quorvel::test {
 namespace {
@@ -119,6 +120,8 @@ TEST_F(AppModelFileWorkTest, TheDebouncedSaveIsWrittenByTheWorkerAndQuitWaitsFor
 }
 
 TEST(ThreadFileWorker, RunsOnePieceAtATimeInOrderAndHandsTheFollowUpsBack) {
+    // The follow-ups need an event loop's thread to be handed to.
+    ensureTestEnvironment(TestApplication::core);
     ThreadFileWorker worker;
     std::mutex mutex;
     std::vector<int> started, finished;

@@ -2,7 +2,6 @@
 
 #include <QSignalSpy>
 
-#include "app/model/DockScrollController.h"
 #include "core/switching/DockPreferencesError.h"
 #include "core/switching/QuorvelError.h"
 #include "tests/model/ModelTestSupport.h"
@@ -313,20 +312,6 @@ TEST(AppModelMessageTest, EachErrorHasItsSentence) {
               "switches.");
     EXPECT_EQ(str(AppModel::message(std::runtime_error("Disk full"))),
               "Quorvel couldn’t change the Dock: Disk full.");
-}
-
-TEST(DockScrollControllerTest, RestartIsNotedOnlyOnceStarted) {
-    DockScrollController controller;
-    controller.noteDockRestart();
-    EXPECT_FALSE(controller.lastDockRestart());
-    controller.setStarted(true);
-    const auto before = std::chrono::steady_clock::now();
-    controller.noteDockRestart();
-    ASSERT_TRUE(controller.lastDockRestart());
-    EXPECT_GE(*controller.lastDockRestart(), before);
-    const auto first = *controller.lastDockRestart();
-    controller.noteDockRestart();
-    EXPECT_GE(*controller.lastDockRestart(), first);
 }
 
 }  // namespace

@@ -21,7 +21,6 @@ protected:
         folder = fs::path(dir.path().toStdString());
         environment.set("QUORVEL_APPLICATIONS_PATH", (folder / "Applications").string());
     }
-    void TearDown() override { SystemLocator::setIconSource({}); }
 
     EnvironmentGuard environment;
 
@@ -66,60 +65,6 @@ TEST_F(SystemLocatorTest, AppURLFindsTheBundleWithTheIdentifier) {
     EXPECT_EQ(url->path(), bundle.string());
     EXPECT_FALSE(locator.appURL("com.example.nobody"));
     EXPECT_FALSE(locator.appURL(""));
-}
-
-TEST_F(SystemLocatorTest, NoIconWithoutAnExistingLocalFile) {
-    int made = 0;
-    SystemLocator::setIconSource([&](const QString&) {
-        ++made;
-        return QVariant(made);
-    });
-    const DockTile web(
-        PlistValue::dictionary(
-            {{"tile-type", PlistValue::string("url-tile")},
-             {"tile-data",
-              PlistValue::dictionary(
-                  {{"label", PlistValue::string("Site")},
-                   {"url", PlistValue::dictionary(
-                               {{"_CFURLString", PlistValue::string("https://example.com/")},
-                                {"_CFURLStringType", PlistValue::integer(15)}})}})}}),
-        0);
-    const DockTile spacer(DockTile::spacer(false), 0);
-    EXPECT_FALSE(SystemLocator::icon(web));
-    EXPECT_FALSE(SystemLocator::icon(spacer));
-    EXPECT_FALSE(SystemLocator::icon(tileAt(folder / "Moved Away.app")));
-    EXPECT_EQ(made, 0);
-}
-
-TEST_F(SystemLocatorTest, IconIsMadeOncePerPathAndKeptForTheRun) {
-    int made = 0;
-    SystemLocator::setIconSource([&](const QString& path) {
-        ++made;
-        return QVariant(path + QString::number(made));
-    });
-    const fs::path file = makeFile("Report.txt", "first");
-    const auto first = SystemLocator::icon(tileAt(file));
-    const auto second = SystemLocator::icon(tileAt(file));
-    ASSERT_TRUE(first && second);
-    EXPECT_EQ(*first, *second);
-    EXPECT_EQ(made, 1);
-
-    // Another file at the same path keeps the first icon; a removed one has none at once.
-    fs::remove(file);
-    makeFile("Report.txt", "second, longer");
-    EXPECT_EQ(SystemLocator::icon(tileAt(file)), first);
-    EXPECT_EQ(made, 1);
-    fs::remove(file);
-    EXPECT_FALSE(SystemLocator::icon(tileAt(file)));
-}
-
-TEST_F(SystemLocatorTest, WithoutIconSourceTheIconIsEmptyAndNotKept) {
-    const fs::path file = makeFile("Early.txt");
-    const auto early = SystemLocator::icon(tileAt(file));
-    ASSERT_TRUE(early);
-    EXPECT_FALSE(early->isValid());
-    SystemLocator::setIconSource([](const QString&) { return QVariant(7); });
-    EXPECT_EQ(SystemLocator::icon(tileAt(file)), QVariant(7));
 }
 
 }  // namespace

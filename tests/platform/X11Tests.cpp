@@ -119,6 +119,13 @@ public:
         std::free(reply);
         return rect;
     }
+    bool viewable(xcb_window_t window) {
+        xcb_get_window_attributes_reply_t* reply = xcb_get_window_attributes_reply(
+            connection_, xcb_get_window_attributes(connection_, window), nullptr);
+        const bool shown = reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+        std::free(reply);
+        return shown;
+    }
     QSize screenSize() const {
         return {ewmh_.screens[screenNumber_]->width_in_pixels,
                 ewmh_.screens[screenNumber_]->height_in_pixels};
@@ -168,7 +175,7 @@ TEST_F(X11Test, readsTheActiveWindowsOwnerAndActivatesAProcesssWindow_x11) {
     x_.setActive(XCB_NONE);
 }
 
-TEST_F(X11Test, theStandInDockIsADockWindowAtItsEdgeReservingItsStrip_x11) {
+TEST_F(X11Test, theStandInDockIsADockWindowAtItsEdgeReservingItsStripOrHidesItself_x11) {
     struct Case {
         const char* orientation;
         bool autohide;
@@ -197,22 +204,25 @@ TEST_F(X11Test, theStandInDockIsADockWindowAtItsEdgeReservingItsStrip_x11) {
             windows = x_.dockWindowsOf(static_cast<uint32_t>(program.processId()));
             QThread::msleep(20);
         }
+        if (c.autohide) {
+            // Its window exists but is never mapped.
+            ASSERT_FALSE(windows.empty());
+            QThread::msleep(300);
+            for (xcb_window_t window : windows) EXPECT_FALSE(x_.viewable(window));
+            program.terminate();
+            program.waitForFinished(5000);
+            continue;
+        }
         ASSERT_EQ(windows.size(), 1u) << c.orientation;
         const QRect frame = x_.geometry(windows[0]);
         const QSize screen = x_.screenSize();
         const auto strut = x_.strut(windows[0]);
-        if (c.autohide) {
-            EXPECT_EQ(frame.y() + frame.height(), screen.height());
-            EXPECT_EQ(frame.height(), 63);
-            EXPECT_FALSE(strut);
-        } else {
-            EXPECT_EQ(frame.x() + frame.width(), screen.width());
-            EXPECT_EQ(frame.width(), 63);
-            ASSERT_TRUE(strut);
-            EXPECT_EQ((*strut)[1], 63u);
-            EXPECT_EQ((*strut)[6], static_cast<uint32_t>(frame.y()));
-            EXPECT_EQ((*strut)[7], static_cast<uint32_t>(frame.y() + frame.height() - 1));
-        }
+        EXPECT_EQ(frame.x() + frame.width(), screen.width());
+        EXPECT_EQ(frame.width(), 63);
+        ASSERT_TRUE(strut);
+        EXPECT_EQ((*strut)[1], 63u);
+        EXPECT_EQ((*strut)[6], static_cast<uint32_t>(frame.y()));
+        EXPECT_EQ((*strut)[7], static_cast<uint32_t>(frame.y() + frame.height() - 1));
         program.terminate();
         program.waitForFinished(5000);
     }

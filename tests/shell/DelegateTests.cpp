@@ -2,7 +2,6 @@
 #include <QDialog>
 #include <QTest>
 
-#include "app/model/DockScrollController.h"
 #include "app/shell/ActivationState.h"
 #include "app/shell/AppDelegate.h"
 #include "app/shell/AppWindows.h"
@@ -45,6 +44,7 @@ protected:
     }
     void launchWithOnboarding(bool done) {
         model().editSettings([&](AppSettings& settings) { settings.onboardingDone = done; });
+        delegate_->setLaunchSteps([this] { ++launchSteps_; });
         delegate_->applicationDidFinishLaunching();
         QCoreApplication::processEvents();
     }
@@ -55,6 +55,7 @@ protected:
         return extra_.back().get();
     }
 
+    int launchSteps_ = 0;
     ActivationState activation_;
     WindowRegistry registry_;
     std::unique_ptr<AppWindows> windows_;
@@ -159,7 +160,7 @@ TEST_F(ShellDelegate, LaunchLoadsTheModelThenOpensTheWelcomeWindowWhileOnboardin
     launchWithOnboarding(false);
     EXPECT_EQ(model().library().count(), 1u);
     EXPECT_EQ(model().current(), layoutOf({"Finder", "Mail"}));
-    EXPECT_TRUE(DockScrollController::shared().started());
+    EXPECT_EQ(launchSteps_, 1);
     EXPECT_EQ(windows_->identifiers(), QStringList{QStringLiteral("welcome")});
     EXPECT_TRUE(windows_->window(QStringLiteral("welcome"))->isVisible());
     EXPECT_FALSE(delegate_->applicationShouldTerminateAfterLastWindowClosed());

@@ -226,7 +226,7 @@ TEST_F(ShellPanel, NamesAndMessagesShowExactlyAsTheyAre) {
 
     // Now the Dock drifts from it: the offer names it as it is too.
     setDock({"Notes", "Mail"});
-    panel()->refreshFromSystem();
+    model().refreshFromSystem();
     settle();
     EXPECT_EQ(str(labelText("offer")), "Your Dock changed since you switched to “<b>X</b> & Co”.");
     auto* update = findNamed<PillButton>(panel(), QStringLiteral("Update “<b>X</b> & Co”"));

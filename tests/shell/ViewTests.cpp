@@ -5,13 +5,13 @@
 #include <QTest>
 #include <QUrlQuery>
 
-#include "app/model/SystemLocator.h"
 #include "app/views/Configuration.h"
 #include "app/views/DockPositionTitle.h"
 #include "app/views/DockPreview.h"
 #include "app/views/PanelButton.h"
 #include "app/views/PillButton.h"
 #include "app/views/TileIcon.h"
+#include "app/views/TileIcons.h"
 #include "core/dock/DockTile.h"
 #include "tests/shell/ShellTestSupport.h"
 
@@ -20,19 +20,23 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A red square for every file but the ones named "bare…".
+class RedIcons final : public FileIcons {
+public:
+    QIcon icon(const QString& path) const override {
+        if (QFileInfo(path).fileName().startsWith(QStringLiteral("bare"))) return {};
+        QPixmap pixmap(16, 16);
+        pixmap.fill(Qt::red);
+        return QIcon(pixmap);
+    }
+};
+
 class ShellViews : public ::testing::Test {
 protected:
     void SetUp() override {
         shellApplication();
         // Every existing file has an icon unless it is named "bare…".
-        SystemLocator::setIconSource([](const QString& path) {
-            if (QFileInfo(path).fileName().startsWith(QStringLiteral("bare"))) {
-                return QVariant::fromValue(QIcon());
-            }
-            QPixmap pixmap(16, 16);
-            pixmap.fill(Qt::red);
-            return QVariant::fromValue(QIcon(pixmap));
-        });
+        TileIcons::install(std::make_shared<TileIcons>(std::make_shared<RedIcons>()));
         folder_ = shellTestRoot() / "views";
         fs::create_directories(folder_);
     }

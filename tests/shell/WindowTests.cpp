@@ -9,7 +9,6 @@
 
 #include "app/shell/ActivationState.h"
 #include "app/shell/AppWindows.h"
-#include "app/shell/SettingsView.h"
 #include "app/shell/WindowRegistry.h"
 #include "tests/shell/ShellTestSupport.h"
 
@@ -75,8 +74,6 @@ TEST_F(ShellWindows, EachIdentifierGetsItsTitleSizeAndStyle) {
     }
     // The profiles window's content never gets smaller than 760 by 480.
     EXPECT_EQ(windows_->window(QStringLiteral("main"))->content()->minimumSize(), QSize(760, 480));
-    EXPECT_TRUE(
-        qobject_cast<SettingsView*>(windows_->window(QStringLiteral("settings"))->content()));
     EXPECT_EQ(windows_->identifiers().size(), 5);
 }
 
@@ -154,39 +151,6 @@ TEST_F(ShellWindows, RegisteredContentAndHooksShapeNewWindows) {
     EXPECT_EQ(help->content()->size(), QSize(800, 560));
     open(QStringLiteral("help"));
     EXPECT_EQ(hooked.size(), 1);
-}
-
-TEST_F(ShellWindows, TheSettingsViewShowsAndStoresItsTab) {
-    struct Case {
-        const char* stored;
-        const char* shown;
-    };
-    for (const Case& c : {Case{"", "general"}, Case{"rows", "rows"}, Case{"displays", "displays"},
-                          Case{"nonsense", "general"}}) {
-        clearDefaults();
-        if (*c.stored) {
-            QSettings(QStringLiteral("Quorvel"), QStringLiteral("Quorvel"))
-                .setValue(QStringLiteral("settingsTab"), QString::fromLatin1(c.stored));
-        }
-        SettingsView view;
-        EXPECT_EQ(str(view.selectedTab()), c.shown) << c.stored;
-    }
-
-    clearDefaults();
-    AppWindow* window = open(QStringLiteral("settings"));
-    auto* view = qobject_cast<SettingsView*>(window->content());
-    ASSERT_NE(view, nullptr);
-    EXPECT_EQ(str(view->selectedTab()), "general");
-    view->findChild<QTabWidget*>()->setCurrentIndex(3);
-    EXPECT_EQ(str(SettingsView::storedTab()), "scrolling");
-    EXPECT_NE(view->page(QStringLiteral("rows")), nullptr);
-
-    // The bars' menus store a tab before they open the window, which exists already.
-    window->close();
-    QSettings(QStringLiteral("Quorvel"), QStringLiteral("Quorvel"))
-        .setValue(QStringLiteral("settingsTab"), QStringLiteral("displays"));
-    open(QStringLiteral("settings"));
-    EXPECT_EQ(str(view->selectedTab()), "displays");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/model/UserDefaults.h"
 #include "core/dock/DockTile.h"
 #include "core/profiles/LibraryFile.h"
 #include "core/profiles/Profile.h"
@@ -15,9 +16,9 @@
 namespace quorvel::test {
 
 void clearDefaults() {
-    QSettings defaults(QStringLiteral("Quorvel"), QStringLiteral("Quorvel"));
+    QSettings defaults = UserDefaults::open();
     defaults.clear();
-    defaults.sync();
+    UserDefaults::write(defaults);
 }
 
 AppModel::Services servicesOnClock(const std::shared_ptr<ManualClock>& clock,
@@ -25,11 +26,8 @@ AppModel::Services servicesOnClock(const std::shared_ptr<ManualClock>& clock,
                                    std::shared_ptr<FileLocator> locator, bool withFile) {
     AppModel::Services services;
     if (withFile) {
-        services.file = LibraryFile::inApplicationSupport("Quorvel", [clock] {
-            // Seconds since 2001-01-01, the library's reference date.
-            return std::chrono::duration<double>(clock->now().time_since_epoch()).count() -
-                   978307200.0;
-        });
+        services.file = LibraryFile::inApplicationSupport(
+            "Quorvel", [clock] { return referenceDateOf(clock->now()); });
     }
     services.locator = locator;
     services.switcher = std::make_shared<Quorveler>(

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -12,6 +13,7 @@
 #include "app/model/UndoManager.h"
 #include "app/shell/ActivationState.h"
 #include "app/windows/MainView.h"
+#include "app/windows/ProfileDetailView.h"
 #include "app/windows/ProfileList.h"
 #include "tests/windows/WindowsTestSupport.h"
 
@@ -37,14 +39,9 @@ protected:
 
     // The profiles window as the application makes it: the view and the menu bar.
     QMainWindow* openWindow() {
-        window = own(new QMainWindow);
         view = new MainView(model());
-        window->setCentralWidget(view);
+        window = showInWindow(view);
         bar = commands->install(*window);
-        window->resize(980, 640);
-        window->show();
-        window->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
         settle();
         return window;
     }
@@ -184,6 +181,43 @@ TEST_F(AppCommandsTest, UndoInTheEditMenuBringsADeletedProfileBack) {
     EXPECT_EQ(names(), (std::vector<std::string>{"Work", "Home"}));
     EXPECT_EQ(model().selection(), id);
     EXPECT_EQ(str(editItem("Redo")->text()), "Redo Delete Profile");
+}
+
+// Undo and redo typed in the focused name field: with the rename saved they act on the window's
+// undo manager and the field follows; with typing not yet saved the field undoes its own text.
+TEST_F(AppCommandsTest, ControlZInTheFocusedNameFieldTakesTheRenameBack) {
+    const Uuid id = addProfile("Old");
+    openWindow();
+    model().setSelection(id);
+    settle();
+    QLineEdit* field = view->detail()->nameField();
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, "New");
+    QTest::keyClick(field, Qt::Key_Return);
+    ASSERT_EQ(names(), (std::vector<std::string>{"New"}));
+    ASSERT_TRUE(field->hasFocus());
+
+    QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(names(), (std::vector<std::string>{"Old"}));
+    EXPECT_EQ(field->text(), "Old");
+    // Leaving the field records nothing new, so the rename can still be redone.
+    view->list()->setFocus();
+    settle();
+    EXPECT_EQ(str(editItem("Redo")->text()), "Redo Rename");
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    settle();
+    EXPECT_EQ(names(), (std::vector<std::string>{"New"}));
+    EXPECT_EQ(field->text(), "New");
+
+    // Typing not yet saved: the field takes its own text back, the profile keeps its name.
+    QTest::keyClicks(field, "er");
+    QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(field->text(), "New");
+    EXPECT_EQ(names(), (std::vector<std::string>{"New"}));
 }
 
 TEST_F(AppCommandsTest, ItemsThatNeedTheSelectionDoNothingOnceItHasGone) {

@@ -28,14 +28,8 @@ namespace {
 class MainViewTest : public WindowsFixture {
 protected:
     MainView* open() {
-        window = own(new QMainWindow);
         view = new MainView(model());
-        window->setCentralWidget(view);
-        window->resize(980, 640);
-        window->show();
-        window->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
-        settle();
+        window = showInWindow(view);
         return view;
     }
     ProfileList* list() const { return view->list(); }

@@ -21,13 +21,8 @@ class ProfileDetailViewTest : public WindowsFixture {
 protected:
     // The profiles window with `id` selected.
     ProfileDetailView* open(const Uuid& id) {
-        window = own(new QMainWindow);
         view = new MainView(model());
-        window->setCentralWidget(view);
-        window->resize(980, 640);
-        window->show();
-        window->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+        window = showInWindow(view);
         model().setSelection(id);
         settle();
         return pane();

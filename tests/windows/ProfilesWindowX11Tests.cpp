@@ -19,15 +19,19 @@
 #include <set>
 
 #include "app/model/AppModel.h"
+#include "app/model/QtClock.h"
 #include "app/shell/AppWindows.h"
+#include "app/shell/WindowRegistry.h"
 #include "app/windows/MainView.h"
 #include "app/windows/ProfileDetailView.h"
 #include "app/windows/ProfileList.h"
+#include "app/windows/ProfileRow.h"
 #include "app/wiring/ProfilesWindows.h"
 #include "core/dock/DockTile.h"
 #include "core/profiles/LibraryFile.h"
 #include "core/switching/SystemDockPreferences.h"
 #include "platform/IconTheme.h"
+#include "tests/support/PixelColours.h"
 
 namespace quorvel::test {
 namespace {
@@ -191,6 +195,79 @@ TEST(ProfilesWindowX11, TheWindowShowsTheSidebarAndTheDetailPane) {
     QCoreApplication::processEvents();
 }
 
+// The picture of window `id` as the X server holds it, read from the window itself (as `xwd -id`
+// does) rather than from the root, where a window inside another's area may show black.
+QImage grabById(xcb_window_t id) {
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    QImage picture;
+    xcb_get_geometry_reply_t* geometry =
+        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr);
+    if (geometry && geometry->depth == 24) {
+        xcb_get_image_reply_t* image =
+            xcb_get_image_reply(connection,
+                                xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, id, 0, 0,
+                                              geometry->width, geometry->height, ~0u),
+                                nullptr);
+        const int bytes = image ? xcb_get_image_data_length(image) : 0;
+        if (bytes == geometry->width * geometry->height * 4) {
+            picture = QImage(xcb_get_image_data(image), geometry->width, geometry->height,
+                             QImage::Format_RGB32)
+                          .copy();
+        }
+        std::free(image);
+    }
+    std::free(geometry);
+    xcb_disconnect(connection);
+    return picture;
+}
+
+// With a window manager, as on a desktop: the selected row's name and caption are in the
+// highlighted-text colour on the selection, with nothing left in the normal text colour.
+TEST(ProfilesWindowX11, TheSelectedRowIsReadableOnTheSelectionColour) {
+    QProcess windowManager;
+    windowManager.start(QStringLiteral("openbox"), {});
+    ASSERT_TRUE(windowManager.waitForStarted(5000)) << "openbox did not start";
+    QTest::qWait(500);
+
+    AppModel& model = AppModel::shared();
+    model.load();
+    ASSERT_GE(model.library().count(), 1u);
+    const Uuid id = model.library().profiles.front().id;
+    model.setSelection(id);
+    AppWindows::shared().openAppWindow(QStringLiteral("main"));
+    AppWindow* window = AppWindows::shared().window(QStringLiteral("main"));
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    auto* view = qobject_cast<MainView*>(window->content());
+    ASSERT_TRUE(view);
+    view->list()->setFocus();
+    for (int round = 0; round < 15; ++round) {
+        QCoreApplication::processEvents();
+        QTest::qWait(40);
+    }
+    const QImage picture = grabById(static_cast<xcb_window_t>(window->winId()));
+    if (const char* keep = std::getenv("QUORVEL_X11_SELECTED_PICTURE")) picture.save(keep);
+    ProfileRow* row = view->list()->rowWidget(view->list()->rowOf(id));
+    ASSERT_TRUE(row);
+    ASSERT_FALSE(picture.isNull());
+
+    const QPalette& colours = view->list()->palette();
+    const QColor text = colours.color(QPalette::Text);
+    const QColor selectedText = colours.color(QPalette::HighlightedText);
+    for (const char* part : {"name", "caption"}) {
+        const QWidget* shown = row->findChild<QWidget*>(part);
+        ASSERT_TRUE(shown) << part;
+        const QRect area(shown->mapTo(window, QPoint(0, 0)), shown->size());
+        EXPECT_GT(PixelColours::countNear(picture, area, selectedText, 60), 5) << part;
+        EXPECT_EQ(PixelColours::countNear(picture, area, text, 90), 0)
+            << part << " keeps the normal colour";
+    }
+    window->close();
+    QCoreApplication::processEvents();
+    windowManager.terminate();
+    windowManager.waitForFinished(3000);
+}
+
 }  // namespace
 }  // namespace quorvel::test
 
@@ -223,7 +300,10 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Quorvel"));
     QApplication::setQuitOnLastWindowClosed(false);
     IconTheme::ensure();
-    installProfilesWindows();
+    // The model and the windows as the application makes them.
+    AppModel model(AppModel::systemServices(std::make_shared<QtClock>()));
+    AppModel::setShared(&model);
+    installProfilesWindows(WindowRegistry::shared(), model);
 
     ::testing::InitGoogleTest(&argc, argv);
     const int status = RUN_ALL_TESTS();

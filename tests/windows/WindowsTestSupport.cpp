@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QTest>
 
 namespace quorvel::test {
 
@@ -21,6 +22,17 @@ void WindowsFixture::SetUp() {
     AppFixture::SetUp();
     makeModel();
     model_->load();
+}
+
+QMainWindow* WindowsFixture::showInWindow(QWidget* content) {
+    auto* window = own(new QMainWindow);
+    window->setCentralWidget(content);
+    window->resize(980, 640);
+    window->show();
+    window->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+    settle();
+    return window;
 }
 
 void WindowsFixture::TearDown() {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMainWindow>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <filesystem>
@@ -40,6 +41,9 @@ public:
         widgets_.emplace_back(widget);
         return widget;
     }
+
+    // `content` in a window of the profiles window's size, shown, active and settled.
+    QMainWindow* showInWindow(QWidget* content);
 
     std::vector<std::unique_ptr<QWidget>> widgets_;
 };

@@ -1,0 +1,236 @@
+#include "app/bars/BarController.h"
+
+#include <QTimer>
+#include <algorithm>
+#include <exception>
+
+#include "app/bars/BarPlaceholder.h"
+#include "app/model/AppModel.h"
+#include "platform/PointerState.h"
+#include "platform/ScreenSource.h"
+
+namespace quorvel {
+
+namespace {
+
+constexpr int tickMs = 250;
+constexpr int dockRereadTicks = 8;  // 2 s
+
+BarController* sharedController = nullptr;
+
+}  // namespace
+
+BarController::BarController(AppModel& model, Services services, QObject* parent)
+    : QObject(parent), model_(model), services_(services), reader_(services.screens) {}
+
+BarController::~BarController() {
+    if (sharedController == this) sharedController = nullptr;
+    for (auto& [id, panel] : panels_) delete panel.data();
+}
+
+BarController& BarController::shared() {
+    Q_ASSERT(sharedController);
+    return *sharedController;
+}
+
+BarController* BarController::sharedIfAny() {
+    return sharedController;
+}
+
+void BarController::setShared(BarController* controller) {
+    sharedController = controller;
+}
+
+void BarController::start() {
+    if (started_) return;
+    started_ = true;
+    connect(&services_.screens, &ScreenSource::changed, this, [this] {
+        refreshDisplays();
+        sync();
+    });
+    refreshDisplays();
+    observeSettings();
+    sync();
+}
+
+void BarController::refreshDisplays() {
+    state_.setDisplays(reader_.connectedDisplays());
+    state_.setSeparateSpaces(reader_.separateSpaces());
+}
+
+void BarController::observeSettings() {
+    if (observingSettings_) return;
+    observingSettings_ = true;
+    // Any number of changes in one turn of the event loop give one synchronisation, once the
+    // change is in place.
+    connect(&model_, &AppModel::settingsChanged, this, [this] {
+        if (syncQueued_) return;
+        syncQueued_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                syncQueued_ = false;
+                sync();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+QWidget* BarController::makeContent(const Uuid& id, bool displayBar) const {
+    if (contentFactory_) {
+        if (QWidget* content = contentFactory_(id, displayBar)) return content;
+    }
+    return new BarPlaceholder();
+}
+
+void BarController::sync() {
+    const BarSettings& bars = model_.settings().bars;
+    const std::vector<BarRow> rows = bars.activeRows();
+    const std::vector<ActiveDisplayBar> displayBars = bars.activeDisplayBars(state_.displays());
+
+    std::vector<Uuid> wanted;
+    for (const BarRow& row : rows) wanted.push_back(row.id);
+    for (const ActiveDisplayBar& shown : displayBars) wanted.push_back(shown.bar.id);
+
+    std::vector<Uuid> gone;
+    for (const auto& [id, panel] : panels_) {
+        if (std::find(wanted.begin(), wanted.end(), id) == wanted.end()) gone.push_back(id);
+    }
+    for (const Uuid& id : gone) closePanel(id);
+
+    for (const BarRow& row : rows) {
+        if (!panels_.contains(row.id))
+            panels_[row.id] = makePanel(row.id, makeContent(row.id, false));
+    }
+    for (const ActiveDisplayBar& shown : displayBars) {
+        const Uuid& id = shown.bar.id;
+        if (!panels_.contains(id)) panels_[id] = makePanel(id, makeContent(id, true));
+    }
+
+    std::set<Uuid> expanded = state_.expanded();
+    for (const BarRow& row : rows) {
+        if (!row.hoverOnly) expanded.erase(row.id);
+    }
+    state_.setExpanded(std::move(expanded));
+
+    order_.clear();
+    for (const BarRow& row : rows) order_.push_back(row.id);
+    displayOrder_.clear();
+    displayIndex_.clear();
+    for (const ActiveDisplayBar& shown : displayBars) {
+        displayOrder_.push_back(shown.bar.id);
+        displayIndex_[shown.bar.id] = shown.displayIndex;
+    }
+
+    if (wanted.empty()) {
+        stopObserving();
+        emit synced();
+        return;
+    }
+    startObserving();
+    const bool mirrors = std::any_of(displayBars.begin(), displayBars.end(), [](const auto& shown) {
+        return shown.bar.mode == DisplayBarMode::mirror;
+    });
+    if (mirrors) refreshDockLayout();
+    emit synced();
+    place();
+}
+
+void BarController::closePanel(const Uuid& id) {
+    auto found = panels_.find(id);
+    if (found == panels_.end()) return;
+    // Hidden now, deleted later: the panel may be the one whose event led here.
+    if (BarPanel* panel = found->second) {
+        panel->hide();
+        panel->deleteLater();
+        ++windowUpdates_;
+    }
+    panels_.erase(found);
+    std::set<Uuid> expanded = state_.expanded();
+    expanded.erase(id);
+    state_.setExpanded(std::move(expanded));
+    std::map<Uuid, BarGeometry> geometry = state_.displayGeometry();
+    geometry.erase(id);
+    state_.setDisplayGeometry(std::move(geometry));
+}
+
+BarPanel* BarController::panel(const Uuid& id) const {
+    auto found = panels_.find(id);
+    return found == panels_.end() ? nullptr : found->second.data();
+}
+
+std::vector<BarPanel*> BarController::visiblePanels() const {
+    std::vector<BarPanel*> visible;
+    for (const std::vector<Uuid>* ids : {&order_, &displayOrder_}) {
+        for (const Uuid& id : *ids) {
+            BarPanel* shown = panel(id);
+            if (shown && shown->isVisible()) visible.push_back(shown);
+        }
+    }
+    return visible;
+}
+
+BarPanel* BarController::makePanel(const Uuid& id, QWidget* content) {
+    auto* made = new BarPanel(id);
+    made->setContent(content);
+    QPointer<BarController> self(this);
+    made->onResize = [self] {
+        if (self) self->schedulePlace();
+    };
+    return made;
+}
+
+void BarController::schedulePlace() {
+    if (placeQueued_) return;
+    placeQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            placeQueued_ = false;
+            place();
+        },
+        Qt::QueuedConnection);
+}
+
+void BarController::startObserving() {
+    if (timer_) return;
+    timer_ = new QTimer(this);
+    timer_->setInterval(tickMs);
+    connect(timer_, &QTimer::timeout, this, &BarController::tick);
+    timer_->start();
+}
+
+void BarController::stopObserving() {
+    if (!timer_) return;
+    timer_->stop();
+    timer_->deleteLater();
+    timer_ = nullptr;
+}
+
+void BarController::tick() {
+    if (state_.dragging() && !services_.pointer.anyButtonDown()) state_.setDragging(std::nullopt);
+    ++ticks_;
+    if (ticks_ % dockRereadTicks == 0) {
+        const BarSettings& bars = model_.settings().bars;
+        for (const Uuid& id : displayOrder_) {
+            const std::optional<DisplayBar> bar = bars.displayBar(id);
+            if (bar && bar->mode == DisplayBarMode::mirror) {
+                refreshDockLayout();
+                break;
+            }
+        }
+    }
+    place();
+}
+
+void BarController::refreshDockLayout() {
+    std::optional<DockLayout> layout;
+    try {
+        layout = model_.switcher().currentLayout();
+    } catch (const std::exception&) {
+        // Mirroring bars show no Dock until the next read succeeds.
+    }
+    state_.setDockLayout(std::move(layout));
+}
+
+}  // namespace quorvel

@@ -1,0 +1,132 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "app/bars/BarPanel.h"
+#include "app/bars/BarState.h"
+#include "app/bars/DisplayReader.h"
+#include "app/bars/WindowScan.h"
+#include "core/profiles/Uuid.h"
+
+class QTimer;
+class QWidget;
+
+namespace quorvel {
+
+class AppModel;
+class PointerState;
+class ScreenSource;
+class WindowScanner;
+class Workspace;
+
+// The rows above the Dock and the bars on other displays: one floating panel per shown row and
+// per shown display bar, made and closed as the settings and the screens change, placed beside
+// the Dock and hidden over full-screen windows. Main thread only.
+//
+// While any panel is wanted it ticks four times a second: it forgets a tile drag that ended
+// outside every bar, re-reads the Dock every 2 s while a bar mirrors it, and places the panels
+// again (which touches no window when nothing moved).
+class BarController : public QObject {
+    Q_OBJECT
+
+public:
+    struct Services {
+        ScreenSource& screens;
+        WindowScanner& windows;
+        PointerState& pointer;
+        Workspace* workspace = nullptr;  // running applications; none: nothing is followed
+    };
+    // The content of a new panel for a row (`displayBar` false) or a display bar.
+    using ContentFactory = std::function<QWidget*(const Uuid& id, bool displayBar)>;
+
+    BarController(AppModel& model, Services services, QObject* parent = nullptr);
+    ~BarController() override;
+
+    // The controller the composition root made; it must exist.
+    static BarController& shared();
+    static BarController* sharedIfAny();
+    static void setShared(BarController* controller);
+
+    BarState& state() { return state_; }
+    const BarState& state() const { return state_; }
+    void setContentFactory(ContentFactory factory) { contentFactory_ = std::move(factory); }
+
+    // Observes the screens and the settings, then synchronises once. A second call does nothing.
+    void start();
+    bool started() const { return started_; }
+    // Reads the connected displays into the state.
+    void refreshDisplays();
+    // Makes the panels match the settings and the displays (rows in row order, then the display
+    // bars in screen order), then places them. Panels still wanted are kept as they are.
+    void sync();
+    // The panels shown now: rows in row order, then display bars in display order. Their
+    // frames (QWidget::geometry()) are in Qt's global coordinates; the screen source's
+    // ScreenCoordinates turns them into screen or window-server space.
+    std::vector<BarPanel*> visiblePanels() const;
+    // A new hidden panel holding `content`, wired to this controller's hover, scroll and resize
+    // handling.
+    BarPanel* makePanel(const Uuid& id, QWidget* content);
+    // Follows every change of the settings with one queued synchronisation.
+    void observeSettings();
+
+    // The placement pass: sizes, places, shows and hides every panel.
+    void place();
+    // One placement pass on the next turn of the event loop, however often asked before.
+    void schedulePlace();
+    // The on-screen windows, as the placement pass sees them.
+    WindowScan scanWindows() const;
+
+    // The activity while panels are wanted.
+    void startObserving();
+    void stopObserving();
+    bool observing() const { return timer_ != nullptr; }
+    void tick();
+    // Re-reads the live Dock for the mirroring bars.
+    void refreshDockLayout();
+
+    const std::vector<Uuid>& order() const { return order_; }
+    const std::vector<Uuid>& displayOrder() const { return displayOrder_; }
+    const std::map<Uuid, int>& displayIndex() const { return displayIndex_; }
+    BarPanel* panel(const Uuid& id) const;
+    // How many frames were set and panels shown or hidden so far.
+    int windowUpdates() const { return windowUpdates_; }
+
+signals:
+    // After each synchronisation and each placement pass; for tests.
+    void synced();
+    void placed();
+
+private:
+    QWidget* makeContent(const Uuid& id, bool displayBar) const;
+    void closePanel(const Uuid& id);
+    void show(BarPanel* panel);
+    void hide(BarPanel* panel);
+    void setFrame(BarPanel* panel, const QRect& frame);
+
+    AppModel& model_;
+    Services services_;
+    DisplayReader reader_;
+    BarState state_;
+    ContentFactory contentFactory_;
+
+    std::map<Uuid, QPointer<BarPanel>> panels_;
+    std::vector<Uuid> order_;
+    std::vector<Uuid> displayOrder_;
+    std::map<Uuid, int> displayIndex_;
+    int ticks_ = 0;
+    QTimer* timer_ = nullptr;
+    bool placeQueued_ = false;
+    bool syncQueued_ = false;
+    bool observingSettings_ = false;
+    bool started_ = false;
+    bool resyncing_ = false;
+    int windowUpdates_ = 0;
+};
+
+}  // namespace quorvel

@@ -1,0 +1,7 @@
+#include "app/model/ModelLog.h"
+
+namespace quorvel {
+
+Q_LOGGING_CATEGORY(modelLog, "quorvel.model")
+
+}  // namespace quorvel

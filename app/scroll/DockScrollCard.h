@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QProgressBar;
+
+namespace quorvel {
+
+class AppModel;
+class DockScrollState;
+
+// The card shown while scrolling over the Dock: "Switch the Dock to" the previewed profile, its
+// first apps, where it stands in the list, the countdown and how to stop. Empty while no
+// profile of the library is previewed. Follows the state and the library by observation.
+class DockScrollCard : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int maxIcons = 9;
+    static constexpr int iconSize = 34;
+    static constexpr int minimumWidth = 340;
+    static constexpr int outerMargin = 4;
+
+    DockScrollCard(DockScrollState& state, AppModel& model, QWidget* parent = nullptr);
+
+    bool isEmpty() const { return empty_; }
+    QProgressBar* progressBar() const { return progress_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void rebuild();
+    void showProgress();
+
+    DockScrollState& state_;
+    AppModel& model_;
+    QWidget* body_ = nullptr;
+    QProgressBar* progress_ = nullptr;
+    bool empty_ = true;
+};
+
+}  // namespace quorvel

@@ -1,0 +1,63 @@
+#include "app/scroll/DockScrollCardWindow.h"
+
+#include <QLayout>
+
+#include "app/scroll/DockScrollCard.h"
+#include "app/scroll/DockScrollPanel.h"
+#include "platform/scroll/EscapeKeyGrab.h"
+
+namespace quorvel {
+
+DockScrollCardWindow::DockScrollCardWindow(DockScrollState& state, AppModel& model,
+                                           FrameFor frameFor)
+    : state_(state),
+      model_(model),
+      frameFor_(std::move(frameFor)),
+      escape_(std::make_unique<EscapeKeyGrab>()) {
+    QObject::connect(escape_.get(), &EscapeKeyGrab::pressed, [this] { cancel(); });
+}
+
+DockScrollCardWindow::~DockScrollCardWindow() {
+    delete panel_.data();
+}
+
+void DockScrollCardWindow::show() {
+    if (!panel_) {
+        panel_ = new DockScrollPanel;
+        card_ = new DockScrollCard(state_, model_, panel_);
+        panel_->layout()->addWidget(card_);
+        panel_->onCancel = [this] { cancel(); };
+    }
+    place();
+    if (!panel_->isVisible()) {
+        panel_->show();
+        panel_->raise();
+    }
+    escape_->grab();
+}
+
+void DockScrollCardWindow::place() {
+    if (!panel_ || !card_) return;
+    const QSize size = card_->sizeHint();
+    const std::optional<QRect> frame = frameFor_ ? frameFor_(size) : std::nullopt;
+    if (frame) panel_->setFrame(*frame);
+}
+
+void DockScrollCardWindow::hide() {
+    escape_->release();
+    if (panel_) panel_->hide();
+}
+
+bool DockScrollCardWindow::isShowing() const {
+    return panel_ && panel_->isVisible();
+}
+
+void DockScrollCardWindow::setOnCancel(std::function<void()> onCancel) {
+    onCancel_ = std::move(onCancel);
+}
+
+void DockScrollCardWindow::cancel() {
+    if (onCancel_) onCancel_();
+}
+
+}  // namespace quorvel

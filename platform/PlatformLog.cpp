@@ -1,0 +1,7 @@
+#include "platform/PlatformLog.h"
+
+namespace quorvel {
+
+Q_LOGGING_CATEGORY(platformLog, "quorvel.platform")
+
+}  // namespace quorvel

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QtGlobal>
+#include <optional>
+#include <vector>
+
+#include "core/bars/Rect.h"
+
+namespace quorvel {
+
+// One top-level window that is on screen.
+struct ScannedWindow {
+    enum class Kind {
+        normal,  // an ordinary application window (the window server's layer 0)
+        dock,    // typed as a dock or panel
+        other,   // menus, tooltips, desktops, notifications and other layers
+    };
+    Kind kind = Kind::normal;
+    // The owning process; none when the window does not say. A window without a known owner is
+    // another application's: never this process's and never the Dock's.
+    std::optional<qint64> pid;
+    bool ownedByDock = false;  // its owner is the process named "Dock"
+    // In window-server space: origin at the top-left of the primary screen, y down, points.
+    Rect bounds;
+    bool operator==(const ScannedWindow&) const = default;
+};
+
+// The window system's list of on-screen windows.
+class WindowScanner {
+public:
+    virtual ~WindowScanner() = default;
+    virtual bool canScan() const = 0;
+    // The on-screen windows, front to back; none when the list cannot be read.
+    virtual std::optional<std::vector<ScannedWindow>> scan() const = 0;
+};
+
+// A list held in memory, for tests and for sessions where no list can be read.
+class MemoryWindowScanner : public WindowScanner {
+public:
+    explicit MemoryWindowScanner(bool readable = true) : readable_(readable) {}
+    void setWindows(std::vector<ScannedWindow> windows) { windows_ = std::move(windows); }
+    void setReadable(bool readable) { readable_ = readable; }
+    int scans() const { return scans_; }
+
+    bool canScan() const override { return readable_; }
+    std::optional<std::vector<ScannedWindow>> scan() const override {
+        ++scans_;
+        if (!readable_) return std::nullopt;
+        return windows_;
+    }
+
+private:
+    bool readable_;
+    std::vector<ScannedWindow> windows_;
+    mutable int scans_ = 0;
+};
+
+}  // namespace quorvel

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QByteArray>
+#include <memory>
+
+#include "platform/PointerState.h"
+
+namespace quorvel {
+
+class X11Connection;
+
+// The pointer's buttons as the X server has them, on a connection of its own.
+class X11PointerState : public PointerState {
+public:
+    explicit X11PointerState(const QByteArray& display = {});
+    ~X11PointerState() override;
+
+    bool canRead() const override;
+    bool anyButtonDown() const override;
+
+private:
+    std::unique_ptr<X11Connection> x_;
+};
+
+}  // namespace quorvel

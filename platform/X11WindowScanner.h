@@ -1,0 +1,36 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "platform/ScreenCoordinates.h"
+#include "platform/WindowScanner.h"
+
+namespace quorvel {
+
+class X11Connection;
+
+// The on-screen windows of an X11 display, read on a connection of its own: the window
+// manager's stacking list when one runs, else the root's children; owner from _NET_WM_PID, kind
+// from _NET_WM_WINDOW_TYPE and override-redirect, only viewable windows, bounds translated to
+// the root and then into window-server space. One round trip per read, whatever the count.
+class X11WindowScanner : public WindowScanner {
+public:
+    using Coordinates = std::function<ScreenCoordinates()>;
+
+    // `coordinates` gives the primary screen at the time of a scan (default: Qt's).
+    explicit X11WindowScanner(const QByteArray& display = {}, Coordinates coordinates = {});
+    ~X11WindowScanner() override;
+
+    bool canScan() const override;
+    std::optional<std::vector<ScannedWindow>> scan() const override;
+
+    // The X11 scanner under the xcb platform, else one that cannot read (offscreen, Wayland).
+    static std::unique_ptr<WindowScanner> forSession();
+
+private:
+    std::unique_ptr<X11Connection> x_;
+    Coordinates coordinates_;
+};
+
+}  // namespace quorvel

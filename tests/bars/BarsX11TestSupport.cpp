@@ -1,0 +1,137 @@
+#include "tests/bars/BarsX11TestSupport.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QThread>
+#include <cstdlib>
+
+namespace quorvel::test {
+
+XHarness::XHarness() {
+    if (!std::getenv("DISPLAY")) return;
+    // Xvfb started without -noreset refuses connections for a moment after its last client left.
+    QDeadlineTimer deadline(3000);
+    for (;;) {
+        connection_ = xcb_connect(nullptr, &screen_);
+        if (!xcb_connection_has_error(connection_) || deadline.hasExpired()) break;
+        xcb_disconnect(connection_);
+        connection_ = nullptr;
+        QThread::msleep(20);
+    }
+    if (!connection_ || xcb_connection_has_error(connection_)) return;
+    ok_ = xcb_ewmh_init_atoms_replies(&ewmh_, xcb_ewmh_init_atoms(connection_, &ewmh_), nullptr);
+    if (ok_) root_ = ewmh_.screens[screen_]->root;
+}
+
+XHarness::~XHarness() {
+    if (ok_) xcb_ewmh_connection_wipe(&ewmh_);
+    if (connection_) xcb_disconnect(connection_);
+}
+
+xcb_window_t XHarness::window(qint64 pid, const QRect& frame, Type type, uint32_t strutBottom,
+                              uint32_t strutTop) {
+    const xcb_window_t id = xcb_generate_id(connection_);
+    xcb_create_window(connection_, XCB_COPY_FROM_PARENT, id, root_, static_cast<int16_t>(frame.x()),
+                      static_cast<int16_t>(frame.y()), static_cast<uint16_t>(frame.width()),
+                      static_cast<uint16_t>(frame.height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      XCB_COPY_FROM_PARENT, 0, nullptr);
+    xcb_ewmh_set_wm_pid(&ewmh_, id, static_cast<uint32_t>(pid));
+    xcb_atom_t kind =
+        type == Type::dock ? ewmh_._NET_WM_WINDOW_TYPE_DOCK : ewmh_._NET_WM_WINDOW_TYPE_NORMAL;
+    xcb_ewmh_set_wm_window_type(&ewmh_, id, 1, &kind);
+    if (strutBottom || strutTop) {
+        const uint32_t right = static_cast<uint32_t>(frame.x() + frame.width() - 1);
+        xcb_ewmh_set_wm_strut_partial(
+            &ewmh_, id,
+            xcb_ewmh_wm_strut_partial_t{0, 0, strutTop, strutBottom, 0, 0, 0, 0,
+                                        static_cast<uint32_t>(frame.x()), right,
+                                        static_cast<uint32_t>(frame.x()), right});
+    }
+    xcb_map_window(connection_, id);
+    sync();
+    return id;
+}
+
+void XHarness::unmap(xcb_window_t window) {
+    xcb_unmap_window(connection_, window);
+    sync();
+}
+
+void XHarness::destroy(xcb_window_t window) {
+    xcb_destroy_window(connection_, window);
+    sync();
+}
+
+QRect XHarness::frameOf(xcb_window_t window) {
+    xcb_get_geometry_reply_t* size =
+        xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, window), nullptr);
+    xcb_translate_coordinates_reply_t* origin = xcb_translate_coordinates_reply(
+        connection_, xcb_translate_coordinates(connection_, window, root_, 0, 0), nullptr);
+    QRect frame;
+    if (size && origin) frame = QRect(origin->dst_x, origin->dst_y, size->width, size->height);
+    std::free(size);
+    std::free(origin);
+    return frame;
+}
+
+bool XHarness::viewable(xcb_window_t window) {
+    xcb_get_window_attributes_reply_t* reply = xcb_get_window_attributes_reply(
+        connection_, xcb_get_window_attributes(connection_, window), nullptr);
+    const bool shown = reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+    std::free(reply);
+    return shown;
+}
+
+void XHarness::sync() {
+    std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+}
+
+WindowManager::~WindowManager() {
+    if (process_.state() == QProcess::NotRunning) return;
+    process_.terminate();
+    process_.waitForFinished(3000);
+}
+
+bool WindowManager::start(XHarness& x) {
+    process_.start(QStringLiteral("openbox"), {});
+    if (!process_.waitForStarted(5000)) return false;
+    const bool announced = waitFor([&] {
+        xcb_window_t check = XCB_NONE;
+        return xcb_ewmh_get_supporting_wm_check_reply(
+                   &x.ewmh(),
+                   xcb_ewmh_get_supporting_wm_check(&x.ewmh(), x.ewmh().screens[0]->root), &check,
+                   nullptr) &&
+               check != XCB_NONE;
+    });
+    // It announces itself before it is ready to manage windows; windows mapped in between stay
+    // unmapped for good.
+    QThread::msleep(500);
+    return announced;
+}
+
+FakeDockProcess::~FakeDockProcess() {
+    if (process_.state() == QProcess::NotRunning) return;
+    process_.kill();
+    process_.waitForFinished(3000);
+}
+
+bool FakeDockProcess::start(const QString& folder) {
+    const QString program = folder + QStringLiteral("/Dock");
+    QFile::remove(program);
+    if (!QFile::copy(QStringLiteral("/bin/sleep"), program)) return false;
+    process_.start(program, {QStringLiteral("60")});
+    return process_.waitForStarted(5000);
+}
+
+bool waitFor(const std::function<bool()>& done, int ms) {
+    QDeadlineTimer deadline(ms);
+    while (!done()) {
+        if (deadline.hasExpired()) return false;
+        QCoreApplication::processEvents();
+        QThread::msleep(10);
+    }
+    return true;
+}
+
+}  // namespace quorvel::test

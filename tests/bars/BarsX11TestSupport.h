@@ -1,0 +1,68 @@
+#pragma once
+
+#include <xcb/xcb.h>
+#include <xcb/xcb_ewmh.h>
+
+#include <QProcess>
+#include <QRect>
+#include <QTemporaryDir>
+#include <functional>
+
+#include "tests/shell/ShellTestSupport.h"
+
+namespace quorvel::test {
+
+// A connection of the test's own to the X server, standing in for other programs.
+class XHarness {
+public:
+    enum class Type { normal, dock };
+
+    XHarness();
+    ~XHarness();
+    bool ok() const { return ok_; }
+    xcb_ewmh_connection_t& ewmh() { return ewmh_; }
+
+    // A mapped top-level window owned (by _NET_WM_PID) by `pid`, with a bottom and top strut.
+    xcb_window_t window(qint64 pid, const QRect& frame, Type type = Type::normal,
+                        uint32_t strutBottom = 0, uint32_t strutTop = 0);
+    void unmap(xcb_window_t window);
+    void destroy(xcb_window_t window);
+    // The window's frame relative to the root, and whether it is mapped.
+    QRect frameOf(xcb_window_t window);
+    bool viewable(xcb_window_t window);
+    // Waits until the server has carried out every request sent so far.
+    void sync();
+
+private:
+    xcb_connection_t* connection_ = nullptr;
+    xcb_ewmh_connection_t ewmh_{};
+    int screen_ = 0;
+    xcb_window_t root_ = XCB_NONE;
+    bool ok_ = false;
+};
+
+// openbox, for the cases with a window manager; stopped with the object.
+class WindowManager {
+public:
+    ~WindowManager();
+    bool start(XHarness& x);
+
+private:
+    QProcess process_;
+};
+
+// A process named "Dock" that does nothing (a copy of sleep), standing in for the Dock's owner.
+class FakeDockProcess {
+public:
+    ~FakeDockProcess();
+    bool start(const QString& folder);
+    qint64 pid() const { return process_.processId(); }
+
+private:
+    QProcess process_;
+};
+
+// Polls `done` (processing events) until it holds or `ms` pass.
+bool waitFor(const std::function<bool()>& done, int ms = 5000);
+
+}  // namespace quorvel::test

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "base/Files.h"
+#include "tests/support/EnvironmentGuard.h"
+#include "tests/support/TempFolder.h"
+
+namespace quorvel::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string contentOf(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void put(const fs::path& file, const std::string& text) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+std::vector<std::string> namesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+fs::perms permissionsOf(const fs::path& file) {
+    return fs::status(file).permissions() & fs::perms::all;
+}
+
+// The error code a failing call throws; 0 when it does not throw.
+template <typename Call>
+int errorOf(Call call) {
+    try {
+        call();
+    } catch (const fs::filesystem_error& error) {
+        return error.code().value();
+    }
+    return 0;
+}
+
+TEST(Files, ReadWholeGivesEveryByteAndRefusesWhatIsNoFile) {
+    TempFolder folder;
+    const std::string bytes = std::string("one\0two\n", 8) + std::string(200000, 'x');
+    put(folder / "file", bytes);
+    EXPECT_EQ(files::readWhole(folder / "file", "read"), bytes);
+    put(folder / "empty", "");
+    EXPECT_EQ(files::readWhole(folder / "empty", "read"), "");
+
+    EXPECT_EQ(errorOf([&] { files::readWhole(folder / "missing", "read"); }), ENOENT);
+    EXPECT_EQ(errorOf([&] { files::readWhole(folder.path(), "read"); }), EISDIR);
+}
+
+TEST(Files, ReplaceKeepsThePermissionsAndLeavesNoTemporaryFile) {
+    TempFolder folder;
+    const fs::path file = folder / "sub" / "data.json";
+    files::replaceAtomically(file, "first", 0640, "write");  // the folder is made
+    EXPECT_EQ(contentOf(file), "first");
+    EXPECT_EQ(permissionsOf(file),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write,
+                    fs::perm_options::replace);
+    files::replaceAtomically(file, "", 0644, "write");
+    EXPECT_EQ(contentOf(file), "");
+    EXPECT_EQ(permissionsOf(file), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(namesIn(folder / "sub"), std::vector<std::string>{"data.json"});
+}
+
+TEST(Files, AFailedReplaceLeavesTheFileAsItWas) {
+    TempFolder folder;
+    put(folder / "data.json", "kept");
+    // The name is taken by a folder, which rename() cannot replace with a file.
+    fs::create_directories(folder / "taken" / "inside");
+    EXPECT_NE(errorOf([&] { files::replaceAtomically(folder / "taken", "new", 0644, "w"); }), 0);
+    EXPECT_TRUE(fs::is_directory(folder / "taken" / "inside"));
+    EXPECT_EQ(namesIn(folder.path()), (std::vector<std::string>{"data.json", "taken"}));
+    // A folder that cannot be made (a file stands in its place) fails before anything is written.
+    EXPECT_NE(errorOf([&] { files::replaceAtomically(folder / "data.json" / "x", "", 0644, "w"); }),
+              0);
+    EXPECT_EQ(contentOf(folder / "data.json"), "kept");
+}
+
+TEST(Files, PublishNeverReplacesAFile) {
+    TempFolder folder;
+    files::publish(folder / "backups" / "one.plist", "first", "save");
+    EXPECT_EQ(contentOf(folder / "backups" / "one.plist"), "first");
+
+    EXPECT_EQ(errorOf([&] { files::publish(folder / "backups" / "one.plist", "second", "save"); }),
+              EEXIST);
+    EXPECT_EQ(contentOf(folder / "backups" / "one.plist"), "first");
+    EXPECT_EQ(namesIn(folder / "backups"), std::vector<std::string>{"one.plist"});
+}
+
+TEST(Files, MoveAsideNeverReplacesAFile) {
+    TempFolder folder;
+    put(folder / "damaged", "old");
+    put(folder / "taken", "other");
+    EXPECT_FALSE(files::moveAside(folder / "damaged", folder / "taken", "move"));
+    EXPECT_EQ(contentOf(folder / "damaged"), "old");
+    EXPECT_EQ(contentOf(folder / "taken"), "other");
+
+    EXPECT_TRUE(files::moveAside(folder / "damaged", folder / "aside", "move"));
+    EXPECT_FALSE(fs::exists(folder / "damaged"));
+    EXPECT_EQ(contentOf(folder / "aside"), "old");
+    EXPECT_EQ(errorOf([&] { files::moveAside(folder / "gone", folder / "else", "move"); }), ENOENT);
+}
+
+TEST(Files, UserFoldersFollowTheVariablesThenTheHome) {
+    struct Case {
+        const char* variable;
+        fs::path (*folder)();
+        const char* belowHome;
+    };
+    const Case cases[] = {{"XDG_DATA_HOME", files::dataHome, ".local/share"},
+                          {"XDG_CONFIG_HOME", files::configHome, ".config"},
+                          {"XDG_CACHE_HOME", files::cacheHome, ".cache"}};
+    EnvironmentGuard environment;
+    environment.set("HOME", "/home/someone");
+    EXPECT_EQ(files::homeFolder(), "/home/someone");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.variable);
+        environment.set(c.variable, "/elsewhere");
+        EXPECT_EQ(c.folder(), "/elsewhere");
+        // A relative or empty value is ignored, as the base-directory rules say.
+        for (const char* ignored : {"relative/path", ""}) {
+            environment.set(c.variable, ignored);
+            EXPECT_EQ(c.folder(), fs::path("/home/someone") / c.belowHome);
+        }
+        environment.unset(c.variable);
+        EXPECT_EQ(c.folder(), fs::path("/home/someone") / c.belowHome);
+    }
+}
+
+}  // namespace
+}  // namespace quorvel::test

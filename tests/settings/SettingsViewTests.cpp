@@ -1,0 +1,305 @@
+#include <gtest/gtest.h>
+#include <unicode/dtptngen.h>
+#include <unicode/smpdtfmt.h>
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <QSettings>
+#include <QTabWidget>
+#include <fstream>
+#include <thread>
+
+#include "app/settings/BackupDateText.h"
+#include "app/settings/GeneralSettings.h"
+#include "app/settings/RowSection.h"
+#include "app/settings/RowSettings.h"
+#include "app/settings/ScrollSettings.h"
+#include "app/settings/SettingsTabStore.h"
+#include "app/settings/SettingsView.h"
+#include "tests/scroll/ScrollAppFixture.h"
+
+namespace quorvel::test {
+namespace {
+
+QSettings defaults() {
+    return QSettings(QStringLiteral("Quorvel"), QStringLiteral("Quorvel"));
+}
+
+QByteArray storedSettingsBytes() {
+    return defaults().value(QStringLiteral("settings")).toByteArray();
+}
+
+template <typename T>
+T* child(const QWidget& parent, const char* name) {
+    T* found = parent.findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+}
+
+// The settings window over the real model, with the scroll controller of the scroll fixture.
+class SettingsFixture : public ScrollAppFixture {
+public:
+    void SetUp() override {
+        ScrollAppFixture::SetUp();
+        makeController().launch();
+        settle();
+    }
+    SettingsView& makeView() {
+        view_.reset(
+            new SettingsView(SettingsView::Tabs{model(), store_, *opener_, &controller(), {}}));
+        return *view_;
+    }
+    // Counts the writes of the settings from now on.
+    int& countWrites() {
+        writes_ = 0;
+        QObject::connect(&model(), &AppModel::settingsChanged, [this] { ++writes_; });
+        return writes_;
+    }
+    void TearDown() override {
+        view_.reset();
+        ScrollAppFixture::TearDown();
+    }
+
+    SettingsTabStore store_;
+    std::unique_ptr<SettingsView> view_;
+    int writes_ = 0;
+};
+
+TEST_F(SettingsFixture, TheWindowShowsTheStoredTabAndFollowsTheStore) {
+    defaults().setValue(QStringLiteral("settingsTab"), QStringLiteral("rows"));
+    SettingsView& view = makeView();
+    view.show();
+    EXPECT_EQ(view.selectedTab(), "rows");
+
+    store_.setTab(QStringLiteral("displays"));  // a bar's menu while the window is open
+    EXPECT_EQ(view.selectedTab(), "displays");
+
+    view.tabWidget()->setCurrentIndex(3);  // the user picks Scrolling
+    EXPECT_EQ(defaults().value(QStringLiteral("settingsTab")).toString(), "scrolling");
+    view.hide();
+    view.show();  // "Settings…" again keeps the last tab
+    EXPECT_EQ(view.selectedTab(), "scrolling");
+
+    defaults().setValue(QStringLiteral("settingsTab"), QStringLiteral("bogus"));
+    SettingsView& other = makeView();
+    other.show();
+    EXPECT_EQ(other.selectedTab(), "general");
+    EXPECT_EQ(defaults().value(QStringLiteral("settingsTab")).toString(), "bogus");
+}
+
+TEST_F(SettingsFixture, OpeningEveryTabWritesNoSetting) {
+    model().setSettings(model().settings());  // something stored to compare
+    AppSettings settings = model().settings();
+    settings.bars.addRow(std::nullopt);
+    model().setSettings(settings);
+    const QByteArray before = storedSettingsBytes();
+    ASSERT_FALSE(before.isEmpty());
+    const int& writes = countWrites();
+    SettingsView& view = makeView();
+    view.show();
+    for (int i = 0; i < 4; ++i) {
+        view.tabWidget()->setCurrentIndex(i);
+        settle();
+    }
+    EXPECT_EQ(storedSettingsBytes(), before);
+    EXPECT_EQ(writes, 0);
+}
+
+TEST_F(SettingsFixture, GeneralListsTheOriginalFirstThenNewestAndRefreshesWhenShown) {
+    GeneralSettings general(model(), *opener_);
+    const auto folder = model().switcher().backups().folder();
+    std::filesystem::create_directories(folder);
+    for (const char* name : {"Dock backup 1.plist", "Original Dock.plist", "Dock backup 2.plist"}) {
+        std::ofstream(folder / name) << "not a property list";
+        std::this_thread::sleep_for(std::chrono::milliseconds(15));
+    }
+    std::ofstream(folder / "notes.txt") << "ignored";
+    general.show();  // coming into view reads the folder again
+    settle();
+    std::vector<QString> names;
+    for (QLabel* label : general.findChildren<QLabel*>(QStringLiteral("backupName"))) {
+        if (!label->parentWidget()->isHidden()) names.push_back(label->text());
+    }
+    ASSERT_EQ(names.size(), 3u);
+    EXPECT_EQ(names[0], "Original Dock");
+    EXPECT_NE(general.findChild<QWidget*>(QStringLiteral("star.circle")), nullptr);
+    EXPECT_EQ(model().backups()[1].url.filename(), "Dock backup 2.plist");
+
+    model().setBusy(true);
+    for (QPushButton* restore : general.findChildren<QPushButton*>(QStringLiteral("restore"))) {
+        EXPECT_FALSE(restore->isEnabled());
+    }
+    EXPECT_TRUE(child<QPushButton>(general, "backUpNow")->isEnabled());
+    EXPECT_TRUE(child<QPushButton>(general, "showBackups")->isEnabled());
+    model().setBusy(false);
+
+    std::ofstream(folder / "Dock backup 3.plist") << "x";
+    general.hide();
+    general.show();
+    settle();
+    EXPECT_EQ(model().backups().size(), 4u);
+    EXPECT_EQ(general.findChildren<QLabel*>(QStringLiteral("backupName")).size(), 4);
+}
+
+TEST_F(SettingsFixture, GeneralCountsProfilesInTheLocalesGrouping) {
+    model().editLibrary([](ProfileLibrary& library) {
+        library.profiles.clear();
+        for (int i = 0; i < 1234; ++i) {
+            library.profiles.emplace_back(Uuid::random(), "P" + std::to_string(i), "house",
+                                          DockLayout(), 0);
+        }
+    });
+    GeneralSettings general(model(), *opener_);
+    general.setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(child<QLabel>(general, "profileCount")->text(), "1,234");
+    general.setLocale(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(child<QLabel>(general, "profileCount")->text(), "1.234");
+
+    child<QPushButton>(general, "showWelcome")->click();
+    EXPECT_EQ(opener_->opened, QStringList{QStringLiteral("welcome")});
+}
+
+TEST(BackupDateText, FollowsTheLocalesOwnPatternForYearMonthDayHourMinute) {
+    // 2026-12-16 14:05 UTC.
+    const DockBackup::Time date =
+        std::chrono::sys_days{std::chrono::year{2026} / std::chrono::December / 16} +
+        std::chrono::hours(14) + std::chrono::minutes(5);
+    for (const char* locale : {"en_US", "de_DE", "ja_JP", "xx_YY"}) {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::DateTimePatternGenerator> generator(
+            icu::DateTimePatternGenerator::createInstance(icu::Locale(locale), status));
+        icu::SimpleDateFormat format(generator->getBestPattern("yMMMdjmm", status),
+                                     icu::Locale(locale), status);
+        icu::UnicodeString expected;
+        format.format(1797429900000.0, expected);
+        std::string utf8;
+        expected.toUTF8String(utf8);
+        EXPECT_EQ(BackupDateText::format(date, QString::fromLatin1(locale)).toStdString(), utf8)
+            << locale;
+    }
+    EXPECT_TRUE(BackupDateText::format(date, "en_US").contains("PM") ||
+                BackupDateText::format(date, "en_US").contains("AM"));
+    EXPECT_FALSE(BackupDateText::format(date, "de_DE").contains("PM"));
+}
+
+TEST_F(SettingsFixture, RowsNumberTheirSectionsAndStopAtThree) {
+    RowSettings rows(model());
+    auto headers = [&] {
+        std::vector<QString> texts;
+        for (RowSection* section : rows.sections()) {
+            texts.push_back(section->findChild<QLabel*>(QStringLiteral("rowHeader"))->text());
+        }
+        return texts;
+    };
+    EXPECT_EQ(headers(), std::vector<QString>{"Row above the Dock"});
+    EXPECT_TRUE(child<QPushButton>(*rows.sections()[0], "removeRow")->isHidden());
+    EXPECT_EQ(child<QLabel>(rows, "moreRowsText")->text(), "Add another row");
+
+    const int& writes = countWrites();
+    child<QPushButton>(rows, "addRow")->click();
+    EXPECT_EQ(writes, 1);
+    EXPECT_TRUE(model().settings().bars.showRows);
+    child<QPushButton>(rows, "addRow")->click();
+    EXPECT_EQ(headers(), (std::vector<QString>{"Row above the Dock", "Row 2", "Row 3"}));
+    EXPECT_EQ(child<QLabel>(rows, "moreRowsText")->text(), "Up to 3 rows");
+    EXPECT_FALSE(child<QPushButton>(rows, "addRow")->isEnabled());
+
+    // The third row gets its own settings, then the second goes.
+    RowSection* third = rows.sections()[2];
+    child<QCheckBox>(*third, "hoverOnly")->click();
+    const BarRow keptRow = model().settings().bars.rows()[2];
+    ASSERT_TRUE(keptRow.hoverOnly);
+    child<QPushButton>(*rows.sections()[1], "removeRow")->click();
+    settle();
+    EXPECT_EQ(headers(), (std::vector<QString>{"Row above the Dock", "Row 2"}));
+    EXPECT_EQ(rows.sections()[1], third);
+    EXPECT_EQ(model().settings().bars.rows()[1], keptRow);
+    EXPECT_TRUE(child<QCheckBox>(*third, "hoverOnly")->isChecked());
+    EXPECT_EQ(writes, 4);
+}
+
+TEST_F(SettingsFixture, RowProfilePickerWritesOnlyARealChoice) {
+    RowSettings rows(model());
+    QComboBox* picker = child<QComboBox>(*rows.sections()[0], "rowProfile");
+    EXPECT_EQ(picker->currentText(), "A");  // no stored profile: the first
+    const int& writes = countWrites();
+    picker->activated(0);  // the fallback chosen again: nothing stored
+    EXPECT_EQ(writes, 0);
+    EXPECT_FALSE(model().settings().bars.rows()[0].profileID);
+    picker->setCurrentIndex(2);
+    picker->activated(2);
+    EXPECT_EQ(writes, 1);
+    EXPECT_EQ(model().settings().bars.rows()[0].profileID, c);
+
+    model().editLibrary([](ProfileLibrary& library) { library.profiles.clear(); });
+    EXPECT_FALSE(child<QLabel>(*rows.sections()[0], "noProfiles")->isHidden());
+    EXPECT_EQ(child<QLabel>(*rows.sections()[0], "noProfiles")->text(), "Save a profile first");
+}
+
+TEST_F(SettingsFixture, ScrollingOverTheDockWithThePermissionTurnsOnAtOnce) {
+    permission->granted = true;
+    ScrollSettings tab(model(), controller(), *opener_);
+    QCheckBox* overDock = child<QCheckBox>(tab, "scrollOverDock");
+    EXPECT_FALSE(child<QCheckBox>(tab, "dockScrollNeedsOption")->isEnabled());
+    const int& writes = countWrites();
+    overDock->click();
+    EXPECT_EQ(writes, 1);
+    EXPECT_TRUE(model().settings().bars.scrollOverDock);
+    EXPECT_TRUE(overDock->isChecked());
+    EXPECT_TRUE(child<QCheckBox>(tab, "dockScrollNeedsOption")->isEnabled());
+    EXPECT_TRUE(child<QComboBox>(tab, "dockScrollDelay")->isEnabled());
+    EXPECT_EQ(tab.explainer(), nullptr);
+
+    QComboBox* delay = child<QComboBox>(tab, "dockScrollDelay");
+    EXPECT_EQ(delay->currentIndex(), 1);  // 0.6
+    delay->activated(3);
+    EXPECT_EQ(model().settings().bars.dockScrollDelay(), 1.5);
+}
+
+TEST_F(SettingsFixture, WithoutThePermissionTheExplanationComesAndThePollEndsInTheNotice) {
+    ScrollSettings tab(model(), controller(), *opener_);
+    tab.show();
+    QCheckBox* overDock = child<QCheckBox>(tab, "scrollOverDock");
+    overDock->click();
+    EXPECT_FALSE(overDock->isChecked());
+    ASSERT_NE(tab.explainer(), nullptr);
+    EXPECT_TRUE(tab.explainer()->isVisible());
+
+    child<QPushButton>(*tab.explainer(), "notNow")->click();
+    EXPECT_FALSE(tab.explainer()->isVisible());
+    EXPECT_FALSE(model().settings().bars.scrollOverDock);
+
+    overDock->click();
+    child<QPushButton>(*tab.explainer(), "continue")->click();
+    EXPECT_FALSE(tab.explainer()->isVisible());
+    EXPECT_TRUE(controller().state().waiting());
+    QElapsedTimer timer;
+    timer.start();
+    while (controller().state().waiting() && timer.elapsed() < 3000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    QWidget* notice = child<QWidget>(tab, "permissionNotice");
+    EXPECT_FALSE(notice->isHidden());
+    child<QPushButton>(tab, "openInputMonitoring")->click();
+    EXPECT_EQ(opener_->opened, QStringList{QStringLiteral("help")});
+}
+
+TEST_F(SettingsFixture, DelayOptionsFollowTheLocaleAndAnUnlistedValueSelectsNothing) {
+    AppSettings settings = model().settings();
+    settings.bars.setDockScrollDelay(0.8);
+    model().setSettings(settings);
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    ScrollSettings tab(model(), controller(), *opener_);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QComboBox* delay = child<QComboBox>(tab, "dockScrollDelay");
+    EXPECT_EQ(delay->itemText(0), "0,4 seconds");
+    EXPECT_EQ(delay->currentIndex(), -1);
+    EXPECT_EQ(model().settings().bars.dockScrollDelay(), 0.8);
+}
+
+}  // namespace
+}  // namespace quorvel::test
