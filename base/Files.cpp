@@ -7,8 +7,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -50,10 +52,12 @@ private:
 // A file written in full under a hidden name beside `path`; removed again unless kept.
 class TemporaryFile {
 public:
-    TemporaryFile(const fs::path& path, std::string_view what) {
+    TemporaryFile(const fs::path& path, std::string_view prefix, std::string_view what) {
         const fs::path folder = path.parent_path();
         if (!folder.empty()) fs::create_directories(folder);
-        std::string pattern = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+        std::string pattern =
+            (folder / ((prefix.empty() ? temporaryPrefix(path) : std::string(prefix)) + "XXXXXX"))
+                .string();
         const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
         if (fd < 0) fail(what, path, errno);
         fd_ = fd;
@@ -84,6 +88,52 @@ private:
     bool kept_ = false;
 };
 
+class NotRegularCategory final : public std::error_category {
+public:
+    const char* name() const noexcept override { return "quorvel.file"; }
+    std::string message(int) const override { return "Not a regular file"; }
+};
+
+template <typename Bytes>
+Bytes readAll(const fs::path& path, std::string_view what, std::size_t spareCapacity = 0) {
+    Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (file.get() < 0) fail(what, path, errno);
+    struct stat info {};
+    if (::fstat(file.get(), &info) != 0) fail(what, path, errno);
+    if (!S_ISREG(info.st_mode)) {
+        throw fs::filesystem_error(std::string(what), path, notRegularFile());
+    }
+    // Read straight into the result, sized by the file with room to see its end (it may grow).
+    Bytes bytes(static_cast<std::size_t>(info.st_size) + 1 + spareCapacity, 0);
+    std::size_t size = 0;
+    for (;;) {
+        if (size == bytes.size()) bytes.resize(2 * bytes.size());
+        const ssize_t n = ::read(file.get(), bytes.data() + size, bytes.size() - size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) fail(what, path, errno);
+        if (n == 0) break;
+        size += static_cast<std::size_t>(n);
+    }
+    bytes.resize(size);
+    // A file that grew while it was read can have used the room up.
+    if (bytes.capacity() - size < spareCapacity) bytes.reserve(size + spareCapacity);
+    return bytes;
+}
+
+void syncFolder(const fs::path& folder) {
+    const int fd =
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+bool isTemporaryName(const std::string& name, std::string_view prefix) {
+    if (name.size() != prefix.size() + 6 || !name.starts_with(prefix)) return false;
+    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
 fs::path fromVariable(const char* name, const char* fallbackBelowHome) {
     if (const char* value = std::getenv(name); value && *value == '/') return value;
     return homeFolder() / fallbackBelowHome;
@@ -92,26 +142,52 @@ fs::path fromVariable(const char* name, const char* fallbackBelowHome) {
 }  // namespace
 
 std::string readWhole(const fs::path& path, std::string_view what, std::size_t spareCapacity) {
-    Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (file.get() < 0) fail(what, path, errno);
-    struct stat info {};
-    if (::fstat(file.get(), &info) != 0) fail(what, path, errno);
-    if (S_ISDIR(info.st_mode)) fail(what, path, EISDIR);
-    std::string data;
-    data.reserve(static_cast<std::size_t>(std::max<off_t>(info.st_size, 0)) + spareCapacity);
-    char buffer[1 << 16];
-    for (;;) {
-        const ssize_t n = ::read(file.get(), buffer, sizeof buffer);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            fail(what, path, errno);
-        }
-        data.append(buffer, static_cast<std::size_t>(n));
+    return readAll<std::string>(path, what, spareCapacity);
+}
+
+std::vector<std::uint8_t> readBytes(const fs::path& path, std::string_view what) {
+    return readAll<std::vector<std::uint8_t>>(path, what);
+}
+
+std::error_code notRegularFile() {
+    static const NotRegularCategory category;
+    return std::error_code(1, category);
+}
+
+fs::path linkTarget(const fs::path& path) {
+    fs::path at = path;
+    // A loop of links ends here; the write then fails on it as any other would.
+    for (int hops = 0; hops < 40; ++hops) {
+        std::error_code error;
+        if (!fs::is_symlink(fs::symlink_status(at, error)) || error) return at;
+        fs::path link = fs::read_symlink(at, error);
+        if (error) return at;
+        at = link.is_absolute() ? link : at.parent_path() / link;
     }
-    // A file that grew while it was read can have used the room up.
-    if (data.capacity() - data.size() < spareCapacity) data.reserve(data.size() + spareCapacity);
-    return data;
+    return at;
+}
+
+std::string temporaryPrefix(const fs::path& path) {
+    return "." + path.filename().string() + ".";
+}
+
+std::size_t removeStaleTemporaries(const fs::path& folder, std::string_view prefix,
+                                   std::chrono::seconds age) {
+    std::size_t removed = 0;
+    std::error_code error;
+    fs::directory_iterator entries(folder, error);
+    if (error) return 0;
+    const std::time_t limit = std::time(nullptr) - static_cast<std::time_t>(age.count());
+    for (fs::directory_iterator end; entries != end; entries.increment(error)) {
+        if (error) break;
+        const fs::path& path = entries->path();
+        if (!isTemporaryName(path.filename().string(), prefix)) continue;
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+        if (info.st_mtime >= limit) continue;
+        if (::unlink(path.c_str()) == 0) ++removed;
+    }
+    return removed;
 }
 
 void writeAll(int fd, std::string_view bytes, const fs::path& path, std::string_view what) {
@@ -126,20 +202,24 @@ void writeAll(int fd, std::string_view bytes, const fs::path& path, std::string_
 
 void replaceAtomically(const fs::path& path, std::string_view bytes, mode_t newFileMode,
                        std::string_view what) {
-    TemporaryFile temporary(path, what);
+    // A file kept elsewhere and linked here stays linked: the target is replaced.
+    const fs::path target = linkTarget(path);
+    TemporaryFile temporary(target, {}, what);
     struct stat existing {};
     const mode_t mode =
-        ::stat(path.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : newFileMode;
+        ::stat(target.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : newFileMode;
     if (::fchmod(temporary.fd(), mode) != 0) fail(what, temporary.path(), errno);
     temporary.fill(bytes, what);
-    if (::rename(temporary.path().c_str(), path.c_str()) != 0) {
-        fail(what, temporary.path(), path, errno);
+    if (::rename(temporary.path().c_str(), target.c_str()) != 0) {
+        fail(what, temporary.path(), target, errno);
     }
     temporary.keep();  // it is the file now
+    syncFolder(target.parent_path());
 }
 
-void publish(const fs::path& path, std::string_view bytes, std::string_view what) {
-    TemporaryFile temporary(path, what);
+void publish(const fs::path& path, std::string_view bytes, std::string_view what,
+             std::string_view prefix) {
+    TemporaryFile temporary(path, prefix, what);
     temporary.fill(bytes, what);
     // link() never replaces a file; the temporary name goes either way.
     if (::link(temporary.path().c_str(), path.c_str()) != 0) {

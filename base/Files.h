@@ -2,10 +2,14 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <vector>
 
 namespace quorvel::files {
 
@@ -13,10 +17,21 @@ namespace quorvel::files {
 // failure throws std::filesystem::filesystem_error with the path(s) and the system's error, its
 // text beginning with `what` (e.g. "Cannot write the profile library").
 
-// The whole content of a regular file; a folder is refused (EISDIR). The string keeps at least
+// The whole content of a regular file (symbolic links followed). The file is opened without
+// blocking, so that a FIFO put in its place cannot hang the application, and only a regular file
+// is read: a FIFO, socket, device or folder fails with notRegularFile(). The string keeps at least
 // `spareCapacity` bytes of room past its end (for a parser that reads a little beyond the text).
 std::string readWhole(const std::filesystem::path& path, std::string_view what,
                       std::size_t spareCapacity = 0);
+std::vector<std::uint8_t> readBytes(const std::filesystem::path& path, std::string_view what);
+
+// The error of a path that names something other than a regular file ("Not a regular file").
+std::error_code notRegularFile();
+
+// Where a write that replaces the file must go: the final target of a chain of symbolic links,
+// so that the temporary file is made beside the target and renamed over it, and the links stay.
+// The path itself when it is no link.
+std::filesystem::path linkTarget(const std::filesystem::path& path);
 
 // Writes every byte to the open descriptor, retrying interrupted and partial writes; a write
 // that makes no progress fails (EIO) instead of trying again forever.
@@ -25,15 +40,33 @@ void writeAll(int fd, std::string_view bytes, const std::filesystem::path& path,
 
 // Replaces the file with `bytes` all at once: written in full under a temporary name in the same
 // folder, flushed to the disk, then renamed over the file, so a reader sees the old content or
-// the new, never a mix. The file keeps its permission bits; a new one gets `newFileMode`. The
-// folder is made when missing. On failure the file is left as it was.
+// the new, never a mix. A symbolic link stays one: its final target is replaced. The file keeps
+// its permission bits; a new one gets `newFileMode`. The folder is made when missing, and is
+// flushed after the rename so the new name survives a power cut. On failure the file is left as
+// it was.
 void replaceAtomically(const std::filesystem::path& path, std::string_view bytes,
                        mode_t newFileMode, std::string_view what);
 
 // Puts a new file with `bytes` at `path`, never replacing one there (EEXIST): written in full
 // and flushed under a hidden temporary name first, so nobody sees half a file under the name.
-// The folder is made when missing.
-void publish(const std::filesystem::path& path, std::string_view bytes, std::string_view what);
+// The folder is made when missing. The temporary name is `temporaryPrefix` followed by six
+// characters; by default the one replaceAtomically uses.
+void publish(const std::filesystem::path& path, std::string_view bytes, std::string_view what,
+             std::string_view temporaryPrefix = {});
+
+// The start of the temporary names that writes of `path` make beside it: ".<name>." (six letters
+// or digits follow).
+std::string temporaryPrefix(const std::filesystem::path& path);
+
+// How old a temporary file must be before no running write can still own it.
+inline constexpr std::chrono::seconds staleAge{60};
+
+// Removes from `folder` the temporary files that interrupted writes (a kill, a power cut) left:
+// regular files named `prefix` followed by exactly six letters or digits whose last change is
+// older than `age`. Nothing else is touched, links are not followed, and nothing fails: the
+// number removed.
+std::size_t removeStaleTemporaries(const std::filesystem::path& folder, std::string_view prefix,
+                                   std::chrono::seconds age = staleAge);
 
 // Gives `from` the name `to` unless `to` is taken: false then, and nothing moved.
 bool moveAside(const std::filesystem::path& from, const std::filesystem::path& to,

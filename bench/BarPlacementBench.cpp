@@ -26,9 +26,10 @@
 #include "bench/DockDomainFixture.h"
 #include "bench/FileStoreFixture.h"
 #include "core/switching/BackupShelf.h"
-#include "platform/MemoryScreenSource.h"
-#include "platform/PointerState.h"
 #include "platform/X11WindowScanner.h"
+#include "platform/fake/MemoryPointerState.h"
+#include "platform/fake/MemoryScreenSource.h"
+#include "platform/fake/MemoryWindowScanner.h"
 #include "tests/support/ManualClock.h"
 
 namespace quorvel {
@@ -72,7 +73,7 @@ void placementPass() {
     }
     windows.setWindows(list);
     MemoryPointerState pointer;
-    BarController bars(model, {screens, windows, pointer, nullptr});
+    BarController bars(model, {screens, windows, pointer, {}});
     bars.setContentFactory([](const Uuid&, bool) { return new BarPlaceholder(QSize(600, 64)); });
     bars.refreshDisplays();
     const std::vector<ConnectedDisplay> displays = bars.state().displays();

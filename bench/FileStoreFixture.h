@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "base/FilePreferencesStore.h"
 #include "core/dock/FileLocator.h"
 #include "core/dock/PlistCoding.h"
 #include "core/switching/DockPreferences.h"
+#include "core/switching/FilePreferencesStore.h"
 #include "core/switching/SystemDockPreferences.h"
 #include "tests/support/TempFolder.h"
 
@@ -49,7 +49,7 @@ public:
         std::ofstream(preferencesFolder / "com.apple.dock.plist", std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()),
                    static_cast<std::streamsize>(bytes.size()));
-        auto store = std::make_shared<platform::FilePreferencesStore>(preferencesFolder);
+        auto store = std::make_shared<FilePreferencesStore>(preferencesFolder);
         preferences_ = std::make_shared<NoRestart>(std::make_shared<SystemDockPreferences>(store));
     }
 

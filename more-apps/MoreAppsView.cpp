@@ -3,8 +3,10 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
+#include <QVBoxLayout>
 #include <QWidget>
 
+#include "more-apps/MoreAppsConfig.h"
 #include "more-apps/MoreAppsListView.h"
 
 namespace quorvel::MoreAppsView {
@@ -26,6 +28,9 @@ QWidget* makeWindow() {
     made->setAttribute(Qt::WA_DeleteOnClose, false);
     made->setWindowTitle(MoreAppsListView::title());
     made->setFixedSize(contentWidth, contentHeight);
+    auto* layout = new QVBoxLayout(made);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new MoreAppsListView(config(), made));
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect frame(QPoint(0, 0), made->size());
         frame.moveCenter(screen->availableGeometry().center());
@@ -35,6 +40,16 @@ QWidget* makeWindow() {
 }
 
 }  // namespace
+
+const MoreAppsConfig& config() {
+    static const MoreAppsConfig made = [] {
+        const QString identifier = QGuiApplication::desktopFileName();
+        return MoreAppsConfig(QStringLiteral("quorvel"), QStringLiteral("quorvel"), true,
+                              identifier.isEmpty() ? std::nullopt : std::optional(identifier),
+                              false);
+    }();
+    return made;
+}
 
 void showWindow() {
     QPointer<QWidget>& window = shown();

@@ -4,9 +4,17 @@ class QWidget;
 
 namespace quorvel {
 
-// The one "More Mac Apps" window: 440 × 400, titled and closable but neither minimisable nor
-// resizable, made on first use and kept when closed, so later calls bring back the same window.
+struct MoreAppsConfig;
+
+// The one "More Mac Apps" window: the list of the maker's other apps set up for Quorvel, which
+// never goes to the network. 440 × 400, titled and closable but neither minimisable nor
+// resizable, made on first use and kept when closed, so later calls bring back the same window,
+// where the user left it, with the same list.
 namespace MoreAppsView {
+
+// Quorvel's entry "quorvel" (also the campaign source), a direct build, the application's
+// identifier, no network. Made once.
+const MoreAppsConfig& config();
 
 // Shows the window centred on first use, then brings it forward and makes it active. Leaves the
 // application's activation policy alone.

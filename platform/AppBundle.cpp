@@ -4,8 +4,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cstdint>
+#include <filesystem>
 #include <span>
 
+#include "base/Files.h"
 #include "core/dock/PlistCoding.h"
 #include "platform/PlatformError.h"
 
@@ -55,18 +57,18 @@ QString AppBundle::executablePath() const {
 AppBundle AppBundle::read(const QString& path) {
     AppBundle bundle;
     bundle.path = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    QFile file(bundle.infoPlistPath());
-    if (!QFileInfo(file.fileName()).isFile()) {
+    const QString infoPlist = bundle.infoPlistPath();
+    if (!QFileInfo(infoPlist).isFile()) {
         throw PlatformError(PlatformError::Kind::missingInfoPlist, bundle.path, {});
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw PlatformError(PlatformError::Kind::badInfoPlist, bundle.path, file.errorString());
-    }
-    const QByteArray bytes = file.readAll();
     DomainDictionary info;
     try {
-        info = PlistCoding::domain(std::span<const std::uint8_t>(
-            reinterpret_cast<const std::uint8_t*>(bytes.constData()), bytes.size()));
+        // Bundles in the application folders are not ours: a FIFO or a hostile property list
+        // there is one bad bundle, never a hang or a crash.
+        info = PlistCoding::domain(files::readBytes(infoPlist.toStdString(), "Info.plist"));
+    } catch (const std::filesystem::filesystem_error& error) {
+        throw PlatformError(PlatformError::Kind::badInfoPlist, bundle.path,
+                            QString::fromStdString(error.code().message()));
     } catch (const PlistError& error) {
         throw PlatformError(PlatformError::Kind::badInfoPlist, bundle.path,
                             QString::fromUtf8(error.what()));

@@ -17,15 +17,4 @@ public:
     static std::unique_ptr<PointerState> forSession();
 };
 
-// A pointer held in memory, for tests.
-class MemoryPointerState : public PointerState {
-public:
-    void setButtonDown(bool down) { down_ = down; }
-    bool canRead() const override { return true; }
-    bool anyButtonDown() const override { return down_; }
-
-private:
-    bool down_ = false;
-};
-
 }  // namespace quorvel

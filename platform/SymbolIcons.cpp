@@ -100,6 +100,13 @@ const Entry table[] = {
       "applications-internet"}},
     {"app.dashed", {"application-x-executable-symbolic", "application-x-executable"}},
     {"app.fill", {"application-x-executable-symbolic", "application-x-executable"}},
+
+    // The maker's other apps in the more-apps list.
+    {"note.text",
+     {"accessories-text-editor-symbolic", "text-x-generic-symbolic", "accessories-text-editor"}},
+    {"doc.on.clipboard", {"edit-paste-symbolic", "edit-paste"}},
+    {"internaldrive", {"drive-harddisk-symbolic", "drive-harddisk"}},
+    {"timer", {"alarm-symbolic", "preferences-system-time-symbolic", "appointment-soon"}},
 };
 
 const Entry* entryFor(const QString& symbol) {

@@ -65,6 +65,16 @@ void SystemWorkspace::refresh() {
     for (const RunningApplication& app : launched) emit applicationLaunched(app);
 }
 
+void SystemWorkspace::watchApplications(bool on) {
+    if (!on) {
+        if (options_.pollIntervalMs <= 0) poll_.stop();
+        return;
+    }
+    if (poll_.isActive()) return;
+    refresh();
+    poll_.start(options_.pollIntervalMs > 0 ? options_.pollIntervalMs : 1000);
+}
+
 bool SystemWorkspace::canListRunningApplications() const {
     return processes_.canRead();
 }

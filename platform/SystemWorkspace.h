@@ -35,6 +35,8 @@ public:
 
     bool canListRunningApplications() const override;
     std::vector<RunningApplication> runningApplications() const override { return running_; }
+    // Polls /proc every pollIntervalMs (1 s when that is 0) while watching.
+    void watchApplications(bool on) override;
     bool canTellFrontmost() const override;
     std::optional<RunningApplication> frontmostApplication() const override;
     bool canActivate() const override;

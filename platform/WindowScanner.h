@@ -34,25 +34,4 @@ public:
     virtual std::optional<std::vector<ScannedWindow>> scan() const = 0;
 };
 
-// A list held in memory, for tests and for sessions where no list can be read.
-class MemoryWindowScanner : public WindowScanner {
-public:
-    explicit MemoryWindowScanner(bool readable = true) : readable_(readable) {}
-    void setWindows(std::vector<ScannedWindow> windows) { windows_ = std::move(windows); }
-    void setReadable(bool readable) { readable_ = readable; }
-    int scans() const { return scans_; }
-
-    bool canScan() const override { return readable_; }
-    std::optional<std::vector<ScannedWindow>> scan() const override {
-        ++scans_;
-        if (!readable_) return std::nullopt;
-        return windows_;
-    }
-
-private:
-    bool readable_;
-    std::vector<ScannedWindow> windows_;
-    mutable int scans_ = 0;
-};
-
 }  // namespace quorvel

@@ -36,12 +36,26 @@ public:
     // Applications as of the latest look, in the order they were started.
     virtual std::vector<RunningApplication> runningApplications() const = 0;
 
+    // Watching on: launches and quits are noticed (and signalled) as they happen; off: only
+    // when the list is asked for. Signals fire only for a real change.
+    virtual void watchApplications(bool on) { Q_UNUSED(on); }
+
     virtual bool canTellFrontmost() const = 0;
     // The owner of the active window; nothing when there is none or it cannot be told.
     virtual std::optional<RunningApplication> frontmostApplication() const = 0;
 
     virtual bool canActivate() const = 0;
     virtual bool activate(const RunningApplication& app) = 0;
+    // Whether every window of the application is hidden (minimised), and showing them again.
+    // A desktop that cannot tell says not hidden.
+    virtual bool isHidden(const RunningApplication& app) const {
+        Q_UNUSED(app);
+        return false;
+    }
+    virtual bool unhide(const RunningApplication& app) {
+        Q_UNUSED(app);
+        return false;
+    }
 
     virtual bool canOpenApplications() const = 0;
     // Starts the bundle's executable with `arguments`, never through a shell; when the bundle

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 
+#include "platform/NoWindowScanner.h"
 #include "platform/ProcessNames.h"
 #include "platform/X11Connection.h"
 
@@ -51,7 +52,7 @@ std::unique_ptr<WindowScanner> X11WindowScanner::forSession() {
     if (QGuiApplication::platformName() == QLatin1String("xcb")) {
         return std::make_unique<X11WindowScanner>();
     }
-    return std::make_unique<MemoryWindowScanner>(false);
+    return std::make_unique<NoWindowScanner>();
 }
 
 }  // namespace quorvel

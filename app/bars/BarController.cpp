@@ -8,6 +8,7 @@
 #include "app/model/AppModel.h"
 #include "platform/PointerState.h"
 #include "platform/ScreenSource.h"
+#include "platform/Workspace.h"
 
 namespace quorvel {
 
@@ -63,17 +64,7 @@ void BarController::observeSettings() {
     observingSettings_ = true;
     // Any number of changes in one turn of the event loop give one synchronisation, once the
     // change is in place.
-    connect(&model_, &AppModel::settingsChanged, this, [this] {
-        if (syncQueued_) return;
-        syncQueued_ = true;
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                syncQueued_ = false;
-                sync();
-            },
-            Qt::QueuedConnection);
-    });
+    connect(&model_, &AppModel::settingsChanged, syncRequest_, &CoalescedRefresh::request);
 }
 
 QWidget* BarController::makeContent(const Uuid& id, bool displayBar) const {
@@ -146,6 +137,7 @@ void BarController::closePanel(const Uuid& id) {
         ++windowUpdates_;
     }
     panels_.erase(found);
+    steppers_.erase(id);
     std::set<Uuid> expanded = state_.expanded();
     expanded.erase(id);
     state_.setExpanded(std::move(expanded));
@@ -177,23 +169,29 @@ BarPanel* BarController::makePanel(const Uuid& id, QWidget* content) {
     made->onResize = [self] {
         if (self) self->schedulePlace();
     };
+    made->onHover = [self, id](bool entered) {
+        if (self) self->hover(entered, id);
+    };
+    made->onScroll = [self, id](QWheelEvent* event) {
+        if (self) self->handleScroll(event, id);
+    };
     return made;
 }
 
 void BarController::schedulePlace() {
-    if (placeQueued_) return;
-    placeQueued_ = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            placeQueued_ = false;
-            place();
-        },
-        Qt::QueuedConnection);
+    placeRequest_->request();
 }
 
 void BarController::startObserving() {
     if (timer_) return;
+    refreshRunningApps();
+    if (Workspace* apps = workspace()) {
+        observers_.push_back(connect(apps, &Workspace::applicationLaunched, this,
+                                     &BarController::refreshRunningApps));
+        observers_.push_back(connect(apps, &Workspace::applicationTerminated, this,
+                                     &BarController::refreshRunningApps));
+        apps->watchApplications(true);
+    }
     timer_ = new QTimer(this);
     timer_->setInterval(tickMs);
     connect(timer_, &QTimer::timeout, this, &BarController::tick);
@@ -205,6 +203,9 @@ void BarController::stopObserving() {
     timer_->stop();
     timer_->deleteLater();
     timer_ = nullptr;
+    for (const QMetaObject::Connection& observer : observers_) disconnect(observer);
+    observers_.clear();
+    if (Workspace* apps = workspace()) apps->watchApplications(false);
 }
 
 void BarController::tick() {

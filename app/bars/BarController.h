@@ -12,15 +12,19 @@
 #include "app/bars/BarState.h"
 #include "app/bars/DisplayReader.h"
 #include "app/bars/WindowScan.h"
+#include "app/model/CoalescedRefresh.h"
+#include "core/bars/ScrollStepper.h"
 #include "core/profiles/Uuid.h"
 
 class QTimer;
+class QWheelEvent;
 class QWidget;
 
 namespace quorvel {
 
 class AppModel;
 class PointerState;
+class ScheduledTask;
 class ScreenSource;
 class WindowScanner;
 class Workspace;
@@ -40,7 +44,11 @@ public:
         ScreenSource& screens;
         WindowScanner& windows;
         PointerState& pointer;
-        Workspace* workspace = nullptr;  // running applications; none: nothing is followed
+        // The running applications, asked for only while panels are shown; none (or a
+        // function giving none): no running app is followed.
+        std::function<Workspace*()> workspace;
+        // Seconds on a monotonic clock, for the scroll steppers; a steady clock when not given.
+        std::function<double()> monotonicSeconds;
     };
     // The content of a new panel for a row (`displayBar` false) or a display bar.
     using ContentFactory = std::function<QWidget*(const Uuid& id, bool displayBar)>;
@@ -89,6 +97,18 @@ public:
     void tick();
     // Re-reads the live Dock for the mirroring bars.
     void refreshDockLayout();
+    // Reads the running regular applications into the state.
+    void refreshRunningApps();
+
+    // The pointer entered (true) or left a panel: a hover-only row opens at once and closes
+    // 0.7 s after the pointer left, unless it came back or a tile drag is under way then.
+    void hover(bool entered, const Uuid& panel);
+    // A wheel event over a panel: steps the row's or the profile bar's profile.
+    void handleScroll(QWheelEvent* event, const Uuid& panel);
+    // Shows the previous (-1) or next (+1) profile in a row or a display bar, stored through
+    // the model's settings.
+    void stepRow(const Uuid& id, int step);
+    void stepDisplayBar(const Uuid& id, int step);
 
     const std::vector<Uuid>& order() const { return order_; }
     const std::vector<Uuid>& displayOrder() const { return displayOrder_; }
@@ -108,6 +128,8 @@ private:
     void show(BarPanel* panel);
     void hide(BarPanel* panel);
     void setFrame(BarPanel* panel, const QRect& frame);
+    Workspace* workspace() const;
+    double now() const;
 
     AppModel& model_;
     Services services_;
@@ -121,8 +143,11 @@ private:
     std::map<Uuid, int> displayIndex_;
     int ticks_ = 0;
     QTimer* timer_ = nullptr;
-    bool placeQueued_ = false;
-    bool syncQueued_ = false;
+    std::vector<QMetaObject::Connection> observers_;
+    std::map<Uuid, ScrollStepper> steppers_;
+    std::map<Uuid, std::shared_ptr<ScheduledTask>> collapses_;
+    CoalescedRefresh* placeRequest_ = new CoalescedRefresh(this, [this] { place(); });
+    CoalescedRefresh* syncRequest_ = new CoalescedRefresh(this, [this] { sync(); });
     bool observingSettings_ = false;
     bool started_ = false;
     bool resyncing_ = false;

@@ -5,7 +5,9 @@
 #include "app/model/ModelText.h"
 #include "app/model/QtClock.h"
 #include "app/model/SystemLocator.h"
+#include "core/dock/DockKey.h"
 #include "core/profiles/LibraryFileError.h"
+#include "core/switching/FilePreferencesStore.h"
 #include "core/switching/SystemDockPreferences.h"
 
 namespace quorvel {
@@ -76,6 +78,12 @@ AppModel::Services AppModel::systemServices(const std::shared_ptr<Clock>& clock)
         std::make_shared<Quorveler>(std::make_shared<SystemDockPreferences>(), *shelf, locator,
                                     [clock] { return clock->now(); });
     return services;
+}
+
+void AppModel::removeStaleTemporaries() const {
+    if (services_.file) services_.file->removeStaleTemporaries();
+    if (services_.switcher) services_.switcher->backups().removeStaleTemporaries();
+    FilePreferencesStore().removeStaleTemporaries(std::string(DockKey::domain));
 }
 
 namespace {

@@ -48,6 +48,11 @@ public:
     // Dock's preferences and the system locator.
     static Services systemServices(const std::shared_ptr<Clock>& clock);
 
+    // Removes the temporary files that interrupted writes left beside the library file, in the
+    // backups folder and beside the Dock's preferences file: exactly our names, older than a
+    // minute, so no running write owns them. Never fails.
+    void removeStaleTemporaries() const;
+
     // The application's model: made by the composition root (QuorvelApp) over the system's
     // services and installed here for as long as it lives. Using it before is a fault.
     static AppModel& shared();

@@ -7,6 +7,8 @@
 
 #include "app/model/AppModel.h"
 #include "app/model/ModelText.h"
+#include "base/Files.h"
+#include "core/dock/PlistDomain.h"
 #include "core/profiles/ProfileFile.h"
 #include "core/profiles/ProfileFileError.h"
 
@@ -80,6 +82,15 @@ void AppModel::saveCurrentDock() {
         openWindow(mainWindow);
         return;
     }
+    // A number the library file cannot hold would make every later save fail.
+    if (auto key = keyHoldingNonFiniteNumber(layout->values)) {
+        setProblem(
+            localized("Your Dock’s “%@” setting isn’t a number Quorvel can save, so no "
+                      "profile was made.",
+                      QString::fromStdString(*key)));
+        openWindow(mainWindow);
+        return;
+    }
     const std::string name = library_.uniqueName(localized("New Profile").toStdString());
     Profile profile(Uuid::random(), name, Profile::defaultSymbol, *layout, now());
     editLibrary([&](ProfileLibrary& library) { profile = library.add(profile); });
@@ -125,6 +136,13 @@ void AppModel::updateFromCurrentDock(const Uuid& id) {
     std::optional<DockLayout> layout = readCurrent();
     if (!layout || !layout->isUsable()) {
         setProblem(localized("Quorvel couldn’t read your Dock’s settings."));
+        return;
+    }
+    if (auto key = keyHoldingNonFiniteNumber(layout->values)) {
+        setProblem(
+            localized("Your Dock’s “%@” setting isn’t a number Quorvel can save, so the "
+                      "profile wasn’t updated.",
+                      QString::fromStdString(*key)));
         return;
     }
     // A profile deleted meanwhile must not become the active one by its stale identifier.
@@ -226,18 +244,23 @@ void AppModel::importProfiles() {
     for (const QString& path : *paths) {
         std::vector<Profile> profiles;
         try {
-            QFile file(path);
-            if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
-                throw std::runtime_error(file.errorString().toStdString());
-            }
-            const QByteArray data = file.readAll();
-            if (file.error() != QFileDevice::NoError) {
-                throw std::runtime_error(file.errorString().toStdString());
-            }
-            profiles =
-                ProfileFile::profiles(std::string_view(data.constData(), data.size()), now());
+            // Never a blocking open: a FIFO chosen by mistake must not hang the application.
+            const std::string data =
+                files::readWhole(path.toStdString(), "Cannot read the profile file");
+            profiles = ProfileFile::profiles(data, now());
         } catch (...) {
             setProblem(importProblem(QFileInfo(path).fileName(), std::current_exception()));
+            continue;
+        }
+        std::optional<std::string> nonFinite;
+        for (const Profile& profile : profiles) {
+            if (!nonFinite) nonFinite = keyHoldingNonFiniteNumber(profile.layout.values);
+        }
+        if (nonFinite) {
+            setProblem(
+                localized("“%@” has a profile whose “%@” isn’t a number Quorvel can save, "
+                          "so it wasn’t imported.",
+                          QFileInfo(path).fileName(), QString::fromStdString(*nonFinite)));
             continue;
         }
         editLibrary([&](ProfileLibrary& library) {

@@ -19,6 +19,16 @@ QString localized(const char* englishFormat, const QString& value) {
     return text;
 }
 
+QString localized(const char* englishFormat, const QString& first, const QString& second) {
+    QString text = localized(englishFormat);
+    const qsizetype at = text.indexOf(QLatin1String("%@"));
+    const qsizetype next = at < 0 ? -1 : text.indexOf(QLatin1String("%@"), at + 2);
+    // The later one first, so that the earlier position still holds.
+    if (next >= 0) text.replace(next, 2, second);
+    if (at >= 0) text.replace(at, 2, first);
+    return text;
+}
+
 namespace {
 QString sentence(QString text) {
     text = text.trimmed();

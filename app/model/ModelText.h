@@ -10,6 +10,8 @@ namespace quorvel::ModelText {
 QString localized(const char* english);
 // The localised form of a format with one "%@" placeholder, the value put in after the lookup.
 QString localized(const char* englishFormat, const QString& value);
+// Two "%@" placeholders, filled in order.
+QString localized(const char* englishFormat, const QString& first, const QString& second);
 // The locale that dates, numbers and lists are written in: the current one, except that the
 // bare POSIX locale, which has no list or date patterns of its own, reads as American English.
 QLocale displayLocale();

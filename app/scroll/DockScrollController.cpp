@@ -61,17 +61,7 @@ void DockScrollController::launch() {
 
 void DockScrollController::observeSettings() {
     // Every change is followed by one sync; changes made before it runs are covered by it.
-    connect(&model_, &AppModel::settingsChanged, this, [this] {
-        if (syncQueued_) return;
-        syncQueued_ = true;
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                syncQueued_ = false;
-                sync();
-            },
-            Qt::QueuedConnection);
-    });
+    connect(&model_, &AppModel::settingsChanged, syncRequest_, &CoalescedRefresh::request);
 }
 
 void DockScrollController::makeEngine() {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/model/CoalescedRefresh.h"
 #include "app/model/DockRestartListener.h"
 #include "app/scroll/DockScrollState.h"
 #include "core/bars/Rect.h"
@@ -98,7 +99,7 @@ private:
     int checksLeft_ = 0;
     std::optional<Cached> cached_;
     bool started_ = false;
-    bool syncQueued_ = false;
+    CoalescedRefresh* syncRequest_ = new CoalescedRefresh(this, [this] { sync(); });
 };
 
 }  // namespace quorvel

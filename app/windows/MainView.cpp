@@ -8,8 +8,8 @@
 #include <QVBoxLayout>
 
 #include "app/model/AppModel.h"
+#include "app/model/CoalescedRefresh.h"
 #include "app/model/UndoManager.h"
-#include "app/windows/CoalescedRefresh.h"
 #include "app/windows/EmptyStateView.h"
 #include "app/windows/ProblemAlert.h"
 #include "app/windows/ProfileDetailView.h"

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "app/model/AppModel.h"
+#include "app/model/CoalescedRefresh.h"
 #include "app/model/ModelText.h"
 #include "app/views/DockPositionTitle.h"
 #include "app/views/DockPreview.h"
@@ -17,7 +18,6 @@
 #include "app/views/ProminentButton.h"
 #include "app/views/SymbolImage.h"
 #include "app/views/ViewStyle.h"
-#include "app/windows/CoalescedRefresh.h"
 #include "app/windows/DetailSection.h"
 #include "app/windows/DockSettingsSummary.h"
 #include "app/windows/SymbolPicker.h"

@@ -8,7 +8,7 @@
 #include <QPointer>
 
 #include "app/model/AppModel.h"
-#include "app/windows/CoalescedRefresh.h"
+#include "app/model/CoalescedRefresh.h"
 #include "app/windows/ProfileActions.h"
 #include "app/windows/ProfileRow.h"
 #include "app/windows/UiText.h"

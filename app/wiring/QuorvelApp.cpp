@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "app/bars/BarController.h"
+#include "app/bars/BarLauncher.h"
 #include "app/guide/GuideWindows.h"
 #include "app/model/AppModel.h"
 #include "app/model/QtClock.h"
@@ -82,6 +83,8 @@ QuorvelApp::QuorvelApp(QObject* parent)
     AppModel::setShared(&model_);
     // Closing the last window never quits: the application lives on in the tray.
     QApplication::setQuitOnLastWindowClosed(false);
+    // Before anything writes: what interrupted writes of earlier runs left behind goes.
+    model_.removeStaleTemporaries();
     IconTheme::ensure();
     TileIcon::installSystemIcons();
 
@@ -167,8 +170,17 @@ void QuorvelApp::makeBars() {
     windowScanner_ = X11WindowScanner::forSession();
     pointer_ = PointerState::forSession();
     bars_ = std::make_unique<BarController>(
-        model_, BarController::Services{*screens_, *windowScanner_, *pointer_, nullptr});
+        model_, BarController::Services{*screens_, *windowScanner_, *pointer_,
+                                        [this] { return &workspace(); }});
     BarController::setShared(bars_.get());
+    launcher_ = std::make_unique<BarLauncher>(BarLauncher::Services{model_,
+                                                                    [this] { return &workspace(); },
+                                                                    *windowScanner_,
+                                                                    {},
+                                                                    [this](const QString& tab) {
+                                                                        if (tabStore_)
+                                                                            tabStore_->setTab(tab);
+                                                                    }});
 }
 
 void QuorvelApp::makeScrollingAndSettings() {
@@ -228,6 +240,9 @@ int QuorvelApp::main(int argc, char** argv) {
     // No display name: Qt would add it to every window title, and each window has its own.
     QApplication::setApplicationName(QString::fromLatin1(UserDefaults::application));
     QApplication::setApplicationVersion(QStringLiteral(QUORVEL_VERSION));
+    // The application's identifier, in reverse-domain form under the maker's domain: it names
+    // the application's cache folder and lets the maker's app list leave Quorvel out.
+    QGuiApplication::setDesktopFileName(QStringLiteral("test.kestrelworks.quorvel"));
 
     int status = 0;
     {

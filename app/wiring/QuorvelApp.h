@@ -13,6 +13,7 @@ namespace quorvel {
 class AppDelegate;
 class AppModel;
 class BarController;
+class BarLauncher;
 class ScrollToSwitch;
 class SettingsTabStore;
 class PointerState;
@@ -61,6 +62,7 @@ public:
     MenuBarExtra& menuBarExtra() const { return *extra_; }
     AppWindows& windows() const { return windows_; }
     BarController& bars() const { return *bars_; }
+    BarLauncher& barLauncher() const { return *launcher_; }
     ScreenSource& screens() const { return *screens_; }
     UpdateBanner& updateBanner() const { return *banner_; }
     // Made at launch: starts the update layer and its daily checks.
@@ -96,6 +98,7 @@ private:
     std::unique_ptr<WindowScanner> windowScanner_;
     std::unique_ptr<PointerState> pointer_;
     std::unique_ptr<BarController> bars_;
+    std::unique_ptr<BarLauncher> launcher_;
     std::unique_ptr<AppDelegate> delegate_;
     std::unique_ptr<MenuBarExtra> extra_;
     std::unique_ptr<ScrollToSwitch> scrolling_;

@@ -25,6 +25,7 @@ inline constexpr std::array<std::string_view, 8> all = {
 bool isKept(std::string_view key);
 // The domain with only the kept keys; values untouched.
 DomainDictionary keep(const DomainDictionary& domain);
+DomainDictionary keep(DomainDictionary&& domain);
 }  // namespace DockKey
 
 }  // namespace quorvel

@@ -53,6 +53,8 @@ PlistValue sizeValue(double size, double fallback) {
 
 DockLayout::DockLayout(const DomainDictionary& domain) : values(DockKey::keep(domain)) {}
 
+DockLayout::DockLayout(DomainDictionary&& domain) : values(DockKey::keep(std::move(domain))) {}
+
 std::vector<DockTile> DockLayout::tiles(DockSection section) const {
     std::vector<DockTile> result;
     const PlistValue* value = valueOf(values, key(section));

@@ -24,6 +24,8 @@ struct DockLayout {
     DockLayout() = default;
     // Keeps only the kept keys of a whole domain.
     explicit DockLayout(const DomainDictionary& domain);
+    // The same, taking the kept values over instead of copying them.
+    explicit DockLayout(DomainDictionary&& domain);
 
     std::vector<DockTile> apps() const;
     std::vector<DockTile> others() const;

@@ -74,7 +74,8 @@ public:
 
     // The property-list library's node (libplist). A node with no PlistValue form (a UID, a key
     // node, a null) makes the whole container unconvertible.
-    static std::optional<PlistValue> fromPropertyList(plist_t node);
+    // `depth` is how deeply the node already stands in its document.
+    static std::optional<PlistValue> fromPropertyList(plist_t node, int depth = 0);
     // A new node the caller owns (free with plist_free). Never fails: a date libplist cannot hold
     // (outside its 32-bit seconds, or not finite) is clamped, so check hasPropertyListForm()
     // before storing a value where a wrong date would matter.

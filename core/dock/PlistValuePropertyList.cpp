@@ -187,8 +187,8 @@ std::pair<std::int32_t, std::int32_t> dateParts(double seconds) {
 
 }  // namespace
 
-std::optional<PlistValue> PlistValue::fromPropertyList(plist_t node) {
-    return convertNode(node, 0);
+std::optional<PlistValue> PlistValue::fromPropertyList(plist_t node, int depth) {
+    return convertNode(node, depth);
 }
 
 plist_t PlistValue::propertyList() const {

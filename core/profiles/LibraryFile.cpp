@@ -104,6 +104,11 @@ fs::path LibraryFile::moveAside() const {
     }
 }
 
+void LibraryFile::removeStaleTemporaries() const {
+    const fs::path target = files::linkTarget(url_);
+    files::removeStaleTemporaries(target.parent_path(), files::temporaryPrefix(target));
+}
+
 void LibraryFile::save(const ProfileLibrary& library) const {
     // Encoded first: a value that cannot be written leaves everything on disk as it was.
     write(encoded(library));

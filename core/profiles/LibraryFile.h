@@ -53,6 +53,10 @@ public:
     static std::string encoded(const ProfileLibrary& library);
     void write(const std::string& text) const;
 
+    // Removes what interrupted saves left beside the file ("." + name + ".XXXXXX", older than a
+    // minute). Never fails.
+    void removeStaleTemporaries() const;
+
 private:
     ReferenceDate now() const;
     std::filesystem::path moveAside() const;

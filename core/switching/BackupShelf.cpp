@@ -22,6 +22,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// One prefix for every backup's temporary file, so that those an interrupted write left can be
+// found whatever the backup was to be called.
+constexpr std::string_view temporaryPrefix = ".quorvel-backup-";
+
 std::string stamp(std::chrono::system_clock::time_point now) {
     std::time_t seconds =
         std::chrono::system_clock::to_time_t(std::chrono::floor<std::chrono::seconds>(now));
@@ -82,7 +86,7 @@ fs::path BackupShelf::publish(const std::string& name, const DomainDictionary& d
     // Nobody ever sees half a backup under its name, and a backup never replaces another.
     files::publish(target,
                    std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-                   "cannot save the backup");
+                   "cannot save the backup", temporaryPrefix);
     return target;
 }
 
@@ -102,9 +106,11 @@ fs::path BackupShelf::save(const DomainDictionary& domain, DockBackup::Kind kind
 }
 
 DomainDictionary BackupShelf::load(const fs::path& file) const {
-    const std::string bytes = files::readWhole(file, "cannot read the backup");
-    return PlistCoding::domain(
-        std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    return PlistCoding::domain(files::readBytes(file, "cannot read the backup"));
+}
+
+void BackupShelf::removeStaleTemporaries() const {
+    files::removeStaleTemporaries(folder_, temporaryPrefix);
 }
 
 std::vector<DockBackup> BackupShelf::list() const {

@@ -47,6 +47,10 @@ public:
     // The original first, then newest first, equal dates by name descending. Never throws.
     std::vector<DockBackup> list() const;
 
+    // Removes what interrupted backups left in the folder (".quorvel-backup-XXXXXX", older than a
+    // minute). Never fails.
+    void removeStaleTemporaries() const;
+
 private:
     // Publishes the bytes under `name` without ever replacing a file.
     std::filesystem::path publish(const std::string& name, const DomainDictionary& domain) const;

@@ -17,7 +17,7 @@ namespace quorvel {
 
 // Switches the Dock to a layout, restores a backup or the original Dock, backs the Dock up.
 // Errors pass through unchanged: QuorvelError, DockPreferencesError, platform::LaunchError,
-// platform::PreferencesError, std::filesystem::filesystem_error and PlistError.
+// PreferencesError, std::filesystem::filesystem_error and PlistError.
 class Quorveler {
 public:
     struct Outcome {

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "base/FilePreferencesStore.h"
 #include "base/ProcessLauncher.h"
 #include "core/dock/DockKey.h"
 #include "core/switching/DockPreferencesError.h"
+#include "core/switching/FilePreferencesStore.h"
 
 namespace quorvel {
 
@@ -46,9 +46,9 @@ bool readsBackAs(const PlistValue& written, const PlistValue& read) {
 }  // namespace
 
 SystemDockPreferences::SystemDockPreferences()
-    : SystemDockPreferences(std::make_shared<platform::FilePreferencesStore>()) {}
+    : SystemDockPreferences(std::make_shared<FilePreferencesStore>()) {}
 
-SystemDockPreferences::SystemDockPreferences(std::shared_ptr<platform::PreferencesStore> store,
+SystemDockPreferences::SystemDockPreferences(std::shared_ptr<PreferencesStore> store,
                                              std::string restartCommand)
     : store_(std::move(store)),
       restartCommand_(std::move(restartCommand)),
@@ -56,28 +56,13 @@ SystemDockPreferences::SystemDockPreferences(std::shared_ptr<platform::Preferenc
 
 DomainDictionary SystemDockPreferences::readDomain() {
     store_->synchronize(domain_);
-    std::vector<std::string> keys = store_->keyList(domain_);
-    platform::PlistNode values = store_->copyMultiple(keys, domain_);
-    DomainDictionary domain;
-    if (!values || plist_get_node_type(values.get()) != PLIST_DICT) return domain;
-    for (const std::string& key : keys) {
-        plist_t node = plist_dict_get_item(values.get(), key.c_str());
-        if (!node) continue;
-        // A value with no PlistValue form stays invisible, and so is never written back.
-        if (std::optional<PlistValue> value = PlistValue::fromPropertyList(node)) {
-            domain.emplace(key, std::move(*value));
-        }
-    }
-    return domain;
+    // A value with no PlistValue form stays invisible, and so is never written back.
+    return store_->copyMultiple(store_->keyList(domain_), domain_);
 }
 
 void SystemDockPreferences::write(const DomainDictionary& set,
                                   const std::vector<std::string>& remove) {
-    platform::PlistNode members(plist_new_dict());
-    for (const auto& [key, value] : set) {
-        plist_dict_set_item(members.get(), key.c_str(), value.propertyList());
-    }
-    store_->setMultiple(members.get(), remove, domain_);
+    store_->setMultiple(set, remove, domain_);
     if (!store_->synchronize(domain_)) throw DockPreferencesError::notSaved();
 
     DomainDictionary stored = readDomain();

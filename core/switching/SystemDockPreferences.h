@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "base/PreferencesStore.h"
 #include "core/switching/DockPreferences.h"
+#include "core/switching/PreferencesStore.h"
 
 namespace quorvel {
 
@@ -18,20 +18,20 @@ public:
     // The file store of the user's preferences folder and /usr/bin/killall.
     SystemDockPreferences();
     // `restartCommand` is run with the single argument "Dock".
-    explicit SystemDockPreferences(std::shared_ptr<platform::PreferencesStore> store,
+    explicit SystemDockPreferences(std::shared_ptr<PreferencesStore> store,
                                    std::string restartCommand = std::string(killallPath));
 
     const std::string& domain() const { return domain_; }
     const std::string& restartCommand() const { return restartCommand_; }
 
-    // Values without a PlistValue form are left out with their keys. Throws
-    // platform::PreferencesError when the stored domain cannot be read.
+    // Values without a PlistValue form are left out with their keys. Throws PreferencesError
+    // when the stored domain cannot be read.
     DomainDictionary readDomain() override;
     void write(const DomainDictionary& set, const std::vector<std::string>& remove) override;
     void restartDock() override;
 
 private:
-    std::shared_ptr<platform::PreferencesStore> store_;
+    std::shared_ptr<PreferencesStore> store_;
     std::string restartCommand_;
     std::string domain_;
 };

@@ -12,15 +12,15 @@
 #include <span>
 
 #include "DockWindow.h"
-#include "base/FilePreferencesStore.h"
 #include "core/dock/DockKey.h"
 #include "core/dock/PlistCoding.h"
+#include "core/switching/FilePreferencesStore.h"
 
 namespace {
 
 // The folder the switcher writes: QUORVEL_PREFERENCES_DIR, else ~/Library/Preferences.
 QString preferencesFile() {
-    const std::filesystem::path folder = quorvel::platform::FilePreferencesStore::defaultFolder();
+    const std::filesystem::path folder = quorvel::FilePreferencesStore::defaultFolder();
     return QString::fromStdString(folder.string()) + QLatin1Char('/') +
            QString::fromLatin1(quorvel::DockKey::domain.data(), quorvel::DockKey::domain.size()) +
            QStringLiteral(".plist");

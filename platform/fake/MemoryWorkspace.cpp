@@ -46,6 +46,19 @@ void MemoryWorkspace::terminate(qint64 pid) {
     }
 }
 
+void MemoryWorkspace::setHidden(qint64 pid, bool hidden) {
+    if (hidden) {
+        hidden_.insert(pid);
+    } else {
+        hidden_.remove(pid);
+    }
+}
+
+bool MemoryWorkspace::unhide(const RunningApplication& app) {
+    unhidden_.push_back(app.pid);
+    return hidden_.remove(app.pid);
+}
+
 void MemoryWorkspace::setHasWindow(qint64 pid, bool hasWindow) {
     if (hasWindow) {
         windowless_.remove(pid);
@@ -67,6 +80,7 @@ std::optional<RunningApplication> MemoryWorkspace::frontmostApplication() const 
 
 bool MemoryWorkspace::activate(const RunningApplication& app) {
     activations_.push_back(app.pid);
+    if (activateResult_) return *activateResult_;
     if (!available_) return false;
     for (const RunningApplication& running : running_) {
         if (running.pid != app.pid) continue;

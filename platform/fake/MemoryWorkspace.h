@@ -29,6 +29,10 @@ public:
     // Ends the process; reports the quit.
     void terminate(qint64 pid);
     void setHasWindow(qint64 pid, bool hasWindow);
+    void setHidden(qint64 pid, bool hidden);
+    // What activating answers, whatever else happens.
+    void setActivateResult(std::optional<bool> result) { activateResult_ = result; }
+    const std::vector<qint64>& unhidden() const { return unhidden_; }
     // Any process id (also one outside the running list) or nothing.
     void setFrontmost(std::optional<qint64> pid) { frontmost_ = pid; }
     // What every can…() query answers.
@@ -46,6 +50,10 @@ public:
     std::optional<RunningApplication> frontmostApplication() const override;
     bool canActivate() const override { return available_; }
     bool activate(const RunningApplication& app) override;
+    bool isHidden(const RunningApplication& app) const override {
+        return hidden_.contains(app.pid);
+    }
+    bool unhide(const RunningApplication& app) override;
     bool canOpenApplications() const override { return available_; }
     Opened openApplication(const QString& bundlePath, const QStringList& arguments = {}) override;
     bool canOpenUrls() const override { return available_; }
@@ -62,6 +70,9 @@ private:
     QHash<QString, AppBundle> installed_;
     std::vector<RunningApplication> running_;
     QSet<qint64> windowless_;
+    QSet<qint64> hidden_;
+    std::vector<qint64> unhidden_;
+    std::optional<bool> activateResult_;
     std::optional<qint64> frontmost_;
     std::vector<Launch> launches_;
     std::vector<qint64> activations_;

@@ -11,8 +11,11 @@ void BarFixture::SetUp() {
         std::vector<ScreenInfo>{MemoryScreenSource::screen("Main", {0, 0, 1440, 900}, 71)});
     windows_ = std::make_unique<MemoryWindowScanner>();
     pointer_ = std::make_unique<MemoryPointerState>();
+    workspace_ = std::make_unique<MemoryWorkspace>();
     controller_ = std::make_unique<BarController>(
-        model(), BarController::Services{*screens_, *windows_, *pointer_, nullptr});
+        model(),
+        BarController::Services{*screens_, *windows_, *pointer_,
+                                [this] { return workspace_.get(); }, [this] { return seconds_; }});
     controller_->setContentFactory(
         [this](const Uuid& id, bool) { return new BarPlaceholder(hintFor(id)); });
 }

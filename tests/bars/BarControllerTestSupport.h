@@ -5,9 +5,10 @@
 
 #include "app/bars/BarController.h"
 #include "app/bars/BarPlaceholder.h"
-#include "platform/MemoryScreenSource.h"
-#include "platform/PointerState.h"
-#include "platform/WindowScanner.h"
+#include "platform/fake/MemoryPointerState.h"
+#include "platform/fake/MemoryScreenSource.h"
+#include "platform/fake/MemoryWindowScanner.h"
+#include "platform/fake/MemoryWorkspace.h"
 #include "tests/shell/ShellTestSupport.h"
 
 namespace quorvel::test {
@@ -38,6 +39,8 @@ protected:
     std::unique_ptr<MemoryScreenSource> screens_;
     std::unique_ptr<MemoryWindowScanner> windows_;
     std::unique_ptr<MemoryPointerState> pointer_;
+    std::unique_ptr<MemoryWorkspace> workspace_;
+    double seconds_ = 100;  // the scroll steppers' monotonic clock
     std::unique_ptr<BarController> controller_;
 };
 

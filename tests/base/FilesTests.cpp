@@ -62,7 +62,16 @@ TEST(Files, ReadWholeGivesEveryByteAndRefusesWhatIsNoFile) {
     EXPECT_EQ(files::readWhole(folder / "empty", "read"), "");
 
     EXPECT_EQ(errorOf([&] { files::readWhole(folder / "missing", "read"); }), ENOENT);
-    EXPECT_EQ(errorOf([&] { files::readWhole(folder.path(), "read"); }), EISDIR);
+    // A folder or FIFO is refused at once: the open does not wait for a writer.
+    ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0600), 0);
+    for (const fs::path& notAFile : {folder.path(), folder / "fifo"}) {
+        try {
+            files::readBytes(notAFile, "read");
+            ADD_FAILURE() << notAFile;
+        } catch (const fs::filesystem_error& error) {
+            EXPECT_EQ(error.code(), files::notRegularFile()) << notAFile;
+        }
+    }
 }
 
 TEST(Files, ReplaceKeepsThePermissionsAndLeavesNoTemporaryFile) {

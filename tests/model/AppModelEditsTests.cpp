@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QSignalSpy>
+#include <limits>
 
+#include "core/profiles/LibraryFile.h"
 #include "core/profiles/ProfileFile.h"
 #include "tests/model/ModelTestSupport.h"
 
@@ -203,6 +206,41 @@ TEST_F(AppModelEditsTest, UpdateFromTheDockActivatesAndUndoKeepsItActive) {
     EXPECT_EQ(m.library().profile(work)->layout, layoutOf({"Safari"}));
 }
 
+TEST_F(AppModelEditsTest, NumbersTheLibraryCannotHoldAreRefusedAtTheDoor) {
+    AppModel& m = model();
+    const Uuid work = addProfile("Work", layoutOf({"Safari"}));
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    preferences_->memory.domain["tilesize"] = PlistValue::real(nan);
+    m.saveCurrentDock();
+    EXPECT_EQ(str(m.problem()),
+              "Your Dock’s “tilesize” setting isn’t a number Quorvel can save, so no profile was "
+              "made.");
+    EXPECT_EQ(names(), std::vector<std::string>{"Work"});
+
+    m.updateFromCurrentDock(work);
+    EXPECT_EQ(str(m.problem()),
+              "Your Dock’s “tilesize” setting isn’t a number Quorvel can save, so the profile "
+              "wasn’t updated.");
+    EXPECT_EQ(m.library().profile(work)->layout, layoutOf({"Safari"}));
+
+    // An infinite date deep in a tile: refused whichever layer sees it first (today the JSON
+    // reader, which takes 1e400 for no number).
+    const fs::path file = dataFolder().parent_path() / "Huge.quorvel.json";
+    writeFile(file,
+              R"({"format":"quorvel-profiles","version":1,"profiles":[{"name":"X",)"
+              R"("layout":{"values":{"persistent-apps":{"a":[{"o":{"added":{"t":1e400}}}]}}}}]})");
+    chooser_->openAnswer = QStringList{QString::fromStdString(file.string())};
+    m.importProfiles();
+    EXPECT_TRUE(str(m.problem()).starts_with("“Huge.quorvel.json” ")) << str(m.problem());
+    EXPECT_EQ(names(), std::vector<std::string>{"Work"});
+
+    // Every other edit still saves.
+    m.rename(work, QStringLiteral("Work 2"));
+    m.saveNow();
+    EXPECT_FALSE(m.hasPendingSave());
+    EXPECT_EQ(LibraryFile(dataFolder() / "profiles.json").load().profiles.at(0).name, "Work 2");
+}
+
 TEST_F(AppModelEditsTest, UpdateOfADeletedProfileChangesNothing) {
     AppModel& m = model();
     const Uuid gone = Uuid::random();
@@ -300,12 +338,16 @@ TEST_F(AppModelEditsTest, ImportSentencesNameEachKindOfFailure) {
          "“Other.quorvel.json” isn’t a Quorvel profile file."},
         {"Folder.quorvel.json", "", "“Folder.quorvel.json” isn’t a Quorvel profile file."},
         {"Missing.quorvel.json", "-", "“Missing.quorvel.json” isn’t a Quorvel profile file."},
+        // Nobody writes into it: a blocking open would hang the application.
+        {"Fifo.quorvel.json", "|", "“Fifo.quorvel.json” isn’t a Quorvel profile file."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         const fs::path path = folder / c.file;
         if (c.bytes.empty()) {
             fs::create_directories(path);
+        } else if (c.bytes == "|") {
+            ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
         } else if (c.bytes != "-") {
             writeFile(path, c.bytes);
         }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QTemporaryDir>
 
@@ -64,6 +65,32 @@ TEST_F(BundleDirectoryTest, looksOneFolderLevelDownButNotIntoBundlesOrDeeper) {
     EXPECT_FALSE(directory.find("com.example.inner"));
 }
 
+// {"CFBundleIdentifier": "com.example.nul", "a\0b": true} in the binary format, the second key
+// in UTF-16.
+QByteArray nulKeyInfoPlist() {
+    const QByteArray objects[] = {
+        QByteArray("\xD2\x01\x02\x03\x04", 5),
+        QByteArray("\x5F\x10\x12", 3) + "CFBundleIdentifier",
+        QByteArray("\x63\x00\x61\x00\x00\x00\x62", 7),
+        QByteArray("\x5F\x10\x0F", 3) + "com.example.nul",
+        QByteArray("\x09", 1),
+    };
+    QByteArray bytes("bplist00");
+    QByteArray offsets;
+    for (const QByteArray& object : objects) {
+        offsets.append(static_cast<char>(bytes.size()));
+        bytes.append(object);
+    }
+    const auto table = static_cast<char>(bytes.size());
+    bytes.append(offsets);
+    QByteArray trailer(32, '\0');
+    trailer[6] = 1;
+    trailer[7] = 1;
+    trailer[15] = 5;
+    trailer[31] = table;
+    return bytes + trailer;
+}
+
 TEST_F(BundleDirectoryTest, foldersThatAreNoReadableBundleAreSkipped) {
     const QString apps = folder("apps");
     QDir().mkpath(apps + "/NoInfo.app/Contents/MacOS");
@@ -72,12 +99,25 @@ TEST_F(BundleDirectoryTest, foldersThatAreNoReadableBundleAreSkipped) {
     test::writeFile(apps + "/List.app/Contents/Info.plist",
                     "<?xml version=\"1.0\"?><plist version=\"1.0\"><array/></plist>");
     QDir().mkpath(apps + "/Folder.app/Contents/Info.plist");  // a folder where the file belongs
+    // Nested 100,000 deep: refused before any parser recurses into it.
+    test::writeFile(apps + "/Deep.app/Contents/Info.plist",
+                    "<plist><dict><key>k</key>" +
+                        QByteArray(100000 * 7, 'x').replace("xxxxxxx", "<array>") +
+                        "</dict></plist>");
+    // A FIFO that nobody writes: reading it must not wait.
+    QDir().mkpath(apps + "/Fifo.app/Contents");
+    ASSERT_EQ(::mkfifo((apps + "/Fifo.app/Contents/Info.plist").toLocal8Bit().constData(), 0600),
+              0);
     makeBundle(apps, {.name = "Good", .identifier = "com.example.good"});
+    // A key holding U+0000 in UTF-16 is just a key of a good bundle.
+    QDir().mkpath(apps + "/Nul.app/Contents/MacOS");
+    test::writeFile(apps + "/Nul.app/Contents/Info.plist", nulKeyInfoPlist());
 
     BundleDirectory directory({apps});
     const std::vector<AppBundle> all = directory.bundles();
-    ASSERT_EQ(all.size(), 1u);
+    ASSERT_EQ(all.size(), 2u);
     EXPECT_EQ(all[0].bundleIdentifier, "com.example.good");
+    EXPECT_EQ(all[1].bundleIdentifier, "com.example.nul");
 
     struct Case {
         const char* folder;
@@ -86,7 +126,9 @@ TEST_F(BundleDirectoryTest, foldersThatAreNoReadableBundleAreSkipped) {
     for (const Case& c : {Case{"NoInfo.app", PlatformError::Kind::missingInfoPlist},
                           Case{"Broken.app", PlatformError::Kind::badInfoPlist},
                           Case{"List.app", PlatformError::Kind::badInfoPlist},
-                          Case{"Folder.app", PlatformError::Kind::missingInfoPlist}}) {
+                          Case{"Folder.app", PlatformError::Kind::missingInfoPlist},
+                          Case{"Deep.app", PlatformError::Kind::badInfoPlist},
+                          Case{"Fifo.app", PlatformError::Kind::missingInfoPlist}}) {
         try {
             AppBundle::read(apps + "/" + c.folder);
             ADD_FAILURE() << c.folder << " read as a bundle";

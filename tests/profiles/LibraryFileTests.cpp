@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <future>
 #include <limits>
 
 #include "core/dock/CodingError.h"
@@ -208,6 +210,38 @@ TEST(LibraryFile, AFolderInPlaceOfTheFileIsAReadErrorAndNothingMoves) {
     EXPECT_THROW(fileIn(folder).load(), fs::filesystem_error);
     EXPECT_EQ(listing(folder.path()), "profiles.json\n");
     EXPECT_TRUE(fs::is_directory(folder / "profiles.json"));
+}
+
+TEST(LibraryFile, AFifoInPlaceOfTheFileIsAReadErrorAtOnce) {
+    TempFolder folder;
+    ASSERT_EQ(::mkfifo((folder / "profiles.json").c_str(), 0600), 0);
+    // Nobody writes into the FIFO: a blocking open would never return.
+    auto loading = std::async(std::launch::async, [&] {
+        try {
+            fileIn(folder).load();
+        } catch (const fs::filesystem_error& error) {
+            return error.code().message();
+        }
+        return std::string("loaded");
+    });
+    ASSERT_EQ(loading.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_EQ(loading.get(), "Not a regular file");
+    EXPECT_EQ(listing(folder.path()), "profiles.json\n");
+}
+
+TEST(LibraryFile, ALinkedLibraryStaysALinkAfterASave) {
+    TempFolder folder;
+    writeFile(folder / "dotfiles" / "profiles.json", "{}");
+    fs::create_directories(folder / "Quorvel");
+    fs::create_symlink("../dotfiles/profiles.json", folder / "Quorvel" / "profiles.json");
+    LibraryFile file(folder / "Quorvel" / "profiles.json");
+    ProfileLibrary library;
+    library.version = 1;
+    file.save(library);
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(folder / "Quorvel" / "profiles.json")));
+    EXPECT_NE(readFile(folder / "dotfiles" / "profiles.json"), "{}");
+    EXPECT_EQ(listing(folder / "dotfiles"), "profiles.json\n");
+    EXPECT_EQ(file.load(), library);
 }
 
 TEST(LibraryFile, SaveCreatesMissingFolders) {

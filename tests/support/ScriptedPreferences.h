@@ -17,7 +17,7 @@ public:
     explicit ScriptedPreferences(DomainDictionary domain = {}) : memory(std::move(domain)) {}
     MemoryDockPreferences memory;
     bool failReads = false;
-    int reads = 0;                     // calls of readDomain()
+    int reads = 0;                     // every read, failed or not
     std::optional<int> restartStatus;  // a non-zero exit status of the restart command
     std::function<void()> duringRestart;
 

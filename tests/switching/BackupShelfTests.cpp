@@ -122,6 +122,9 @@ TEST_F(BackupShelfTest, LoadReportsFilesThatAreNoBackups) {
     }
     EXPECT_THROW(shelf.load(root() / "missing.plist"), fs::filesystem_error);
     EXPECT_THROW(shelf.load(root()), fs::filesystem_error);
+    // A FIFO is refused at once, never waited on.
+    ASSERT_EQ(::mkfifo((root() / "fifo.plist").c_str(), 0600), 0);
+    EXPECT_THROW(shelf.load(root() / "fifo.plist"), fs::filesystem_error);
 }
 
 TEST_F(BackupShelfTest, ListingAMissingFolderIsEmptyAndCreatesNothing) {

@@ -1,13 +1,14 @@
 #include <gtest/gtest.h>
+#include <plist/plist.h>
 
 #include <cmath>
 #include <limits>
 #include <set>
 
-#include "base/FilePreferencesStore.h"
 #include "core/dock/DockKey.h"
 #include "core/dock/PlistCoding.h"
 #include "core/switching/DockPreferencesError.h"
+#include "core/switching/FilePreferencesStore.h"
 #include "core/switching/QuorvelError.h"
 #include "core/switching/Quorveler.h"
 #include "core/switching/SystemDockPreferences.h"
@@ -73,7 +74,7 @@ protected:
                        [] { return fixedNow; }};
 
     Quorveler systemSwitcher(const std::string& restart = "/bin/true") {
-        auto store = std::make_shared<platform::FilePreferencesStore>(preferencesFolder());
+        auto store = std::make_shared<FilePreferencesStore>(preferencesFolder());
         return Quorveler(std::make_shared<SystemDockPreferences>(store, restart), shelf,
                          std::make_shared<EverythingExists>(), [] { return fixedNow; });
     }
@@ -260,7 +261,7 @@ TEST_F(QuorvelerTest, ASwitchEndToEndWritesTheLayoutIntoTheDomainFile) {
     plist_t root = nullptr;
     plist_from_memory(reinterpret_cast<const char*>(bytes.data()),
                       static_cast<std::uint32_t>(bytes.size()), &root);
-    platform::PlistNode node(root);
+    std::unique_ptr<void, void (*)(plist_t)> node(root, plist_free);
     ASSERT_TRUE(node);
     auto value = [&](const char* key) -> std::optional<PlistValue> {
         plist_t item = plist_dict_get_item(node.get(), key);
@@ -285,10 +286,10 @@ TEST_F(QuorvelerTest, ACorruptDockFileStopsEverySwitchBeforeABackup) {
     writeText(dockFile(), "damaged");
     writeBytes(root() / "chosen.plist", PlistCoding::xmlData(sampleDomain()));
     Quorveler system = systemSwitcher();
-    EXPECT_THROW(system.apply(profileLayout()), platform::PreferencesError);
-    EXPECT_THROW(system.restore(root() / "chosen.plist"), platform::PreferencesError);
-    EXPECT_THROW(system.backUpNow(), platform::PreferencesError);
-    EXPECT_THROW(system.currentLayout(), platform::PreferencesError);
+    EXPECT_THROW(system.apply(profileLayout()), PreferencesError);
+    EXPECT_THROW(system.restore(root() / "chosen.plist"), PreferencesError);
+    EXPECT_THROW(system.backUpNow(), PreferencesError);
+    EXPECT_THROW(system.currentLayout(), PreferencesError);
     EXPECT_FALSE(fs::exists(backupsFolder()));
     std::vector<std::uint8_t> bytes = readBytes(dockFile());
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "damaged");

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <plist/plist.h>
 #include <sched.h>
 #include <signal.h>
 #include <spawn.h>
@@ -13,10 +14,11 @@
 #include <set>
 #include <thread>
 
-#include "base/FilePreferencesStore.h"
 #include "base/ProcessLauncher.h"
+#include "core/dock/BinaryPlist.h"
 #include "core/dock/PlistCoding.h"
 #include "core/switching/DockPreferencesError.h"
+#include "core/switching/FilePreferencesStore.h"
 #include "core/switching/SystemDockPreferences.h"
 #include "tests/switching/SwitchingSupport.h"
 
@@ -24,11 +26,6 @@ extern char** environ;
 
 namespace quorvel::test {
 namespace {
-
-using platform::FilePreferencesStore;
-using platform::PlistNode;
-using platform::PreferencesError;
-using platform::PreferencesStore;
 
 // The file store, with a preferences system that may refuse, alter or fail to save.
 class FakeStore final : public PreferencesStore {
@@ -47,30 +44,24 @@ public:
     std::vector<std::string> keyList(const std::string& domain) override {
         return inner.keyList(domain);
     }
-    PlistNode copyMultiple(const std::vector<std::string>& keys,
-                           const std::string& domain) override {
-        PlistNode values = inner.copyMultiple(keys, domain);
+    DomainDictionary copyMultiple(const std::vector<std::string>& keys,
+                                  const std::string& domain) override {
+        DomainDictionary values = inner.copyMultiple(keys, domain);
         for (const auto& [key, value] : alter) {
-            if (plist_dict_get_item(values.get(), key.c_str())) {
-                plist_dict_set_item(values.get(), key.c_str(), value.propertyList());
-            }
+            if (values.contains(key)) values.insert_or_assign(key, value);
         }
         return values;
     }
-    void setMultiple(plist_t set, const std::vector<std::string>& remove,
+    void setMultiple(const DomainDictionary& set, const std::vector<std::string>& remove,
                      const std::string& domain) override {
-        PlistNode accepted(plist_copy(set));
-        for (const std::string& key : refuseSet) {
-            if (plist_dict_get_item(accepted.get(), key.c_str())) {
-                plist_dict_remove_item(accepted.get(), key.c_str());
-            }
-        }
+        DomainDictionary accepted = set;
+        for (const std::string& key : refuseSet) accepted.erase(key);
         std::vector<std::string> removed;
         for (const std::string& key : remove) {
             if (!refuseRemove.contains(key)) removed.push_back(key);
         }
         pending = true;
-        inner.setMultiple(accepted.get(), removed, domain);
+        inner.setMultiple(accepted, removed, domain);
     }
 
     FilePreferencesStore inner;
@@ -117,34 +108,29 @@ TEST_F(SystemDockPreferencesTest, AnAbsentDomainReadsEmpty) {
 }
 
 TEST_F(SystemDockPreferencesTest, ValuesWithoutAPlistValueFormAreLeftOutWithTheirKeys) {
-    PlistNode root(plist_new_dict());
-    plist_dict_set_item(root.get(), "tilesize", plist_new_uint(36));
-    plist_dict_set_item(root.get(), "uid", plist_new_uid(7));
+    plist_t root = plist_new_dict();
+    plist_dict_set_item(root, "tilesize", plist_new_uint(36));
+    plist_dict_set_item(root, "uid", plist_new_uid(7));
     plist_t array = plist_new_array();
     plist_array_append_item(array, plist_new_string("fine"));
     plist_array_append_item(array, plist_new_uid(8));
-    plist_dict_set_item(root.get(), "nested", array);
+    plist_dict_set_item(root, "nested", array);
     char* bytes = nullptr;
     std::uint32_t length = 0;
-    plist_to_bin(root.get(), &bytes, &length);
+    plist_to_bin(root, &bytes, &length);
     writeBytes(dockFile(), std::vector<std::uint8_t>(bytes, bytes + length));
     plist_to_bin_free(bytes);
+    plist_free(root);
+    const PlistDomain before = BinaryPlist::readDomain(readBytes(dockFile()));
 
     DomainDictionary read = preferences.readDomain();
     EXPECT_EQ(read, (DomainDictionary{{"tilesize", PlistValue::integer(36)}}));
 
     // A switch sets and removes named keys only: the unreadable values survive it.
     preferences.write({{"tilesize", PlistValue::real(40)}}, {});
-    PlistNode after;
-    {
-        std::vector<std::uint8_t> stored = readBytes(dockFile());
-        plist_t node = nullptr;
-        plist_from_memory(reinterpret_cast<const char*>(stored.data()),
-                          static_cast<std::uint32_t>(stored.size()), &node);
-        after.reset(node);
-    }
-    EXPECT_NE(plist_dict_get_item(after.get(), "uid"), nullptr);
-    EXPECT_NE(plist_dict_get_item(after.get(), "nested"), nullptr);
+    const PlistDomain after = BinaryPlist::readDomain(readBytes(dockFile()));
+    EXPECT_EQ(after.extras, before.extras);
+    EXPECT_EQ(after.extras.size(), 2u);
 }
 
 TEST_F(SystemDockPreferencesTest, WritesSetsAndRemovalsInOneStepAsBinary) {

@@ -5,6 +5,7 @@
 
 #include "bench/DockDomainFixture.h"
 #include "core/dock/PlistCoding.h"
+#include "core/dock/PlistDomain.h"
 
 namespace quorvel {
 namespace {
@@ -142,7 +143,7 @@ TEST(PlistCodingTest, BytesThatAreNoPropertyListGiveTheParsersError) {
     }
 }
 
-TEST(PlistCodingTest, ValuesWithoutAnExactFormFailTheWriteInsteadOfStoringWrongData) {
+TEST(PlistCodingTest, ValuesWithoutAnExactXmlFormFailTheWriteAndBinaryHoldsThemExactly) {
     const DomainDictionary cases[] = {
         {{"when", V::date({63113904000.0})}},
         {{"apps", V::array({V::dictionary({{"d", V::date({-1e12})}})})}},
@@ -150,14 +151,13 @@ TEST(PlistCodingTest, ValuesWithoutAnExactFormFailTheWriteInsteadOfStoringWrongD
         {{std::string("k\0ey", 4), V::integer(1)}},
     };
     for (const auto& domain : cases) {
-        for (auto write : {&PlistCoding::xmlData, &PlistCoding::binaryData}) {
-            try {
-                write(domain);
-                ADD_FAILURE() << "written";
-            } catch (const PlistError& error) {
-                EXPECT_EQ(error.kind(), PlistError::Kind::write);
-            }
+        try {
+            PlistCoding::xmlData(domain);
+            ADD_FAILURE() << "written";
+        } catch (const PlistError& error) {
+            EXPECT_EQ(error.kind(), PlistError::Kind::write);
         }
+        EXPECT_TRUE(identicalMembers(PlistCoding::domain(PlistCoding::binaryData(domain)), domain));
     }
 }
 

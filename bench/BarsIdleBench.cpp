@@ -1,0 +1,112 @@
+// Quorvel idle with two rows shown above the stand-in Dock, next to a minimal Qt program with
+// one tray icon: the share of one core each uses over 60 s, read from /proc. Needs an X server
+// (run under `xvfb-run -a -s "-screen 0 1440x900x24"`); not a test.
+
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QThread>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/model/AppSettings.h"
+#include "core/dock/PlistCoding.h"
+
+namespace {
+
+// Seconds of CPU the process has used so far.
+double cpuSeconds(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) return 0;
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    // utime and stime are the 14th and 15th fields, the 12th and 13th after the name.
+    if (fields.size() < 13) return 0;
+    return (fields[11].toDouble() + fields[12].toDouble()) / sysconf(_SC_CLK_TCK);
+}
+
+// The share of one core `program` uses over `seconds`, after a start-up of 5 s.
+double idleShare(const QString& program, const QProcessEnvironment& environment, int seconds) {
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(program, {});
+    if (!process.waitForStarted(10000)) return -1;
+    QThread::sleep(5);
+    // The shown windows of the program as the X server has them, for a look from outside.
+    QProcess look;
+    look.start(QStringLiteral("/bin/sh"),
+               {QStringLiteral("-c"),
+                QStringLiteral("for w in $(xdotool search --onlyvisible --pid %1); do "
+                               "xwininfo -id $w | grep -E 'Absolute|Width|Height' | "
+                               "tr -s ' ' | tr '\\n' ' '; echo; done")
+                    .arg(process.processId())});
+    look.waitForFinished(10000);
+    std::printf("%s windows: %s\n", qPrintable(program.section(QLatin1Char('/'), -1)),
+                look.readAllStandardOutput().constData());
+    const double before = cpuSeconds(process.processId());
+    QThread::sleep(seconds);
+    const double used = cpuSeconds(process.processId()) - before;
+    process.terminate();
+    process.waitForFinished(5000);
+    return used / seconds * 100;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    if (!std::getenv("DISPLAY")) {
+        std::printf("needs an X server (run under xvfb-run)\n");
+        return 1;
+    }
+    QTemporaryDir home;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME",
+                             "QUORVEL_PREFERENCES_DIR", "QUORVEL_APPLICATIONS_PATH"}) {
+        const QString folder = home.path() + QLatin1Char('/') + QLatin1String(name);
+        QDir().mkpath(folder);
+        environment.insert(QLatin1String(name), folder);
+        ::setenv(name, folder.toUtf8().constData(), 1);
+    }
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+
+    quorvel::DomainDictionary dock;
+    dock["orientation"] = quorvel::PlistValue::string("bottom");
+    dock["tilesize"] = quorvel::PlistValue::real(48);
+    const std::vector<std::uint8_t> bytes = quorvel::PlistCoding::xmlData(dock);
+    QFile plist(environment.value(QStringLiteral("QUORVEL_PREFERENCES_DIR")) +
+                QStringLiteral("/com.apple.dock.plist"));
+    if (!plist.open(QIODevice::WriteOnly)) return 1;
+    plist.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+    plist.close();
+
+    QCoreApplication::setOrganizationName(QStringLiteral("Quorvel"));
+    QCoreApplication::setApplicationName(QStringLiteral("Quorvel"));
+    quorvel::AppSettings settings;
+    settings.onboardingDone = true;
+    settings.bars.showRows = true;
+    settings.bars.addRow(std::nullopt);
+    settings.save();
+
+    QProcess standIn;
+    standIn.setProcessEnvironment(environment);
+    standIn.start(QStringLiteral(QUORVEL_DOCK_PROGRAM), {});
+    standIn.waitForStarted(10000);
+
+    const int seconds = 60;
+    const double quorvel = idleShare(QStringLiteral(QUORVEL_PROGRAM), environment, seconds);
+    const double minimal = idleShare(QStringLiteral(MINIMAL_TRAY_PROGRAM), environment, seconds);
+    standIn.terminate();
+    standIn.waitForFinished(5000);
+    std::printf(
+        "idle over %d s: Quorvel with two rows %.3f %% of one core; minimal tray program "
+        "%.3f %%; ratio %.1f\n",
+        seconds, quorvel, minimal, minimal > 0 ? quorvel / minimal : 0.0);
+    return 0;
+}

@@ -1,0 +1,310 @@
+// Writing the binary property-list format: the values are first laid out as a flat list of
+// objects (equal texts and integers written once), then written with references as narrow as the
+// number of objects allows and offsets as narrow as the file's size allows.
+#include <cstring>
+#include <string_view>
+#include <unordered_map>
+
+#include "core/dock/BinaryPlist.h"
+#include "core/dock/BinaryPlistText.h"
+
+namespace quorvel::BinaryPlist {
+
+namespace {
+
+std::size_t widthFor(std::uint64_t largest) {
+    std::size_t width = 1;
+    while (width < 8 && (largest >> (8 * width)) != 0) ++width;
+    return width;
+}
+
+void putBigEndian(std::vector<std::uint8_t>& out, std::uint64_t value, std::size_t width) {
+    for (std::size_t i = width; i-- > 0;)
+        out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+std::uint64_t bitsOf(double value) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+class Writer {
+public:
+    std::vector<std::uint8_t> write(const DomainDictionary& members,
+                                    const std::map<std::string, PlistExtra>& extras) {
+        std::size_t root = reserve();
+        std::vector<std::uint64_t> keys;
+        std::vector<std::uint64_t> values;
+        for (const auto& [key, value] : members) {
+            keys.push_back(text(key));
+            values.push_back(add(value, 0));
+        }
+        for (const auto& [key, extra] : extras) {
+            keys.push_back(text(key));
+            values.push_back(add(extra, 0));
+        }
+        close(root, Item::dictionary, keys, values);
+        return emit();
+    }
+
+private:
+    struct Item {
+        enum Kind : std::uint8_t {
+            text,
+            integer,
+            real,
+            date,
+            data,
+            boolean,
+            null,
+            uid,
+            wide,
+            array,
+            set,
+            dictionary
+        };
+        Kind kind = null;
+        std::uint8_t width = 0;
+        std::uint64_t high = 0;
+        std::uint64_t low = 0;
+        const void* source = nullptr;  // text: the std::string; data: the PlistData
+        std::size_t firstRef = 0;
+        std::size_t count = 0;
+    };
+
+    std::size_t reserve() {
+        items_.emplace_back();
+        return items_.size() - 1;
+    }
+
+    std::size_t push(Item item) {
+        items_.push_back(item);
+        return items_.size() - 1;
+    }
+
+    void close(std::size_t at, Item::Kind kind, const std::vector<std::uint64_t>& first,
+               const std::vector<std::uint64_t>& second = {}) {
+        items_[at].kind = kind;
+        items_[at].firstRef = refs_.size();
+        items_[at].count = first.size();
+        refs_.insert(refs_.end(), first.begin(), first.end());
+        refs_.insert(refs_.end(), second.begin(), second.end());
+    }
+
+    static void checkDepth(int depth) {
+        if (depth > PlistValue::maximumDepth) {
+            throw PlistError(PlistError::Kind::write, PlistError::writeFailedCode,
+                             "A value is nested too deeply to be stored in a property list.");
+        }
+    }
+
+    std::uint64_t text(const std::string& value) {
+        auto [at, added] = texts_.try_emplace(std::string_view(value), items_.size());
+        if (added) push(Item{Item::text, 0, 0, 0, &value, 0, 0});
+        return at->second;
+    }
+
+    std::uint64_t add(const PlistValue& value, int depth) {
+        switch (value.kind()) {
+            case PlistValue::Kind::string:
+                return text(*value.ifString());
+            case PlistValue::Kind::integer: {
+                auto [at, added] = integers_.try_emplace(*value.ifInteger(), items_.size());
+                if (added) {
+                    push(Item{Item::integer, 0, 0, static_cast<std::uint64_t>(*value.ifInteger())});
+                }
+                return at->second;
+            }
+            case PlistValue::Kind::real:
+                return push(Item{Item::real, 0, 0, bitsOf(*value.ifReal())});
+            case PlistValue::Kind::boolean:
+                return push(Item{Item::boolean, 0, 0, *value.ifBool() ? 1u : 0u});
+            case PlistValue::Kind::date:
+                return push(
+                    Item{Item::date, 0, 0, bitsOf(value.ifDate()->secondsSinceReferenceDate)});
+            case PlistValue::Kind::data:
+                return push(Item{Item::data, 0, 0, 0, value.ifData()});
+            case PlistValue::Kind::array: {
+                checkDepth(depth);
+                std::size_t at = reserve();
+                std::vector<std::uint64_t> items;
+                items.reserve(value.arrayValue()->size());
+                for (const PlistValue& item : *value.arrayValue())
+                    items.push_back(add(item, depth + 1));
+                close(at, Item::array, items);
+                return at;
+            }
+            case PlistValue::Kind::dictionary: {
+                checkDepth(depth);
+                std::size_t at = reserve();
+                std::vector<std::uint64_t> keys;
+                std::vector<std::uint64_t> values;
+                keys.reserve(value.dictionaryValue()->size());
+                values.reserve(value.dictionaryValue()->size());
+                for (const auto& [key, member] : *value.dictionaryValue()) {
+                    keys.push_back(text(key));
+                    values.push_back(add(member, depth + 1));
+                }
+                close(at, Item::dictionary, keys, values);
+                return at;
+            }
+        }
+        return push(Item{Item::null});
+    }
+
+    std::uint64_t add(const PlistExtra& extra, int depth) {
+        switch (extra.kind) {
+            case PlistExtra::Kind::plain:
+                return add(extra.plain, depth);
+            case PlistExtra::Kind::null:
+                return push(Item{Item::null});
+            case PlistExtra::Kind::uid:
+                return push(Item{Item::uid, extra.width, extra.high, extra.low});
+            case PlistExtra::Kind::wideInteger:
+                return push(Item{Item::wide, 16, extra.high, extra.low});
+            case PlistExtra::Kind::array:
+            case PlistExtra::Kind::set: {
+                checkDepth(depth);
+                std::size_t at = reserve();
+                std::vector<std::uint64_t> items;
+                for (const PlistExtra& item : extra.items) items.push_back(add(item, depth + 1));
+                close(at, extra.kind == PlistExtra::Kind::set ? Item::set : Item::array, items);
+                return at;
+            }
+            case PlistExtra::Kind::dictionary: {
+                checkDepth(depth);
+                std::size_t at = reserve();
+                std::vector<std::uint64_t> keys;
+                std::vector<std::uint64_t> values;
+                for (const auto& [key, member] : extra.members) {
+                    keys.push_back(text(key));
+                    values.push_back(add(member, depth + 1));
+                }
+                close(at, Item::dictionary, keys, values);
+                return at;
+            }
+        }
+        return push(Item{Item::null});
+    }
+
+    void header(std::uint8_t type, std::size_t count) {
+        if (count < 15) {
+            out_.push_back(static_cast<std::uint8_t>((type << 4) | count));
+            return;
+        }
+        out_.push_back(static_cast<std::uint8_t>((type << 4) | 0x0F));
+        integer(count);
+    }
+
+    void integer(std::uint64_t raw) {
+        const auto value = static_cast<std::int64_t>(raw);
+        std::size_t width = value < 0 ? 8 : widthFor(raw);
+        std::uint8_t log = width == 1 ? 0 : width == 2 ? 1 : width <= 4 ? 2 : 3;
+        out_.push_back(static_cast<std::uint8_t>(0x10 | log));
+        putBigEndian(out_, raw, std::size_t{1} << log);
+    }
+
+    void emitText(const std::string& value) {
+        if (!BinaryPlistText::isAscii(value)) {
+            scratch_.clear();
+            std::size_t units = 0;
+            if (BinaryPlistText::utf8ToUtf16(value, scratch_, units)) {
+                header(0x6, units);
+                out_.insert(out_.end(), scratch_.begin(), scratch_.end());
+                return;
+            }
+            // Bytes that are no UTF-8 came from a file as they are; they go back as they came.
+        }
+        header(0x5, value.size());
+        out_.insert(out_.end(), value.begin(), value.end());
+    }
+
+    void emit(const Item& item, std::size_t refWidth) {
+        switch (item.kind) {
+            case Item::text:
+                return emitText(*static_cast<const std::string*>(item.source));
+            case Item::integer:
+                return integer(item.low);
+            case Item::real:
+                out_.push_back(0x23);
+                return putBigEndian(out_, item.low, 8);
+            case Item::date:
+                out_.push_back(0x33);
+                return putBigEndian(out_, item.low, 8);
+            case Item::data: {
+                const auto& bytes = *static_cast<const PlistData*>(item.source);
+                header(0x4, bytes.size());
+                out_.insert(out_.end(), bytes.begin(), bytes.end());
+                return;
+            }
+            case Item::boolean:
+                out_.push_back(item.low ? 0x09 : 0x08);
+                return;
+            case Item::null:
+                out_.push_back(0x00);
+                return;
+            case Item::uid:
+                out_.push_back(static_cast<std::uint8_t>(0x80 | (item.width - 1)));
+                if (item.width > 8) putBigEndian(out_, item.high, item.width - 8u);
+                return putBigEndian(out_, item.low, item.width > 8 ? 8 : item.width);
+            case Item::wide:
+                out_.push_back(0x14);
+                putBigEndian(out_, item.high, 8);
+                return putBigEndian(out_, item.low, 8);
+            case Item::array:
+            case Item::set:
+            case Item::dictionary: {
+                std::uint8_t type = item.kind == Item::array ? 0xA
+                                    : item.kind == Item::set ? 0xC
+                                                             : 0xD;
+                header(type, item.count);
+                std::size_t refCount = item.kind == Item::dictionary ? 2 * item.count : item.count;
+                for (std::size_t i = 0; i < refCount; ++i) {
+                    putBigEndian(out_, refs_[item.firstRef + i], refWidth);
+                }
+                return;
+            }
+        }
+    }
+
+    std::vector<std::uint8_t> emit() {
+        const std::size_t refWidth = widthFor(items_.size() - 1);
+        std::vector<std::uint64_t> offsets;
+        offsets.reserve(items_.size());
+        out_.assign({'b', 'p', 'l', 'i', 's', 't', '0', '0'});
+        for (const Item& item : items_) {
+            offsets.push_back(out_.size());
+            emit(item, refWidth);
+        }
+        const std::uint64_t tableAt = out_.size();
+        const std::size_t offsetWidth = widthFor(offsets.back());
+        for (std::uint64_t offset : offsets) putBigEndian(out_, offset, offsetWidth);
+        out_.insert(out_.end(), 6, 0);
+        out_.push_back(static_cast<std::uint8_t>(offsetWidth));
+        out_.push_back(static_cast<std::uint8_t>(refWidth));
+        putBigEndian(out_, items_.size(), 8);
+        putBigEndian(out_, 0, 8);  // the root is the first object
+        putBigEndian(out_, tableAt, 8);
+        return std::move(out_);
+    }
+
+    std::vector<Item> items_;
+    std::vector<std::uint64_t> refs_;
+    std::unordered_map<std::string_view, std::uint64_t> texts_;
+    std::unordered_map<std::int64_t, std::uint64_t> integers_;
+    std::vector<std::uint8_t> out_;
+    std::vector<std::uint8_t> scratch_;
+};
+
+}  // namespace
+
+std::vector<std::uint8_t> write(const PlistDomain& domain) {
+    return Writer().write(domain.values, domain.extras);
+}
+
+std::vector<std::uint8_t> write(const DomainDictionary& domain) {
+    return Writer().write(domain, {});
+}
+
+}  // namespace quorvel::BinaryPlist

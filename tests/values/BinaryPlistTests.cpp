@@ -1,0 +1,321 @@
+#include <gtest/gtest.h>
+#include <plist/plist.h>
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <string_view>
+
+#include "bench/DockDomainFixture.h"
+#include "core/dock/BinaryPlist.h"
+#include "core/dock/PlistCoding.h"
+#include "core/dock/XmlPlist.h"
+
+namespace quorvel {
+namespace {
+
+using V = PlistValue;
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes bytesOf(std::string_view text) {
+    return Bytes(text.begin(), text.end());
+}
+
+Bytes readData(const std::string& name) {
+    std::ifstream in(std::string(QUORVEL_TEST_DATA) + "/dock/" + name, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+// A binary property list laid out by hand: each object's bytes in order, references and offsets
+// of the given widths, so that malformed files can be made on purpose.
+Bytes handMade(const std::vector<Bytes>& objects, std::uint64_t top = 0, int offsetWidth = 0) {
+    Bytes out = bytesOf("bplist00");
+    std::vector<std::uint64_t> offsets;
+    for (const Bytes& object : objects) {
+        offsets.push_back(out.size());
+        out.insert(out.end(), object.begin(), object.end());
+    }
+    std::uint64_t tableAt = out.size();
+    if (offsetWidth == 0) offsetWidth = tableAt < 256 ? 1 : tableAt < 65536 ? 2 : 4;
+    for (std::uint64_t offset : offsets) {
+        for (int i = offsetWidth - 1; i >= 0; --i)
+            out.push_back(static_cast<std::uint8_t>(offset >> (8 * i)));
+    }
+    Bytes trailer(32, 0);
+    trailer[6] = static_cast<std::uint8_t>(offsetWidth);
+    trailer[7] = objects.size() < 256 ? 1 : objects.size() < 65536 ? 2 : 4;
+    for (int i = 0; i < 8; ++i) {
+        trailer[15 - i] = static_cast<std::uint8_t>(objects.size() >> (8 * i));
+        trailer[23 - i] = static_cast<std::uint8_t>(top >> (8 * i));
+        trailer[31 - i] = static_cast<std::uint8_t>(tableAt >> (8 * i));
+    }
+    out.insert(out.end(), trailer.begin(), trailer.end());
+    return out;
+}
+
+// References in handMade() are one byte wide below 256 objects, two below 65536.
+Bytes refs(std::initializer_list<std::uint64_t> list, int width = 1) {
+    Bytes out;
+    for (std::uint64_t ref : list) {
+        for (int i = width - 1; i >= 0; --i)
+            out.push_back(static_cast<std::uint8_t>(ref >> (8 * i)));
+    }
+    return out;
+}
+
+Bytes concat(Bytes a, const Bytes& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+Bytes libplistBinary(plist_t root) {
+    char* raw = nullptr;
+    std::uint32_t length = 0;
+    plist_to_bin(root, &raw, &length);
+    Bytes out(raw, raw + length);
+    plist_to_bin_free(raw);
+    plist_free(root);
+    return out;
+}
+
+PlistDomain roundTrip(const PlistDomain& domain) {
+    return BinaryPlist::readDomain(BinaryPlist::write(domain));
+}
+
+TEST(BinaryPlistTest, EdgeValuesComeBackExactly) {
+    PlistData large(1 << 20);
+    for (std::size_t i = 0; i < large.size(); ++i) large[i] = static_cast<std::uint8_t>(i * 7);
+    const std::string nul("le\0ft", 5);
+    PlistDomain domain;
+    domain.values = {
+        {"int64 max", V::integer(std::numeric_limits<std::int64_t>::max())},
+        {"int64 min", V::integer(std::numeric_limits<std::int64_t>::min())},
+        {"negative", V::integer(-1)},
+        {"widths", V::array({V::integer(255), V::integer(256), V::integer(65535), V::integer(65536),
+                             V::integer(4294967295), V::integer(4294967296)})},
+        {"reals", V::array({V::real(-0.0), V::real(0.1), V::real(std::nan("")),
+                            V::real(std::numeric_limits<double>::infinity()), V::real(1e308)})},
+        {"dates", V::array({V::date({-3187296000.125}), V::date({3155760000.5}), V::date({1e12}),
+                            V::date({-1.5})})},
+        {"empty data", V::data({})},
+        {"large data", V::data(large)},
+        {"astral", V::string("\xF0\x9F\x98\x80 caf\xC3\xA9 \xE2\x82\xAC")},
+        {"nul text", V::string(nul)},
+        {std::string("nul\0key", 7), V::boolean(true)},
+        {"not utf-8", V::string("lastShowIndicato\xFF\xFE"
+                                "e")},
+        {"\xE2\x82\xAC key", V::dictionary({{"", V::string("")}, {"t", V::boolean(false)}})},
+        {"long", V::string(std::string(300, 'x'))},
+    };
+    PlistDomain back = roundTrip(domain);
+    EXPECT_TRUE(identical(back, domain));
+    for (const auto& [key, value] : domain.values) {
+        ASSERT_TRUE(back.values.contains(key)) << key;
+        EXPECT_TRUE(identical(back.values.at(key), value)) << key;
+    }
+}
+
+TEST(BinaryPlistTest, ReusedObjectsAndReferencesOfEveryWidthComeBack) {
+    // 70,000 distinct texts need three-byte references, plus one text used everywhere.
+    for (int count : {10, 300, 70000}) {
+        V::Array items;
+        for (int i = 0; i < count; ++i) {
+            items.push_back(V::string("item " + std::to_string(i)));
+            items.push_back(V::string("shared"));
+        }
+        PlistDomain domain;
+        domain.values = {{"items", V::array(std::move(items))}};
+        EXPECT_TRUE(identical(roundTrip(domain), domain)) << count;
+    }
+}
+
+TEST(BinaryPlistTest, ValuesWithoutOurFormAreKeptThroughARewrite) {
+    PlistExtra uid{PlistExtra::Kind::uid};
+    uid.low = 0x1234;
+    uid.width = 2;
+    PlistExtra wide{PlistExtra::Kind::wideInteger};
+    wide.low = 0xFFFFFFFFFFFFFFFF;
+    PlistExtra set{PlistExtra::Kind::set};
+    set.items = {PlistExtra::ofPlain(V::string("a")), uid};
+    PlistExtra nested{PlistExtra::Kind::array};
+    nested.items = {PlistExtra::ofPlain(V::dictionary({{"k", V::integer(1)}})), set,
+                    PlistExtra{PlistExtra::Kind::null}};
+    PlistExtra members{PlistExtra::Kind::dictionary};
+    members.members = {{"wide", wide}, {"plain", PlistExtra::ofPlain(V::real(2))}};
+
+    PlistDomain domain;
+    domain.values = {{"tilesize", V::integer(48)}};
+    domain.extras = {{"uid", uid}, {"wide", wide}, {"nested", nested}, {"members", members}};
+    PlistDomain back = roundTrip(domain);
+    EXPECT_TRUE(identical(back, domain));
+    EXPECT_EQ(back.values.size(), 1u);
+    // A reader of values only refuses them, as before.
+    EXPECT_THROW(PlistCoding::domain(BinaryPlist::write(domain)), PlistError);
+}
+
+TEST(BinaryPlistTest, ReadsTheDockFilesLibplistWritesAsLibplistReadsThem) {
+    for (const char* name : {"dock-60.bplist", "dock-60.xml", "dock-small.bplist"}) {
+        Bytes file = readData(name);
+        ASSERT_FALSE(file.empty()) << name;
+        plist_t node = nullptr;
+        plist_from_memory(reinterpret_cast<const char*>(file.data()),
+                          static_cast<std::uint32_t>(file.size()), &node);
+        std::optional<V> expected = V::fromPropertyList(node);
+        plist_free(node);
+        ASSERT_TRUE(expected) << name;
+        DomainDictionary ours = PlistCoding::domain(file);
+        EXPECT_EQ(V::dictionary(ours), *expected) << name;
+        // And our own form of them reads back the same, with no help from libplist.
+        EXPECT_TRUE(identicalMembers(PlistCoding::domain(BinaryPlist::write(ours)), ours)) << name;
+    }
+}
+
+TEST(BinaryPlistTest, ReadsWhatThePlatformsWriterMakes) {
+    // The 60-tile Dock as the platform's writer lays it out, with UIDs, a counter past 2^63 and
+    // dates far from the reference date with fractions.
+    PlistDomain read = BinaryPlist::readDomain(readData("dock-60-platform.bplist"));
+    DomainDictionary expected = bench::dockDomain(60);
+    expected["lastShowIndicatorTime"] = V::date({3161048767.25});
+    expected["early"] = V::date({-978307199.5});
+    expected["label"] = V::string("Caf\xC3\xA9 \xF0\x9F\x98\x80");
+    EXPECT_EQ(V::dictionary(read.values), V::dictionary(expected));
+    ASSERT_EQ(read.extras.size(), 2u);
+    EXPECT_EQ(read.extras.at("counter").kind, PlistExtra::Kind::wideInteger);
+    EXPECT_EQ(read.extras.at("counter").low, 0xFFFFFFFFFFFFFFFFull);
+    ASSERT_EQ(read.extras.at("keyed").items.size(), 2u);
+    EXPECT_EQ(read.extras.at("keyed").items[1].low, 300u);
+    EXPECT_TRUE(identical(roundTrip(read), read));
+}
+
+TEST(BinaryPlistTest, ReadsLibplistsOwnEdgeCases) {
+    plist_t root = plist_new_dict();
+    plist_dict_set_item(root, "uid", plist_new_uid(70000));
+    plist_dict_set_item(root, "negative", plist_new_uint(static_cast<std::uint64_t>(-7)));
+    plist_dict_set_item(root, "text",
+                        plist_new_string("\xC3\xBC"
+                                         "ber"));
+    PlistDomain read = BinaryPlist::readDomain(libplistBinary(root));
+    EXPECT_EQ(read.values.at("negative"), V::integer(-7));
+    EXPECT_EQ(read.values.at("text"), V::string("\xC3\xBC"
+                                                "ber"));
+    ASSERT_TRUE(read.extras.contains("uid"));
+    EXPECT_EQ(read.extras.at("uid").kind, PlistExtra::Kind::uid);
+    EXPECT_EQ(read.extras.at("uid").low, 70000u);
+}
+
+TEST(BinaryPlistTest, AUtf16KeyHoldingNulIsJustAKey) {
+    // {"a\0b": true}, the key in UTF-16.
+    Bytes file = handMade({concat({0xD1}, refs({1, 2})), {0x63, 0, 'a', 0, 0, 0, 'b'}, {0x09}});
+    DomainDictionary domain = PlistCoding::domain(file);
+    ASSERT_EQ(domain.size(), 1u);
+    EXPECT_EQ(domain.begin()->first, std::string("a\0b", 3));
+}
+
+Bytes nestedArrays(std::size_t depth) {
+    std::vector<Bytes> objects;
+    objects.push_back(concat({0xD1}, refs({1, 2}, 4)));
+    objects.push_back({0x51, 'k'});
+    for (std::size_t i = 0; i < depth; ++i) {
+        objects.push_back(concat({0xA1}, refs({i + 3}, 4)));
+    }
+    objects.push_back({0xA0});
+    Bytes file = handMade(objects, 0, 4);
+    file[file.size() - 25] = 4;  // reference width
+    return file;
+}
+
+TEST(BinaryPlistTest, HostileFilesAreNotAPropertyList) {
+    const Bytes three = nestedArrays(3);
+    Bytes otherVersion = handMade({{0xD0}});
+    otherVersion[6] = '1';
+    otherVersion[7] = '5';
+    struct Case {
+        const char* what;
+        Bytes bytes;
+    } cases[] = {
+        {"empty", {}},
+        {"header only", bytesOf("bplist00")},
+        {"another version", otherVersion},
+        {"truncated", Bytes(three.begin(), three.end() - 1)},
+        {"root beyond the objects", handMade({{0xD0}}, 5)},
+        {"reference beyond the objects", handMade({concat({0xA1}, refs({9}))})},
+        {"array holding itself",
+         handMade({concat({0xD1}, refs({1, 2})), {0x51, 'k'}, concat({0xA1}, refs({2}))})},
+        {"count beyond the file",
+         handMade({{0x4F, 0x13, 0x7F, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}})},
+        {"count of a wrong kind", handMade({{0x4F, 0x23, 0, 0, 0, 0, 0, 0, 0, 1}})},
+        {"lone surrogate", handMade({concat({0xD1}, refs({1, 2})), {0x61, 0xD8, 0x00}, {0x09}})},
+        {"unknown marker", handMade({concat({0xD1}, refs({1, 2})), {0x51, 'k'}, {0x71, 'x'}})},
+        {"fill", handMade({concat({0xD1}, refs({1, 2})), {0x51, 'k'}, {0x0F}})},
+        {"short real", handMade({concat({0xD1}, refs({1, 2})), {0x51, 'k'}, {0x21, 0, 0}})},
+        {"100,000 nested arrays", nestedArrays(100000)},
+        {"513 nested arrays", nestedArrays(513)},
+    };
+    for (auto& [what, bytes] : cases) {
+        try {
+            PlistCoding::domain(bytes);
+            ADD_FAILURE() << what << ": read";
+        } catch (const PlistError& error) {
+            EXPECT_EQ(error.kind(), PlistError::Kind::parse) << what;
+            EXPECT_EQ(error.code(), PlistError::parseErrorCode) << what;
+        }
+    }
+    EXPECT_NO_THROW(PlistCoding::domain(nestedArrays(511)));
+    // Bytes shaped right but of the wrong kind: a root array, a key that is no text.
+    for (const Bytes& bytes : {handMade({concat({0xA1}, refs({1})), {0x09}}),
+                               handMade({concat({0xD1}, refs({1, 1})), {0x10, 0x05}})}) {
+        try {
+            PlistCoding::domain(bytes);
+            ADD_FAILURE() << "read";
+        } catch (const PlistError& error) {
+            EXPECT_EQ(error.kind(), PlistError::Kind::readCorrupt);
+        }
+    }
+}
+
+TEST(BinaryPlistTest, SharedObjectsCannotExpandBeyondReason) {
+    // Each array holds the next one twice: 2^60 values from a few hundred bytes.
+    std::vector<Bytes> objects{concat({0xD1}, refs({1, 2})), {0x51, 'k'}};
+    for (std::uint64_t i = 0; i < 60; ++i) objects.push_back(concat({0xA2}, refs({i + 3, i + 3})));
+    objects.push_back({0x09});
+    EXPECT_THROW(PlistCoding::domain(handMade(objects)), PlistError);
+}
+
+TEST(BinaryPlistTest, DeepXmlIsRefusedBeforeLibplistSeesIt) {
+    auto deep = [](std::size_t depth) {
+        std::string text = "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>k</key>";
+        for (std::size_t i = 0; i < depth; ++i) text += "<array>";
+        for (std::size_t i = 0; i < depth; ++i) text += "</array>";
+        return bytesOf(text + "</dict></plist>");
+    };
+    EXPECT_THROW(PlistCoding::domain(deep(200000)), PlistError);
+    EXPECT_THROW(PlistCoding::domain(deep(514)), PlistError);
+    EXPECT_NO_THROW(PlistCoding::domain(deep(511)));
+    for (const char* key : {"a&#0;b", "a&#x0000;b", "a&#x110000;b", "a&#99999999999999999999;"}) {
+        std::string text = std::string("<plist><dict><key>") + key + "</key><true/></dict></plist>";
+        EXPECT_THROW(PlistCoding::domain(bytesOf(text)), PlistError) << key;
+    }
+    EXPECT_THROW(PlistCoding::domain(bytesOf(std::string("<plist><dict><key>a\0b</key><true/>"
+                                                         "</dict></plist>",
+                                                         44))),
+                 PlistError);
+    EXPECT_EQ(PlistCoding::domain(bytesOf("<plist><dict><!-- <array> --><key>a&#x41;</key><true/>"
+                                          "</dict></plist>")),
+              (DomainDictionary{{"aA", V::boolean(true)}}));
+}
+
+TEST(BinaryPlistTest, XmlValuesWithoutOurFormAreKept) {
+    std::string text = R"(<plist><dict><key>big</key><array><integer>18446744073709551615</integer>
+        </array><key>n</key><integer>4</integer></dict></plist>)";
+    PlistDomain read = XmlPlist::readDomain(bytesOf(text));
+    EXPECT_EQ(read.values, (DomainDictionary{{"n", V::integer(4)}}));
+    ASSERT_EQ(read.extras.size(), 1u);
+    ASSERT_EQ(read.extras.at("big").items.size(), 1u);
+    EXPECT_EQ(read.extras.at("big").items[0].kind, PlistExtra::Kind::wideInteger);
+    EXPECT_TRUE(identical(roundTrip(read), read));
+}
+
+}  // namespace
+}  // namespace quorvel
