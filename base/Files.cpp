@@ -95,7 +95,7 @@ public:
 };
 
 template <typename Bytes>
-Bytes readAll(const fs::path& path, std::string_view what) {
+Bytes readAll(const fs::path& path, std::string_view what, std::size_t spareCapacity = 0) {
     Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (file.get() < 0) fail(what, path, errno);
     struct stat info {};
@@ -104,7 +104,7 @@ Bytes readAll(const fs::path& path, std::string_view what) {
         throw fs::filesystem_error(std::string(what), path, notRegularFile());
     }
     // Read straight into the result, sized by the file with room to see its end (it may grow).
-    Bytes bytes(static_cast<std::size_t>(info.st_size) + 1, 0);
+    Bytes bytes(static_cast<std::size_t>(info.st_size) + 1 + spareCapacity, 0);
     std::size_t size = 0;
     for (;;) {
         if (size == bytes.size()) bytes.resize(2 * bytes.size());
@@ -115,6 +115,8 @@ Bytes readAll(const fs::path& path, std::string_view what) {
         size += static_cast<std::size_t>(n);
     }
     bytes.resize(size);
+    // A file that grew while it was read can have used the room up.
+    if (bytes.capacity() - size < spareCapacity) bytes.reserve(size + spareCapacity);
     return bytes;
 }
 
@@ -139,8 +141,8 @@ fs::path fromVariable(const char* name, const char* fallbackBelowHome) {
 
 }  // namespace
 
-std::string readWhole(const fs::path& path, std::string_view what) {
-    return readAll<std::string>(path, what);
+std::string readWhole(const fs::path& path, std::string_view what, std::size_t spareCapacity) {
+    return readAll<std::string>(path, what, spareCapacity);
 }
 
 std::vector<std::uint8_t> readBytes(const fs::path& path, std::string_view what) {

@@ -19,8 +19,10 @@ namespace quorvel::files {
 
 // The whole content of a regular file (symbolic links followed). The file is opened without
 // blocking, so that a FIFO put in its place cannot hang the application, and only a regular file
-// is read: a FIFO, socket, device or folder fails with notRegularFile().
-std::string readWhole(const std::filesystem::path& path, std::string_view what);
+// is read: a FIFO, socket, device or folder fails with notRegularFile(). The string keeps at least
+// `spareCapacity` bytes of room past its end (for a parser that reads a little beyond the text).
+std::string readWhole(const std::filesystem::path& path, std::string_view what,
+                      std::size_t spareCapacity = 0);
 std::vector<std::uint8_t> readBytes(const std::filesystem::path& path, std::string_view what);
 
 // The error of a path that names something other than a regular file ("Not a regular file").

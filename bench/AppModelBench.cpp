@@ -8,8 +8,7 @@
 
 #include "app/model/AppModel.h"
 #include "bench/DockDomainFixture.h"
-#include "bench/FileStoreFixture.h"
-#include "core/switching/BackupShelf.h"
+#include "bench/ModelServicesFixture.h"
 #include "tests/support/ManualClock.h"
 
 namespace quorvel {
@@ -27,12 +26,7 @@ void BM_AppModelSwitch60Tiles(benchmark::State& state) {
     }
 
     auto clock = std::make_shared<ManualClock>();
-    AppModel::Services services;
-    services.file = LibraryFile(files.folder() / "Quorvel" / "profiles.json");
-    services.locator = files.locator();
-    services.switcher = std::make_shared<Quorveler>(
-        files.preferences(), BackupShelf(files.folder() / "Quorvel" / "Backups"), files.locator(),
-        [clock] { return clock->now(); });
+    AppModel::Services services = bench::modelServices(files, clock);
     ModelPorts ports;
     ports.clock = clock;
     AppModel model(std::move(services), ports);

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "bench/DockDomainFixture.h"
-#include "core/dock/DockTile.h"
+#include "bench/LibraryFixture.h"
 #include "core/dock/FileLocator.h"
 #include "core/profiles/LibraryFile.h"
 #include "core/profiles/ProfileLibrary.h"
@@ -18,25 +18,8 @@ namespace fs = std::filesystem;
 constexpr int profileCount = 200;
 constexpr int tilesPerProfile = 40;
 
-// 200 profiles of a realistic 40-tile Dock, each told apart by its first app.
-ProfileLibrary bigLibrary() {
-    const DockLayout base(bench::dockDomain(tilesPerProfile));
-    ProfileLibrary library;
-    for (int i = 0; i < profileCount; ++i) {
-        DockLayout layout = base;
-        auto* apps = layout.values.at("persistent-apps").ifArray();
-        (*apps)[0] = DockTile::app("Tool " + std::to_string(i),
-                                   "/Applications/Tool " + std::to_string(i) + ".app",
-                                   "com.example.tool" + std::to_string(i));
-        library.profiles.emplace_back(Uuid::random(), "Profile " + std::to_string(i), "house",
-                                      std::move(layout), 787000000.25 + i);
-    }
-    library.activeID = library.profiles.front().id;
-    return library;
-}
-
 const ProfileLibrary& library() {
-    static const ProfileLibrary value = bigLibrary();
+    static const ProfileLibrary value = bench::libraryOf(profileCount, tilesPerProfile);
     return value;
 }
 

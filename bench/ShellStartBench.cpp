@@ -1,12 +1,15 @@
-// How long Quorvel takes from the start of its process until its tray icon is in the tray (by
-// then the start-up sequence has read the live Dock, listed the backups and loaded the library,
-// which all happen before the first turn of the event loop), and how much memory it holds then;
-// side by side with a minimal Qt Widgets program that shows one tray icon. Runs its own virtual
-// X server with a tray host; prints both ratios at the end.
+// How long Quorvel takes from the start of its process until it answers with the live Dock and
+// the library loaded (its tray icon is in the tray, the library file has been read, and then its
+// tray window answers an X ping, which only a running event loop does), and how much memory it
+// holds then; with 8 profiles and with 200 profiles of 40 tiles, side by side with a minimal Qt
+// Widgets program that shows one tray icon and answers the same ping. Runs its own virtual X
+// server with a tray host; prints the ratios at the end.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,6 +26,7 @@
 #include <vector>
 
 #include "bench/DockDomainFixture.h"
+#include "bench/LibraryFixture.h"
 #include "core/dock/PlistCoding.h"
 #include "core/profiles/LibraryFile.h"
 #include "core/profiles/Profile.h"
@@ -40,7 +44,7 @@ struct Sample {
     double seconds = 0;
     double residentMiB = 0;
 };
-std::vector<Sample> quorvelSamples, minimalSamples;
+std::vector<Sample> smallSamples, largeSamples, minimalSamples;
 
 pid_t spawn(const std::vector<std::string>& command, const std::vector<std::string>& environment) {
     std::vector<char*> argv, envp;
@@ -137,8 +141,38 @@ public:
         return result;
     }
 
-    // Whether a window of the process sits inside another window (the tray took it in).
-    bool embeddedWindowOf(pid_t pid) { return search(root_, pid, false); }
+    // A window of the process that sits inside another window (the tray took it in), or none.
+    xcb_window_t embeddedWindowOf(pid_t pid) { return search(root_, pid, false); }
+
+    // Whether the client owning `window` answers a _NET_WM_PING within `timeout`. Its toolkit
+    // answers from its event loop, by sending the message back to the root window.
+    bool answersPing(xcb_window_t window, std::chrono::milliseconds timeout) {
+        const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(connection_, root_, XCB_CW_EVENT_MASK, &mask);
+        xcb_client_message_event_t ping{};
+        ping.response_type = XCB_CLIENT_MESSAGE;
+        ping.format = 32;
+        ping.window = window;
+        ping.type = atom("WM_PROTOCOLS");
+        ping.data.data32[0] = atom("_NET_WM_PING");
+        ping.data.data32[1] = ++stamp_;
+        ping.data.data32[2] = window;
+        xcb_send_event(connection_, 0, window, XCB_EVENT_MASK_NO_EVENT,
+                       reinterpret_cast<const char*>(&ping));
+        xcb_flush(connection_);
+        const Clock::time_point until = Clock::now() + timeout;
+        while (Clock::now() < until) {
+            while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
+                const bool pong =
+                    (event->response_type & 0x7F) == XCB_CLIENT_MESSAGE &&
+                    reinterpret_cast<xcb_client_message_event_t*>(event)->data.data32[1] == stamp_;
+                std::free(event);
+                if (pong) return true;
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        return false;
+    }
 
 private:
     xcb_atom_t atom(const char* name) {
@@ -149,16 +183,17 @@ private:
         return result;
     }
 
-    bool search(xcb_window_t window, pid_t pid, bool belowTopLevel) {
+    xcb_window_t search(xcb_window_t window, pid_t pid, bool belowTopLevel) {
         xcb_query_tree_reply_t* tree =
             xcb_query_tree_reply(connection_, xcb_query_tree(connection_, window), nullptr);
-        if (!tree) return false;
+        if (!tree) return XCB_NONE;
         const xcb_window_t* children = xcb_query_tree_children(tree);
         const int count = xcb_query_tree_children_length(tree);
-        bool found = false;
-        for (int i = 0; i < count && !found; ++i) {
-            if (belowTopLevel && ownedBy(children[i], pid)) found = true;
-            if (!found) found = search(children[i], pid, window != root_ || belowTopLevel);
+        xcb_window_t found = XCB_NONE;
+        for (int i = 0; i < count && found == XCB_NONE; ++i) {
+            if (belowTopLevel && ownedBy(children[i], pid)) found = children[i];
+            if (found == XCB_NONE)
+                found = search(children[i], pid, window != root_ || belowTopLevel);
         }
         std::free(tree);
         return found;
@@ -181,32 +216,31 @@ private:
     xcb_connection_t* connection_ = nullptr;
     xcb_window_t root_ = 0;
     xcb_atom_t pidAtom_ = XCB_NONE;
+    std::uint32_t stamp_ = 0;
 };
 
 Display* display = nullptr;
 fs::path home;
 
-// A home with a Dock of 24 tiles and a library of 8 profiles, onboarding done.
-void seedHome() {
+// A home with a 60-tile Dock and a library of `profiles` profiles of 40 tiles, onboarding done
+// (the settings stored as the application stores them).
+void seedHome(int profiles) {
+    std::error_code ignored;
+    if (!home.empty()) fs::remove_all(home, ignored);
     home = fs::temp_directory_path() / ("quorvel-shell-bench-" + std::to_string(::getpid()));
     for (const char* folder :
          {"config/Quorvel", "data", "cache", "runtime", "Preferences", "Applications"}) {
         fs::create_directories(home / folder);
     }
     fs::permissions(home / "runtime", fs::perms::owner_all, fs::perm_options::replace);
-    const quorvel::DomainDictionary domain = quorvel::bench::dockDomain(24);
+    const quorvel::DomainDictionary domain = quorvel::bench::dockDomain(60);
     const std::vector<std::uint8_t> bytes = quorvel::PlistCoding::binaryData(domain);
     std::ofstream(home / "Preferences" / "com.apple.dock.plist", std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
-    quorvel::ProfileLibrary library;
-    for (int i = 0; i < 8; ++i) {
-        library.add(quorvel::Profile(quorvel::Uuid::random(), "Profile " + std::to_string(i),
-                                     quorvel::Profile::defaultSymbol, quorvel::DockLayout(domain),
-                                     800000000.0));
-    }
-    quorvel::LibraryFile(home / "data" / "Quorvel" / "profiles.json").save(library);
+    quorvel::LibraryFile(home / "data" / "Quorvel" / "profiles.json")
+        .save(quorvel::bench::libraryOf(profiles, 40));
     std::ofstream(home / "config" / "Quorvel" / "Quorvel.conf")
-        << "[General]\nsettings=\"{\\\"onboardingDone\\\":true}\"\n";
+        << "[General]\nsettings=\"@ByteArray({\\\"onboardingDone\\\":true})\"\n";
 }
 
 std::vector<std::string> homeEnvironment() {
@@ -219,29 +253,56 @@ std::vector<std::string> homeEnvironment() {
             "QUORVEL_APPLICATIONS_PATH=" + (home / "Applications").string()};
 }
 
-void measure(benchmark::State& state, const std::string& program, std::vector<Sample>& samples) {
+// Tells when the library file has been read to the end and closed.
+class ReadWatch {
+public:
+    explicit ReadWatch(const fs::path& file) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        if (fd_ >= 0) ::inotify_add_watch(fd_, file.c_str(), IN_CLOSE_NOWRITE);
+    }
+    ~ReadWatch() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    bool closed() {
+        alignas(inotify_event) char buffer[4096];
+        return fd_ >= 0 && ::read(fd_, buffer, sizeof buffer) > 0;
+    }
+
+private:
+    int fd_;
+};
+
+void measure(benchmark::State& state, const std::string& program, bool readsLibrary,
+             std::vector<Sample>& samples) {
     if (!display) {
         state.SkipWithError("no virtual X server with a tray host");
         return;
     }
     for (auto _ : state) {
+        ReadWatch library(home / "data" / "Quorvel" / "profiles.json");
         const Clock::time_point start = Clock::now();
         const pid_t pid = spawn({program}, display->environment(homeEnvironment()));
         if (pid == 0) {
             state.SkipWithError("cannot start the program");
             return;
         }
-        bool shown = false;
-        while (!(shown = display->embeddedWindowOf(pid))) {
+        bool read = !readsLibrary, answered = false;
+        xcb_window_t window = XCB_NONE;
+        while (!answered) {
             if (Clock::now() - start > std::chrono::seconds(20)) break;
             if (::waitpid(pid, nullptr, WNOHANG) == pid) break;
-            std::this_thread::sleep_for(std::chrono::microseconds(500));
+            if (!read) read = library.closed();
+            if (window == XCB_NONE) window = display->embeddedWindowOf(pid);
+            if (read && window != XCB_NONE) {
+                answered = display->answersPing(window, std::chrono::milliseconds(100));
+            } else {
+                std::this_thread::sleep_for(std::chrono::microseconds(500));
+            }
         }
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         const double resident = residentMiB(pid);
         stop(pid);
-        if (!shown) {
-            state.SkipWithError("the tray icon was not shown");
+        if (!answered) {
+            state.SkipWithError("the program did not answer in its tray icon");
             return;
         }
         state.SetIterationTime(seconds);
@@ -252,27 +313,27 @@ void measure(benchmark::State& state, const std::string& program, std::vector<Sa
     state.counters["resident_MiB"] = samples.empty() ? 0 : resident / samples.size();
 }
 
-void QuorvelStart(benchmark::State& state) {
-    measure(state, QUORVEL_PROGRAM, quorvelSamples);
-}
 void MinimalTrayStart(benchmark::State& state) {
-    measure(state, MINIMAL_TRAY_PROGRAM, minimalSamples);
+    measure(state, MINIMAL_TRAY_PROGRAM, false, minimalSamples);
+}
+void QuorvelStart8Profiles(benchmark::State& state) {
+    seedHome(8);
+    measure(state, QUORVEL_PROGRAM, true, smallSamples);
+}
+void QuorvelStart200Profiles(benchmark::State& state) {
+    seedHome(200);
+    measure(state, QUORVEL_PROGRAM, true, largeSamples);
 }
 
 BENCHMARK(MinimalTrayStart)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(QuorvelStart)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-double median(std::vector<double> values) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
+BENCHMARK(QuorvelStart8Profiles)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(QuorvelStart200Profiles)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    seedHome();
+    seedHome(8);
     Display x;
     if (x.start()) display = &x;
     benchmark::RunSpecifiedBenchmarks();
@@ -280,21 +341,24 @@ int main(int argc, char** argv) {
     auto column = [](const std::vector<Sample>& samples, double Sample::*field) {
         std::vector<double> values;
         for (const Sample& sample : samples) values.push_back(sample.*field);
-        return median(values);
+        return quorvel::bench::median(values);
     };
-    if (!quorvelSamples.empty() && !minimalSamples.empty()) {
-        const double time =
-            column(quorvelSamples, &Sample::seconds) / column(minimalSamples, &Sample::seconds);
-        const double memory = column(quorvelSamples, &Sample::residentMiB) /
-                              column(minimalSamples, &Sample::residentMiB);
-        std::printf(
-            "\nmedians: Quorvel %.1f ms, %.1f MiB; minimal tray program %.1f ms, %.1f MiB\n",
-            column(quorvelSamples, &Sample::seconds) * 1000,
-            column(quorvelSamples, &Sample::residentMiB),
-            column(minimalSamples, &Sample::seconds) * 1000,
-            column(minimalSamples, &Sample::residentMiB));
-        std::printf("ratio Quorvel / minimal: start-up time %.2f, resident memory %.2f\n", time,
-                    memory);
+    if (!minimalSamples.empty()) {
+        std::printf("\nmedians: minimal tray program %.1f ms, %.1f MiB\n",
+                    column(minimalSamples, &Sample::seconds) * 1000,
+                    column(minimalSamples, &Sample::residentMiB));
+        for (const auto& [name, samples] :
+             {std::pair<const char*, const std::vector<Sample>*>{"8 profiles", &smallSamples},
+              {"200 x 40", &largeSamples}}) {
+            if (samples->empty()) continue;
+            std::printf(
+                "Quorvel, %s: %.1f ms, %.1f MiB; ratio to minimal: start-up %.2f, memory %.2f\n",
+                name, column(*samples, &Sample::seconds) * 1000,
+                column(*samples, &Sample::residentMiB),
+                column(*samples, &Sample::seconds) / column(minimalSamples, &Sample::seconds),
+                column(*samples, &Sample::residentMiB) /
+                    column(minimalSamples, &Sample::residentMiB));
+        }
     }
     std::error_code ignored;
     fs::remove_all(home, ignored);

@@ -109,6 +109,7 @@ AppModel::AppModel(Services services, ModelPorts ports, QObject* parent)
     ports_.fileChooser = std::make_shared<NoFileChooser>();
     ports_.fileViewer = std::make_shared<NoFileViewer>();
     ports_.windowOpener = std::make_shared<NoWindowOpener>();
+    ports_.fileWorker = std::make_shared<ImmediateFileWorker>();
     ports_.restartListener = std::make_shared<NoRestartListener>();
     setPorts(ports);
 }
@@ -125,6 +126,7 @@ void AppModel::setPorts(const ModelPorts& ports) {
     if (ports.fileViewer) ports_.fileViewer = ports.fileViewer;
     if (ports.windowOpener) ports_.windowOpener = ports.windowOpener;
     if (ports.restartListener) ports_.restartListener = ports.restartListener;
+    if (ports.fileWorker) ports_.fileWorker = ports.fileWorker;
 }
 
 // Observed properties.
@@ -134,6 +136,7 @@ void AppModel::setLibrary(ProfileLibrary library) {
 }
 
 void AppModel::editLibrary(const std::function<void(ProfileLibrary&)>& edit) {
+    if (loading_) return;
     edit(library_);
     emit libraryChanged();
 }
@@ -209,8 +212,14 @@ std::optional<Profile> AppModel::profileMatching(const DockLayout& layout) const
 
 std::optional<Profile> AppModel::changedSinceSwitch() const {
     if (!library_.activeID || !current_) return std::nullopt;
+    return changedSinceSwitch(profileMatching(*current_));
+}
+
+std::optional<Profile> AppModel::changedSinceSwitch(
+    const std::optional<Profile>& matchingCurrent) const {
+    if (!library_.activeID || !current_ || matchingCurrent) return std::nullopt;
     const Profile* active = library_.profile(*library_.activeID);
-    if (!active || profileMatching(*current_)) return std::nullopt;
+    if (!active) return std::nullopt;
     return *active;
 }
 
@@ -221,35 +230,102 @@ void AppModel::refreshFromSystem() {
     setBackups(readBackups());
 }
 
+AppModel::Loaded AppModel::loadFile(const LibraryFile& file) {
+    Loaded loaded;
+    try {
+        return Loaded{file.load(), std::nullopt, false};
+    } catch (const LibraryFileError& error) {
+        if (error.kind() == LibraryFileError::Kind::newerVersion) {
+            loaded.readOnly = true;
+            loaded.problem = localized(
+                "Your profiles were saved by a newer version of Quorvel. Update Quorvel to open "
+                "them; nothing was changed.");
+        } else {
+            loaded.problem = localized(
+                "Your saved profiles couldn’t be read, so Quorvel started a new list. The old "
+                "file was kept as “%@” in the same folder.",
+                QString::fromStdString(error.movedTo().filename().string()));
+        }
+    } catch (const std::exception& error) {
+        loaded.readOnly = true;
+        loaded.problem = localized("Your profiles couldn’t be opened: %@", describe(error));
+    }
+    return loaded;
+}
+
+void AppModel::finishLoad(Loaded loaded) {
+    if (loaded.library) setLibrary(std::move(*loaded.library));
+    if (loaded.readOnly) setReadOnly(true);
+    if (loaded.problem) setProblem(std::move(loaded.problem));
+}
+
 void AppModel::load() {
     refreshFromSystem();
     if (!services_.file) return;
-    try {
-        setLibrary(services_.file->load());
-    } catch (const LibraryFileError& error) {
-        if (error.kind() == LibraryFileError::Kind::newerVersion) {
-            setReadOnly(true);
-            setProblem(localized(
-                "Your profiles were saved by a newer version of Quorvel. Update Quorvel to open "
-                "them; nothing was changed."));
-        } else {
-            setProblem(localized(
-                "Your saved profiles couldn’t be read, so Quorvel started a new list. The old "
-                "file was kept as “%@” in the same folder.",
-                QString::fromStdString(error.movedTo().filename().string())));
-        }
-    } catch (const std::exception& error) {
-        setReadOnly(true);
-        setProblem(localized("Your profiles couldn’t be opened: %@", describe(error)));
+    finishLoad(loadFile(*services_.file));
+}
+
+void AppModel::loadInBackground(std::function<void()> then) {
+    refreshFromSystem();
+    if (!services_.file) {
+        if (then) then();
+        return;
     }
+    loading_ = true;
+    setBusy(true);
+    auto loaded = std::make_shared<Loaded>();
+    ports_.fileWorker->run([file = *services_.file, loaded] { *loaded = loadFile(file); },
+                           [model = QPointer<AppModel>(this), loaded, then = std::move(then)] {
+                               if (!model) return;
+                               model->loading_ = false;
+                               model->finishLoad(std::move(*loaded));
+                               model->setBusy(false);
+                               if (then) then();
+                           });
+}
+
+bool AppModel::canSave() const {
+    return services_.file && !readOnly_ && !loading_;
 }
 
 void AppModel::scheduleSave() {
-    if (!services_.file || readOnly_) return;
+    if (!canSave()) return;
     if (saveTask_) saveTask_->cancel();
     saveTask_ = ports_.clock->schedule(saveDelay, [model = QPointer<AppModel>(this)] {
-        if (model) model->saveNow();
+        if (model) model->saveInBackground();
     });
+}
+
+void AppModel::saveInBackground() {
+    saveTask_.reset();
+    if (!canSave()) return;
+    // Encoded here, where the library lives; only the disk is left to the worker, which writes
+    // one text after the other, so two saves never interleave.
+    auto text = std::make_shared<std::string>();
+    try {
+        *text = LibraryFile::encoded(library_);
+    } catch (const std::exception& error) {
+        setProblem(localized("Quorvel couldn’t save your profiles: %@", describe(error)));
+        return;
+    }
+    auto failure = std::make_shared<std::exception_ptr>();
+    ports_.fileWorker->run(
+        [file = *services_.file, text, failure] {
+            try {
+                file.write(*text);
+            } catch (...) {
+                *failure = std::current_exception();
+            }
+        },
+        [model = QPointer<AppModel>(this), failure] {
+            if (!model) return;
+            if (*failure) {
+                model->setProblem(
+                    localized("Quorvel couldn’t save your profiles: %@", describe(*failure)));
+            } else {
+                emit model->libraryWritten();
+            }
+        });
 }
 
 void AppModel::saveNow() {
@@ -257,7 +333,10 @@ void AppModel::saveNow() {
         saveTask_->cancel();
         saveTask_.reset();
     }
-    if (!services_.file || readOnly_) return;
+    // After the write in flight, never beside it; and a load in flight ends first, so that a
+    // quit while loading writes nothing over the file.
+    ports_.fileWorker->wait();
+    if (!canSave()) return;
     try {
         services_.file->save(library_);
     } catch (const std::exception& error) {

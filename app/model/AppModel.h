@@ -70,6 +70,7 @@ public:
     const ProfileLibrary& library() const { return library_; }
     void setLibrary(ProfileLibrary library);
     // One in-place change of the library; observers are always told.
+    // Ignored while loading: the library read from the file would replace it.
     void editLibrary(const std::function<void(ProfileLibrary&)>& edit);
 
     const std::optional<Uuid>& selection() const { return selection_; }
@@ -110,6 +111,9 @@ public:
     std::optional<Profile> profileMatching(const DockLayout& layout) const;
     // The active profile while the live Dock shows no saved profile.
     std::optional<Profile> changedSinceSwitch() const;
+    // The same, for a caller that has just matched the live Dock: `matchingCurrent` is what
+    // profileMatching(*current()) answered.
+    std::optional<Profile> changedSinceSwitch(const std::optional<Profile>& matchingCurrent) const;
 
     // Loading and saving.
     // Reads the live Dock and lists the backups again. A Dock that cannot be read shows as none
@@ -118,9 +122,15 @@ public:
     void refreshFromSystem();
     // Refreshes from the system and loads the library file; once, at start-up.
     void load();
-    // Writes the library 0.6 s after the last call.
+    // The same, with the library file read by the file worker: until the library is there the
+    // model is loading and busy, keeps no edit of the library and writes nothing. `then` runs on
+    // this thread once the library is there (or the load failed and was reported).
+    void loadInBackground(std::function<void()> then = {});
+    bool loading() const { return loading_; }
+    // Writes the library 0.6 s after the last call: encoded here, written by the file worker.
     void scheduleSave();
-    // Writes the library at once (and drops a pending save); at quit too.
+    // Writes the library at once (and drops a pending save), after any write in flight; at quit
+    // too. Writes nothing while loading.
     void saveNow();
     bool hasPendingSave() const { return saveTask_ != nullptr; }
 
@@ -172,6 +182,17 @@ private:
     // The live Dock and the backups, or none when they cannot be read (logged).
     std::optional<DockLayout> readCurrent() const;
     std::vector<DockBackup> readBackups() const;
+    // What loading the file gave: the library, or the problem and whether it makes the model
+    // read-only.
+    struct Loaded {
+        std::optional<ProfileLibrary> library;
+        std::optional<QString> problem;
+        bool readOnly = false;
+    };
+    static Loaded loadFile(const LibraryFile& file);
+    void finishLoad(Loaded loaded);
+    void saveInBackground();
+    bool canSave() const;
     void rereadLater();
     // Runs one change of the real Dock; a failure becomes the problem and ends the busy state.
     bool changeDock(const std::function<void()>& change);
@@ -197,6 +218,7 @@ private:
     std::vector<DockBackup> backups_;
     bool focusName_ = false;
     bool readOnly_ = false;
+    bool loading_ = false;
     AppSettings settings_;
 
     QPointer<UndoManager> undoManager_;

@@ -157,12 +157,6 @@ std::vector<PanelButton*> MenuPanel::rows() const {
     return rows_;
 }
 
-void MenuPanel::showEvent(QShowEvent* event) {
-    model_.refreshFromSystem();
-    refresh();
-    QWidget::showEvent(event);
-}
-
 void MenuPanel::scheduleRefresh() {
     if (refreshPending_) return;
     refreshPending_ = true;
@@ -192,7 +186,7 @@ void MenuPanel::refresh() {
     emptyText_->parentWidget()->setVisible(specs.empty());
     for (PanelButton* row : rows_) row->setEnabled(!busy);
 
-    const std::optional<Profile> changed = model_.changedSinceSwitch();
+    const std::optional<Profile> changed = model_.changedSinceSwitch(matching);
     offer_->setVisible(changed.has_value());
     if (changed) {
         const QString name = QString::fromStdString(changed->name);

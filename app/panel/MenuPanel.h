@@ -49,9 +49,6 @@ signals:
     // The panel's elements changed; its window may need another height.
     void contentChanged();
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     struct RowSpec {
         Uuid id;

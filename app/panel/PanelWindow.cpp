@@ -26,21 +26,23 @@ PanelWindow::PanelWindow(AppModel& model, MenuPanel::Actions actions, QWidget* p
     panel_ = new MenuPanel(model, std::move(actions), this);
     layout->addWidget(panel_);
     connect(panel_, &MenuPanel::dismissRequested, this, &PanelWindow::dismiss);
-    connect(panel_, &MenuPanel::contentChanged, this, &PanelWindow::fit);
-    fit();
+    connect(panel_, &MenuPanel::contentChanged, this, [this] { fit(true); });
+    fit(true);
 }
 
 bool PanelWindow::event(QEvent* event) {
     const bool handled = QWidget::event(event);
     // A text that wraps onto another line reaches the window's layout only by way of the
-    // layouts around it, one request after the other; the height follows the last one.
-    if (event->type() == QEvent::LayoutRequest) fit();
+    // layouts around it, one request after the other; the height follows the last one. The
+    // layout was just brought up to date: invalidating it here would post the next request and
+    // keep the window laying itself out for as long as it shows.
+    if (event->type() == QEvent::LayoutRequest) fit(false);
     return handled;
 }
 
-void PanelWindow::fit() {
+void PanelWindow::fit(bool invalidate) {
     QLayout* box = layout();
-    box->invalidate();
+    if (invalidate) box->invalidate();
     const int width = MenuPanel::panelWidth;
     const int height =
         box->hasHeightForWidth() ? box->totalHeightForWidth(width) : box->totalSizeHint().height();
@@ -66,10 +68,10 @@ void PanelWindow::showAt(const QRect& anchor) {
     const QRect target = anchor.isEmpty() ? QRect(QCursor::pos(), QSize(1, 1)) : anchor;
     QScreen* screen = QGuiApplication::screenAt(target.center());
     if (!screen) screen = QGuiApplication::primaryScreen();
-    // The panel reads the Dock when it shows, which may change its height; fit first.
+    // The panel reads the Dock when it shows, which may change its height; fit first. This is
+    // the one refresh of an opening: the panel's content follows the model from here on.
     model_.refreshFromSystem();
     panel_->refresh();
-    fit();
     if (screen) move(placement(target, size(), screen->availableGeometry()));
     show();
     raise();

@@ -35,7 +35,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void fit();
+    // Sizes the window to its content; `invalidate` when the content changed since the last
+    // layout, never from inside a layout request.
+    void fit(bool invalidate);
 
     AppModel& model_;
     MenuPanel* panel_;

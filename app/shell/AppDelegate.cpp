@@ -49,10 +49,15 @@ void AppDelegate::applicationDidFinishLaunching() {
         qApp->installEventFilter(this);
         watching_ = true;
     }
-    model.load();
+    model.loadInBackground([self = QPointer<AppDelegate>(this)] {
+        if (self) self->startAfterLoad();
+    });
+    if (!model.settings().onboardingDone) windows_.openAppWindow(QStringLiteral("welcome"));
+}
+
+void AppDelegate::startAfterLoad() {
     if (BarController* bars = BarController::sharedIfAny()) bars->start();
     if (launchSteps_) launchSteps_();
-    if (!model.settings().onboardingDone) windows_.openAppWindow(QStringLiteral("welcome"));
 }
 
 bool AppDelegate::applicationShouldHandleReopen(bool hasVisibleWindows) {

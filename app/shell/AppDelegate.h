@@ -34,8 +34,9 @@ public:
                 std::shared_ptr<Clock> clock, Workspace* workspace, QObject* parent = nullptr);
 
     // The start-up sequence (the updater is started by the application just before): watch
-    // windows closing, load the model, start the rows and bars, start scrolling over the Dock, and
-    // open the welcome window while onboarding is not done.
+    // windows closing, load the model (the library by the model's file worker), open the welcome
+    // window while onboarding is not done and, once the library is there, start the rows and bars
+    // and scrolling over the Dock.
     void applicationDidFinishLaunching();
     // A later launch: the profiles window when no window is visible. Always true.
     bool applicationShouldHandleReopen(bool hasVisibleWindows);
@@ -55,14 +56,17 @@ public:
     static bool countsAsWindow(const QWidget* window);
     static bool hasVisibleWindows();
 
-    // What launching starts once the model is loaded and before the welcome window: the
-    // controllers that follow the settings (scrolling over the Dock).
+    // What launching starts once the library has loaded: the controllers that follow the
+    // settings (scrolling over the Dock).
     void setLaunchSteps(std::function<void()> steps) { launchSteps_ = std::move(steps); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The steps that need the library (the rows and bars, the launch steps), run once it loaded.
+    void startAfterLoad();
+
     AppModel& model_;
     AppWindows& windows_;
     ActivationState& activation_;

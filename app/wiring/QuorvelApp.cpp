@@ -16,6 +16,7 @@
 #include "app/guide/GuideWindows.h"
 #include "app/model/AppModel.h"
 #include "app/model/QtClock.h"
+#include "app/model/ThreadFileWorker.h"
 #include "app/model/UserDefaults.h"
 #include "app/panel/MenuBarExtra.h"
 #include "app/panel/TrayBadge.h"
@@ -101,6 +102,8 @@ QuorvelApp::QuorvelApp(QObject* parent)
     ports.fileChooser = std::make_shared<DialogFileChooser>(*activation_);
     ports.fileViewer =
         std::make_shared<WorkspaceFileViewer>([this]() -> Workspace& { return workspace(); });
+    // The library is loaded and written away from the event loop.
+    ports.fileWorker = std::make_shared<ThreadFileWorker>();
     // The opener lives as long as the application; the model does not own it.
     ports.windowOpener = std::shared_ptr<WindowOpener>(windows_.get(), [](WindowOpener*) {});
     model_.setPorts(ports);

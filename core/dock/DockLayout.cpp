@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "core/dock/CodingError.h"
+#include "core/dock/DockJsonDecoding.h"
 #include "core/dock/DockKey.h"
+#include "core/dock/JsonOutput.h"
 
 namespace quorvel {
 
@@ -180,30 +182,20 @@ nlohmann::json DockLayout::toJson() const {
     return json;
 }
 
+void DockLayout::writeJson(JsonOutput& out) const {
+    out.openObject();
+    out.key("values");
+    out.openObject();
+    for (const auto& [key, value] : values) {
+        out.key(key);
+        value.writeJson(out);
+    }
+    out.closeObject();
+    out.closeObject();
+}
+
 DockLayout DockLayout::fromJson(const nlohmann::json& json, const std::string& path) {
-    if (!json.is_object()) {
-        throw DecodingError(DecodingError::Kind::typeMismatch, path,
-                            "Expected a layout as a JSON object");
-    }
-    const std::string valuesPath = path.empty() ? "values" : path + ".values";
-    auto found = json.find("values");
-    if (found == json.end()) {
-        throw DecodingError(DecodingError::Kind::keyNotFound, path,
-                            "No value associated with the key \"values\"");
-    }
-    if (found->is_null()) {
-        throw DecodingError(DecodingError::Kind::valueNotFound, valuesPath,
-                            "Expected the layout's values but found null");
-    }
-    if (!found->is_object()) {
-        throw DecodingError(DecodingError::Kind::typeMismatch, valuesPath,
-                            "Expected the layout's values as a JSON object");
-    }
-    DockLayout layout;
-    for (const auto& [key, value] : found->items()) {
-        layout.values.emplace(key, PlistValue::fromJson(value, valuesPath + "." + key));
-    }
-    return layout;
+    return DockJsonDecoding::decodeLayout(NlohmannNode(json), path);
 }
 
 }  // namespace quorvel

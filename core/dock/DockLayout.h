@@ -13,6 +13,7 @@
 namespace quorvel {
 
 class FileLocator;
+class JsonOutput;
 
 // The Dock settings a profile keeps: the values of the eight kept keys as read from the Dock.
 struct DockLayout {
@@ -74,6 +75,7 @@ struct DockLayout {
 
     // {"values": {key: one-key value, …}}; decoding requires "values" and keeps every key.
     nlohmann::json toJson() const;
+    void writeJson(JsonOutput& out) const;
     static DockLayout fromJson(const nlohmann::json& json, const std::string& path = "");
 };
 

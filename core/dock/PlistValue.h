@@ -13,6 +13,8 @@
 
 namespace quorvel {
 
+class JsonOutput;
+
 // A point in time as seconds since 2001-01-01 00:00:00 UTC, the reference date of the Dock's files.
 struct PlistDate {
     double secondsSinceReferenceDate = 0;
@@ -85,6 +87,8 @@ public:
     // The one-key JSON form: {"s": …}, {"i": …}, {"r": …}, {"b": …}, {"t": …}, {"d": …}, {"a": …},
     // {"o": …}.
     nlohmann::json toJson() const;
+    // The same text as toJson() written out, without the tree in between.
+    void writeJson(JsonOutput& out) const;
     // Throws DecodingError; `path` names where in the document the value stands, for messages.
     static PlistValue fromJson(const nlohmann::json& json, const std::string& path = "");
 

@@ -1,5 +1,6 @@
 #include "core/profiles/LibraryFile.h"
 
+#include <malloc.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -11,8 +12,10 @@
 
 #include "base/Files.h"
 #include "core/dock/CodingError.h"
-#include "core/dock/JsonMembers.h"
-#include "core/dock/JsonWriter.h"
+#include "core/dock/JsonNode.h"
+#include "core/dock/JsonOutput.h"
+#include "core/profiles/ProfileJsonDecoding.h"
+#include "core/profiles/ProfileJsonText.h"
 
 namespace quorvel {
 
@@ -41,15 +44,16 @@ std::string fileStamp(ReferenceDate now) {
     return text;
 }
 
+void releaseFreedMemory() {
+#ifdef __GLIBC__
+    ::malloc_trim(0);
+#endif
+}
+
 }  // namespace
 
 LibraryFile::Header LibraryFile::Header::fromJson(const nlohmann::json& json) {
-    JsonMembers::requireObject(json, "");
-    Header header;
-    if (auto* member = JsonMembers::find(json, "version")) {
-        header.version = JsonMembers::integer(*member, "version");
-    }
-    return header;
+    return Header{ProfileJsonDecoding::decodeLibraryVersion(NlohmannNode(json))};
 }
 
 LibraryFile::LibraryFile(fs::path url, Clock clock)
@@ -71,29 +75,19 @@ ProfileLibrary LibraryFile::load() const {
         if (errno == ENOENT || errno == ENOTDIR) return ProfileLibrary();
         fail(readFailure, url_, errno);
     }
-    const std::string data = files::readWhole(url_, readFailure);
-
-    std::optional<nlohmann::json> json;
-    try {
-        json = nlohmann::json::parse(data);
-    } catch (const nlohmann::json::exception&) {
+    std::optional<ProfileJsonText::LibraryContent> content;
+    {
+        // Read with room past its end, so that it can be parsed in place.
+        const std::string data = files::readWhole(url_, readFailure, ProfileJsonText::padding());
+        content = ProfileJsonText::library(data, now());
     }
-
-    if (json) {
-        std::optional<std::int64_t> version;
-        try {
-            version = Header::fromJson(*json).version;
-        } catch (const DecodingError&) {
-            // The whole library's decoding below says what is wrong with it.
+    // Reading a large file leaves much freed memory behind; hand it back to the system.
+    releaseFreedMemory();
+    if (content) {
+        if (content->version && *content->version > ProfileLibrary::currentVersion) {
+            throw LibraryFileError::newerVersion(*content->version);
         }
-        if (version && *version > ProfileLibrary::currentVersion) {
-            throw LibraryFileError::newerVersion(*version);
-        }
-        try {
-            return ProfileLibrary::fromJson(*json, now());
-        } catch (const DecodingError&) {
-        } catch (const nlohmann::json::exception&) {
-        }
+        if (content->library) return std::move(*content->library);
     }
     throw LibraryFileError::damaged(moveAside());
 }
@@ -117,9 +111,16 @@ void LibraryFile::removeStaleTemporaries() const {
 
 void LibraryFile::save(const ProfileLibrary& library) const {
     // Encoded first: a value that cannot be written leaves everything on disk as it was.
-    const std::string text = JsonWriter::write(
-        library.toJson(), JsonWriter::Options{.pretty = true, .escapeSlashes = true});
+    write(encoded(library));
+}
 
+std::string LibraryFile::encoded(const ProfileLibrary& library) {
+    JsonOutput out({.pretty = true, .escapeSlashes = true});
+    library.writeJson(out);
+    return out.take();
+}
+
+void LibraryFile::write(const std::string& text) const {
     files::replaceAtomically(url_, text, 0644, writeFailure);
 }
 

@@ -47,6 +47,11 @@ public:
     // created when missing. Throws EncodingError (a non-finite number, say) or
     // std::filesystem::filesystem_error; either way the previous file stays complete.
     void save(const ProfileLibrary& library) const;
+    // The two halves of save(), for a caller that writes on another thread: the file's text
+    // (throws EncodingError), and the atomic replacement of the file with it (throws
+    // std::filesystem::filesystem_error). Both may run on any thread.
+    static std::string encoded(const ProfileLibrary& library);
+    void write(const std::string& text) const;
 
     // Removes what interrupted saves left beside the file ("." + name + ".XXXXXX", older than a
     // minute). Never fails.

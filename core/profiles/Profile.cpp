@@ -6,8 +6,9 @@
 #include <algorithm>
 #include <chrono>
 
-#include "core/dock/JsonMembers.h"
+#include "core/dock/JsonOutput.h"
 #include "core/dock/UnicodeText.h"
+#include "core/profiles/ProfileJsonDecoding.h"
 
 namespace quorvel {
 
@@ -95,23 +96,24 @@ nlohmann::json Profile::toJson() const {
 }
 
 Profile Profile::fromJson(const nlohmann::json& json, ReferenceDate now, const std::string& path) {
-    using namespace JsonMembers;
-    requireObject(json, path);
+    return ProfileJsonDecoding::decodeProfile(NlohmannNode(json), now, path);
+}
 
-    Uuid id = uuidOr(json, "id", Uuid::random(), path);
-    std::string name = stringOr(json, "name", "", path);
-    std::string symbol = stringOr(json, "symbol", std::string(defaultSymbol), path);
-    DockLayout layout;
-    if (auto* member = find(json, "layout")) {
-        layout = DockLayout::fromJson(*member, join(path, "layout"));
-    }
-    ReferenceDate created = numberOr(json, "created", now, path);
-    ReferenceDate saved = numberOr(json, "saved", created, path);
-
-    Profile profile(id, name, symbol, std::move(layout), created, saved);
-    // A symbol this build does not know may come from a newer one: keep it for the round trip.
-    profile.symbol = std::move(symbol);
-    return profile;
+void Profile::writeJson(JsonOutput& out) const {
+    out.openObject();
+    out.key("created");
+    out.real(created);
+    out.key("id");
+    out.string(id.text());
+    out.key("layout");
+    layout.writeJson(out);
+    out.key("name");
+    out.string(name);
+    out.key("saved");
+    out.real(saved);
+    out.key("symbol");
+    out.string(symbol);
+    out.closeObject();
 }
 
 }  // namespace quorvel

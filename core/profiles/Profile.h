@@ -13,6 +13,8 @@
 
 namespace quorvel {
 
+class JsonOutput;
+
 // One saved set-up of the Dock.
 struct Profile {
     Uuid id;
@@ -42,6 +44,8 @@ struct Profile {
 
     // {"id", "name", "symbol", "layout", "created", "saved"}, all six always.
     nlohmann::json toJson() const;
+    // The same text as toJson() written out, without the tree in between.
+    void writeJson(JsonOutput& out) const;
     // Tolerant: a missing or null member takes its default ("created" defaults to `now`), a
     // present member of the wrong type throws DecodingError. The name is cleaned; the symbol is
     // kept as read.

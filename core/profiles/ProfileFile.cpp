@@ -2,8 +2,9 @@
 
 #include "core/dock/CodingError.h"
 #include "core/dock/DockKey.h"
-#include "core/dock/JsonMembers.h"
-#include "core/dock/JsonWriter.h"
+#include "core/dock/JsonOutput.h"
+#include "core/profiles/ProfileJsonDecoding.h"
+#include "core/profiles/ProfileJsonText.h"
 
 namespace quorvel::ProfileFile {
 
@@ -20,33 +21,47 @@ nlohmann::json Envelope::toJson() const {
 }
 
 Envelope Envelope::fromJson(const nlohmann::json& json, ReferenceDate now) {
-    using namespace JsonMembers;
-    requireObject(json, "");
-    Envelope envelope;
-    if (auto* member = find(json, "format")) envelope.format = string(*member, "format");
-    if (auto* member = find(json, "version")) envelope.version = integer(*member, "version");
-    if (auto* member = find(json, "profiles")) {
-        const auto& items = array(*member, "profiles");
-        std::vector<Profile> list;
-        list.reserve(items.size());
-        for (std::size_t i = 0; i < items.size(); ++i) {
-            list.push_back(Profile::fromJson(items[i], now, "profiles[" + std::to_string(i) + "]"));
-        }
-        envelope.profiles = std::move(list);
+    return ProfileJsonDecoding::decodeEnvelope(NlohmannNode(json), now);
+}
+
+void Envelope::writeJson(JsonOutput& out) const {
+    out.openObject();
+    if (format) {
+        out.key("format");
+        out.string(*format);
     }
-    return envelope;
+    if (profiles) {
+        out.key("profiles");
+        out.openArray();
+        for (const Profile& profile : *profiles) {
+            out.item();
+            profile.writeJson(out);
+        }
+        out.closeArray();
+    }
+    if (version) {
+        out.key("version");
+        out.integer(*version);
+    }
+    out.closeObject();
 }
 
 std::string data(const std::vector<Profile>& profiles) {
     Envelope envelope{std::string(format), currentVersion, profiles};
-    return JsonWriter::write(envelope.toJson(),
-                             JsonWriter::Options{.pretty = true, .escapeSlashes = false});
+    JsonOutput out({.pretty = true, .escapeSlashes = false});
+    envelope.writeJson(out);
+    return out.take();
 }
 
 std::vector<Profile> profiles(std::string_view data, ReferenceDate now) {
     Envelope envelope;
     try {
-        envelope = Envelope::fromJson(nlohmann::json::parse(data), now);
+        std::string text;
+        text.reserve(data.size() + ProfileJsonText::padding());
+        text.assign(data);
+        std::optional<Envelope> read = ProfileJsonText::envelope(text, now);
+        if (!read) throw ProfileFileError::notAProfile();
+        envelope = std::move(*read);
     } catch (const DecodingError&) {
         throw ProfileFileError::notAProfile();
     } catch (const nlohmann::json::exception&) {

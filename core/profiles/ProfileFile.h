@@ -12,6 +12,8 @@
 
 namespace quorvel {
 
+class JsonOutput;
+
 // The export and import format of profiles: a small JSON envelope around a list of profiles.
 namespace ProfileFile {
 
@@ -29,6 +31,8 @@ struct Envelope {
 
     // Members written only when set.
     nlohmann::json toJson() const;
+    // The same text as toJson() written out, without the tree in between.
+    void writeJson(JsonOutput& out) const;
     // A missing or null member is none; a wrong type throws DecodingError. Profiles are decoded
     // tolerantly with `now` for a missing "created".
     static Envelope fromJson(const nlohmann::json& json, ReferenceDate now);

@@ -4,8 +4,9 @@
 #include <iterator>
 
 #include "core/dock/FileLocator.h"
-#include "core/dock/JsonMembers.h"
+#include "core/dock/JsonOutput.h"
 #include "core/dock/UnicodeText.h"
+#include "core/profiles/ProfileJsonDecoding.h"
 
 namespace quorvel {
 
@@ -55,8 +56,16 @@ const Profile* ProfileLibrary::matching(const DockLayout& layout,
                                         const FileLocator* locator) const {
     const DockLayout::Signature wanted = layout.signature();
     auto matches = [&](const Profile& candidate) {
-        if (candidate.layout.signature() == wanted) return true;
-        return locator && candidate.layout.prepared(*locator).layout.signature() == wanted;
+        const DockLayout::Signature own = candidate.layout.signature();
+        if (own == wanted) return true;
+        if (!locator) return false;
+        // Preparing only leaves tiles out or re-points them and keeps the settings, so only a
+        // candidate with the same settings and at least as many tiles is worth the file checks.
+        if (own.settings != wanted.settings || own.apps.size() < wanted.apps.size() ||
+            own.others.size() < wanted.others.size()) {
+            return false;
+        }
+        return candidate.layout.prepared(*locator).layout.signature() == wanted;
     };
     if (const Profile* first = active(); first && matches(*first)) return first;
     for (const auto& candidate : profiles) {
@@ -183,20 +192,25 @@ nlohmann::json ProfileLibrary::toJson() const {
 
 ProfileLibrary ProfileLibrary::fromJson(const nlohmann::json& json, ReferenceDate now,
                                         const std::string& path) {
-    using namespace JsonMembers;
-    requireObject(json, path);
-    ProfileLibrary library;
-    library.version = integerOr(json, "version", library.version, path);
-    if (auto* member = find(json, "profiles")) {
-        const auto& items = array(*member, join(path, "profiles"));
-        library.profiles.reserve(items.size());
-        for (std::size_t i = 0; i < items.size(); ++i) {
-            std::string itemPath = join(path, "profiles") + "[" + std::to_string(i) + "]";
-            library.profiles.push_back(Profile::fromJson(items[i], now, itemPath));
-        }
+    return ProfileJsonDecoding::decodeLibrary(NlohmannNode(json), now, path);
+}
+
+void ProfileLibrary::writeJson(JsonOutput& out) const {
+    out.openObject();
+    if (activeID) {
+        out.key("activeID");
+        out.string(activeID->text());
     }
-    library.activeID = optionalUuid(json, "activeID", path);
-    return library;
+    out.key("profiles");
+    out.openArray();
+    for (const Profile& profile : profiles) {
+        out.item();
+        profile.writeJson(out);
+    }
+    out.closeArray();
+    out.key("version");
+    out.integer(version);
+    out.closeObject();
 }
 
 }  // namespace quorvel

@@ -16,6 +16,7 @@
 namespace quorvel {
 
 class FileLocator;
+class JsonOutput;
 
 // Every profile in the user's order, plus the one the Dock was last switched to. No operation
 // throws: an identifier that names no profile changes nothing.
@@ -77,6 +78,8 @@ struct ProfileLibrary {
 
     // {"version", "profiles", "activeID" only when set}.
     nlohmann::json toJson() const;
+    // The same text as toJson() written out, without the tree in between.
+    void writeJson(JsonOutput& out) const;
     // Tolerant as Profile::fromJson; one undecodable profile fails the whole library.
     static ProfileLibrary fromJson(const nlohmann::json& json, ReferenceDate now,
                                    const std::string& path = "");

@@ -175,6 +175,26 @@ TEST_F(BundleDirectoryTest, aChangedInfoPlistIsReadAgain) {
     EXPECT_TRUE(directory.find("com.example.renamed.longer"));
 }
 
+TEST_F(BundleDirectoryTest, bundlesAddedOrRemovedAfterALookupAreSeenAtTheNext) {
+    const QString apps = folder("apps");
+    makeBundle(apps, {.name = "Mail", .identifier = "com.example.mail"});
+    BundleDirectory directory({apps});
+    ASSERT_TRUE(directory.find("com.example.mail"));
+    EXPECT_FALSE(directory.find("com.example.tool"));
+
+    makeBundle(apps + "/Utilities", {.name = "Tool", .identifier = "com.example.tool"});
+    EXPECT_TRUE(directory.find("com.example.tool"));
+    makeBundle(apps + "/Utilities", {.name = "Other", .identifier = "com.example.other"});
+    EXPECT_TRUE(directory.find("com.example.other"));
+    EXPECT_EQ(directory.bundles().size(), 3u);
+
+    ASSERT_TRUE(QDir(apps + "/Mail.app").removeRecursively());
+    EXPECT_FALSE(directory.find("com.example.mail"));
+    ASSERT_TRUE(QDir(apps + "/Utilities").removeRecursively());
+    EXPECT_FALSE(directory.find("com.example.tool"));
+    EXPECT_TRUE(directory.bundles().empty());
+}
+
 TEST_F(BundleDirectoryTest, searchPathComesFromTheEnvironment) {
     qputenv("QUORVEL_APPLICATIONS_PATH", QByteArray("/one::~/two:"));
     EXPECT_EQ(BundleDirectory::searchPath(), QStringList({"/one", QDir::homePath() + "/two"}));

@@ -87,6 +87,8 @@ TEST(ShellEndToEnd, SaveFromThePanelChangeTheDockAndSwitchBack) {
         EXPECT_EQ(app.windows().window(QStringLiteral("main")), nullptr);
         AppModel& model = app.model();
         EXPECT_EQ(model.current(), DockLayout(readDomain(preferences)));
+        // The library is read in the background; the panel's actions wait for it.
+        ASSERT_TRUE(waitFor([&] { return !model.loading(); }, 5000)) << "the library did not load";
 
         // Save the current Dock from the panel.
         clickTrayIcon(extra);

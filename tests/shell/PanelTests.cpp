@@ -1,4 +1,5 @@
 // The tray's menu panel, offscreen, over a model with memory preferences.
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
@@ -331,6 +332,44 @@ TEST_F(ShellPanel, ShowingThePanelReadsTheDockAndTheBackupsAgain) {
     EXPECT_TRUE(model().hasOriginalBackup());
     EXPECT_FALSE(hasCheckMark(row(QStringLiteral("Work"))));
     EXPECT_TRUE(button(QStringLiteral("Restore Original Dock…"))->isEnabled());
+}
+
+TEST_F(ShellPanel, OpeningReadsTheDockOnceAndMatchesItOnce) {
+    // "Play" is looked at first and needs its files checked before it can be ruled out.
+    addProfile("Play", layoutOf({"Finder", "Mail", "Games"}));
+    addProfile("Work", layoutOf({"Finder", "Mail"}));
+    showPanel();
+    window_->hide();
+    preferences_->reads = 0;
+    locator_->existenceChecks = 0;
+    window_->showAt(QRect(700, 0, 22, 22));
+    settle();
+    EXPECT_EQ(preferences_->reads, 1);
+    EXPECT_EQ(locator_->existenceChecks, 3);
+    EXPECT_TRUE(hasCheckMark(row(QStringLiteral("Work"))));
+}
+
+TEST_F(ShellPanel, AnOpenPanelThatShowsNoChangeLaysItselfOutNoMore) {
+    addProfile("Work", layoutOf({"Finder", "Mail"}));
+    model().setNotice(
+        QStringLiteral("A notice long enough to wrap onto a second line of the "
+                       "panel, and then onto a third one as well."));
+    showPanel();
+    settle();
+    struct LayoutRequests : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::LayoutRequest) ++count;
+            return false;
+        }
+    } requests;
+    window_->installEventFilter(&requests);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (elapsed.elapsed() < 1000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    window_->removeEventFilter(&requests);
+    EXPECT_LE(requests.count, 2);
+    EXPECT_TRUE(window_->isVisible());
 }
 
 TEST(ShellPanelPlacement, SitsBelowATopIconAndAboveABottomOneWithinTheScreen) {

@@ -31,8 +31,12 @@ class FakeLocator final : public FileLocator {
 public:
     std::set<std::string> missing;
     std::map<std::string, std::string> apps;  // bundle id → path
+    mutable int existenceChecks = 0;
 
-    bool fileExists(const Url& url) const override { return !missing.contains(url.path()); }
+    bool fileExists(const Url& url) const override {
+        ++existenceChecks;
+        return !missing.contains(url.path());
+    }
     std::optional<Url> appURL(const std::string& bundleID) const override {
         auto it = apps.find(bundleID);
         if (it == apps.end()) return std::nullopt;

@@ -1,0 +1,186 @@
+// The library at the size of a user with many profiles (200 profiles of 40 tiles): loading it,
+// in this process and as the first load of a fresh one, and saving it, each against Python's
+// json module on the same file in the same run; and how long the main thread stalls for the
+// save that follows a switch. Prints medians and ratios.
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/model/AppModel.h"
+#include "app/model/ThreadFileWorker.h"
+#include "bench/LibraryFixture.h"
+#include "bench/ModelServicesFixture.h"
+#include "core/profiles/LibraryFile.h"
+#include "tests/support/ManualClock.h"
+#include "tests/support/TempFolder.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace quorvel;
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+using Steady = std::chrono::steady_clock;
+
+constexpr int runs = 15;
+constexpr int freshRuns = 7;
+
+double since(Steady::time_point start) {
+    return std::chrono::duration<double, std::milli>(Steady::now() - start).count();
+}
+
+// The standard output of a program, or "" when it cannot run.
+std::string output(const std::vector<std::string>& command) {
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0) return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    std::vector<char*> argv;
+    for (const auto& part : command) argv.push_back(const_cast<char*>(part.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeEnds[1]);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;) {
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(pipeEnds[0]);
+    if (!failed) ::waitpid(pid, nullptr, 0);
+    return text;
+}
+
+// Python's medians in milliseconds: load, sorted and indented dump, first load in a fresh
+// interpreter (timed inside it, start-up of the interpreter left out).
+struct PythonTimes {
+    double load = 0, dump = 0, freshLoad = 0;
+};
+
+PythonTimes python(const fs::path& file, const fs::path& scratch) {
+    const std::string script =
+        "import json, sys, time, statistics\n"
+        "path, out, runs = sys.argv[1], sys.argv[2], int(sys.argv[3])\n"
+        "loads, dumps = [], []\n"
+        "for _ in range(runs):\n"
+        "    t = time.perf_counter()\n"
+        "    with open(path) as f: data = json.load(f)\n"
+        "    loads.append(time.perf_counter() - t)\n"
+        "for _ in range(runs):\n"
+        "    t = time.perf_counter()\n"
+        "    with open(out, 'w') as f: json.dump(data, f, sort_keys=True, indent=2)\n"
+        "    dumps.append(time.perf_counter() - t)\n"
+        "print(statistics.median(loads) * 1000, statistics.median(dumps) * 1000)\n";
+    const std::string fresh =
+        "import json, sys, time\n"
+        "t = time.perf_counter()\n"
+        "with open(sys.argv[1]) as f: data = json.load(f)\n"
+        "print((time.perf_counter() - t) * 1000)\n";
+    PythonTimes times;
+    std::sscanf(
+        output({"python3", "-c", script, file.string(), scratch.string(), std::to_string(runs)})
+            .c_str(),
+        "%lf %lf", &times.load, &times.dump);
+    std::vector<double> freshLoads;
+    for (int i = 0; i < freshRuns; ++i) {
+        freshLoads.push_back(std::atof(output({"python3", "-c", fresh, file.string()}).c_str()));
+    }
+    times.freshLoad = bench::median(freshLoads);
+    return times;
+}
+
+// This program started again to load the file once and print the time.
+double freshLoad(const char* self, const fs::path& file) {
+    std::vector<double> times;
+    for (int i = 0; i < freshRuns; ++i) {
+        times.push_back(std::atof(output({self, "--load-once", file.string()}).c_str()));
+    }
+    return bench::median(times);
+}
+
+// The main thread's share of the save that follows a switch: from the debounced save firing
+// until control is back, the write itself left to the file worker.
+double saveStallAfterSwitch(const ProfileLibrary& library) {
+    const DomainDictionary domain = bench::dockDomain(60);
+    bench::FileStoreFixture files(domain);
+    auto clock = std::make_shared<ManualClock>();
+    AppModel::Services services = bench::modelServices(files, clock);
+    ModelPorts ports;
+    ports.clock = clock;
+    auto worker = std::make_shared<ThreadFileWorker>();
+    ports.fileWorker = worker;
+    AppModel model(std::move(services), ports);
+    model.load();
+    model.setLibrary(library);
+    std::vector<double> stalls;
+    for (int i = 0; i < runs; ++i) {
+        model.switchTo(library.profiles[static_cast<std::size_t>(i % 2)].id);
+        clock->advance(599ms);
+        const auto start = Steady::now();
+        clock->advance(1ms);  // the debounced save fires
+        stalls.push_back(since(start));
+        worker->wait();
+        QCoreApplication::processEvents();
+        clock->advance(2s);
+    }
+    return bench::median(stalls);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--load-once") == 0) {
+        const auto start = Steady::now();
+        ProfileLibrary loaded = LibraryFile(argv[2], [] { return 800000000.0; }).load();
+        std::printf("%f\n", since(start));
+        return loaded.isEmpty() ? 1 : 0;
+    }
+    QCoreApplication application(argc, argv);
+    test::TempFolder folder;
+    ::setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
+    const fs::path file = folder / "profiles.json";
+    const ProfileLibrary library = bench::libraryOf(200, 40);
+    LibraryFile libraryFile(file, [] { return 800000000.0; });
+    libraryFile.save(library);
+
+    std::vector<double> loads, saves;
+    for (int i = 0; i < runs; ++i) {
+        auto start = Steady::now();
+        ProfileLibrary loaded = libraryFile.load();
+        loads.push_back(since(start));
+        start = Steady::now();
+        libraryFile.save(loaded);
+        saves.push_back(since(start));
+    }
+    const double load = bench::median(loads), save = bench::median(saves);
+    const double fresh = freshLoad(argv[0], file);
+    const PythonTimes py = python(file, folder / "python.json");
+    const double stall = saveStallAfterSwitch(library);
+
+    std::printf("library of 200 profiles x 40 tiles, %.1f MB\n",
+                static_cast<double>(fs::file_size(file)) / 1e6);
+    std::printf("load:        Quorvel %.1f ms, json.load %.1f ms: %.1fx faster\n", load, py.load,
+                py.load / load);
+    std::printf("first load:  Quorvel %.1f ms, json.load %.1f ms: %.1fx faster\n", fresh,
+                py.freshLoad, py.freshLoad / fresh);
+    std::printf("save:        Quorvel %.1f ms, json.dump %.1f ms: %.1fx faster\n", save, py.dump,
+                py.dump / save);
+    std::printf("save stall after a switch: %.1f ms on the main thread (%.2f of a 16 ms frame)\n",
+                stall, stall / 16.0);
+    return 0;
+}

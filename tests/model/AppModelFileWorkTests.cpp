@@ -1,0 +1,160 @@
+// The model's file work away from the main thread: the library loaded at start-up and written
+// after changes by a file worker, with nothing acting on the library before it is there.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QSignalSpy>
+#include <QThread>
+#include <deque>
+#include <mutex>
+
+#include "app/model/ThreadFileWorker.h"
+#include "tests/model/ModelTestSupport.h"
+#include "tests/support/TestEnvironment.h"
+
+namespace quorvel::test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// Keeps the work until the test lets it run: wait() runs the work, finish() the follow-ups.
+class HeldFileWorker final : public FileWorker {
+public:
+    void run(std::function<void()> work, std::function<void()> done) override {
+        work_.push_back(std::move(work));
+        done_.push_back(std::move(done));
+    }
+    void wait() override {
+        while (!work_.empty()) {
+            work_.front()();
+            work_.pop_front();
+        }
+    }
+    void finish() {
+        wait();
+        while (!done_.empty()) {
+            done_.front()();
+            done_.pop_front();
+        }
+    }
+
+private:
+    std::deque<std::function<void()>> work_;
+    std::deque<std::function<void()>> done_;
+};
+
+class AppModelFileWorkTest : public ModelFixture {
+protected:
+    AppModel& modelWithHeldWorker() {
+        AppModel& m = makeModel();
+        ModelPorts ports;
+        ports.fileWorker = worker_;
+        m.setPorts(ports);
+        return m;
+    }
+    std::shared_ptr<HeldFileWorker> worker_ = std::make_shared<HeldFileWorker>();
+};
+
+TEST_F(AppModelFileWorkTest, UntilTheLibraryIsThereNothingActsOnItAndQuitWritesNothing) {
+    const std::string bytes =
+        R"({"version":1,"profiles":[{"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","name":"Work"}]})";
+    writeFile(libraryPath(), bytes);
+    AppModel& m = modelWithHeldWorker();
+    m.loadInBackground();
+    EXPECT_TRUE(m.loading());
+    EXPECT_TRUE(m.busy());
+    EXPECT_TRUE(m.current().has_value());  // the Dock is read at once
+
+    addProfile("Made while loading", layoutOf({"Finder"}));
+    EXPECT_TRUE(m.library().isEmpty());
+    m.scheduleSave();
+    EXPECT_FALSE(m.hasPendingSave());
+    m.saveNow();  // a quit now: the load ends first, then nothing is written
+    EXPECT_TRUE(m.loading());
+    EXPECT_EQ(fileBytes(libraryPath()), bytes);
+
+    worker_->finish();
+    EXPECT_FALSE(m.loading());
+    EXPECT_FALSE(m.busy());
+    EXPECT_EQ(names(), std::vector<std::string>{"Work"});
+    EXPECT_FALSE(m.problem().has_value());
+}
+
+TEST_F(AppModelFileWorkTest, ALibraryThatFailsToLoadIsReportedAsAtStartUp) {
+    writeFile(libraryPath(), "{not json");
+    AppModel& m = modelWithHeldWorker();
+    m.loadInBackground();
+    worker_->finish();
+    EXPECT_FALSE(m.readOnly());
+    EXPECT_TRUE(str(*m.problem()).starts_with("Your saved profiles couldn’t be read"));
+    EXPECT_FALSE(fs::exists(libraryPath()));
+
+    fs::remove_all(dataFolder());
+    fs::create_directories(libraryPath());  // a folder where the file should be
+    AppModel& other = modelWithHeldWorker();
+    other.loadInBackground();
+    worker_->finish();
+    EXPECT_TRUE(other.readOnly());
+    EXPECT_TRUE(str(*other.problem()).starts_with("Your profiles couldn’t be opened: "));
+}
+
+TEST_F(AppModelFileWorkTest, TheDebouncedSaveIsWrittenByTheWorkerAndQuitWaitsForIt) {
+    AppModel& m = modelWithHeldWorker();
+    m.loadInBackground();
+    worker_->finish();
+    QSignalSpy written(&m, &AppModel::libraryWritten);
+    addProfile("First", layoutOf({"Finder"}));
+    m.scheduleSave();
+    clock_->advance(600ms);
+    EXPECT_FALSE(m.hasPendingSave());
+    EXPECT_FALSE(fs::exists(libraryPath()));  // encoded, waiting for the worker
+
+    addProfile("Second", layoutOf({"Finder"}));
+    m.saveNow();  // quit: after the write in flight, never beside it
+    EXPECT_EQ(LibraryFile(libraryPath()).load().count(), 2u);
+    EXPECT_EQ(written.count(), 1);
+    worker_->finish();
+    EXPECT_EQ(written.count(), 2);
+    EXPECT_EQ(LibraryFile(libraryPath()).load().count(), 2u);
+}
+
+TEST(ThreadFileWorker, RunsOnePieceAtATimeInOrderAndHandsTheFollowUpsBack) {
+    // The follow-ups need an event loop's thread to be handed to.
+    ensureTestEnvironment(TestApplication::core);
+    ThreadFileWorker worker;
+    std::mutex mutex;
+    std::vector<int> started, finished;
+    std::vector<bool> followUpsOnMain;
+    bool overlapped = false;
+    int running = 0;
+    for (int i = 0; i < 20; ++i) {
+        worker.run(
+            [&, i] {
+                {
+                    std::lock_guard lock(mutex);
+                    overlapped = overlapped || running > 0;
+                    ++running;
+                    started.push_back(i);
+                }
+                QThread::usleep(500);
+                std::lock_guard lock(mutex);
+                --running;
+                finished.push_back(i);
+            },
+            [&] { followUpsOnMain.push_back(QThread::currentThread() == qApp->thread()); });
+    }
+    worker.wait();
+    {
+        std::lock_guard lock(mutex);
+        EXPECT_EQ(finished.size(), 20u);
+        EXPECT_FALSE(overlapped);
+        EXPECT_TRUE(std::is_sorted(started.begin(), started.end()));
+    }
+    EXPECT_TRUE(followUpsOnMain.empty());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(followUpsOnMain, std::vector<bool>(20, true));
+}
+
+}  // namespace
+}  // namespace quorvel::test

@@ -1,0 +1,165 @@
+// The fast reading of the library's and the export file's text, held against the general
+// parser: every text must come out accepted or refused alike, with equal values.
+#include <gtest/gtest.h>
+
+#include "core/dock/CodingError.h"
+#include "core/dock/JsonOutput.h"
+#include "core/dock/JsonWriter.h"
+#include "core/profiles/LibraryFile.h"
+#include "core/profiles/ProfileFile.h"
+#include "core/profiles/ProfileJsonText.h"
+#include "tests/profiles/ProfileTestSupport.h"
+
+namespace quorvel {
+namespace {
+
+constexpr ReferenceDate now = 800000000;
+
+// What a library text gives: not JSON, a newer version, a library, or a damaged file.
+struct Outcome {
+    bool json = false;
+    std::optional<std::int64_t> version;
+    std::optional<ProfileLibrary> library;
+};
+
+Outcome general(const std::string& text) {
+    Outcome outcome;
+    nlohmann::json json;
+    try {
+        json = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::exception&) {
+        return outcome;
+    }
+    outcome.json = true;
+    outcome.version = [&]() -> std::optional<std::int64_t> {
+        try {
+            return LibraryFile::Header::fromJson(json).version;
+        } catch (const DecodingError&) {
+            return std::nullopt;
+        }
+    }();
+    if (outcome.version && *outcome.version > ProfileLibrary::currentVersion) return outcome;
+    outcome.library = [&]() -> std::optional<ProfileLibrary> {
+        try {
+            return ProfileLibrary::fromJson(json, now);
+        } catch (const DecodingError&) {
+            return std::nullopt;
+        }
+    }();
+    return outcome;
+}
+
+Outcome fast(const std::string& text) {
+    std::string padded;
+    padded.reserve(text.size() + ProfileJsonText::padding());
+    padded.assign(text);
+    Outcome outcome;
+    auto content = ProfileJsonText::library(padded, now);
+    if (!content) return outcome;
+    outcome.json = true;
+    outcome.version = content->version;
+    outcome.library = content->library;
+    return outcome;
+}
+
+std::string nested(int depth) {
+    return std::string(static_cast<std::size_t>(depth), '[') +
+           std::string(static_cast<std::size_t>(depth), ']');
+}
+
+std::string withLayoutValue(const std::string& value) {
+    return R"({"profiles":[{"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","layout":{"values":{"k":)" +
+           value + "}}}]}";
+}
+
+TEST(ProfileJsonText, EveryTextIsReadAsTheGeneralParserReadsIt) {
+    const std::string id = R"("id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F")";
+    const std::string texts[] = {
+        R"({})",
+        R"({"version":1,"profiles":[],"activeID":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F"})",
+        // The last of duplicate keys wins, even after a first one of the wrong type.
+        R"({"version":"x","version":1})",
+        "{\"profiles\":[{" + id + R"(,"name":"first","name":"second"}]})",
+        withLayoutValue(R"({"s":"x","s":null,"i":3})"),
+        withLayoutValue(R"({"o":{"b":{"i":1},"a":{"s":"x"},"b":{"s":"y"}}})"),
+        withLayoutValue(R"({"o":{"b":{"q":1},"b":{"i":2}}})"),
+        // Numbers at and past the limits the fast parser keeps.
+        withLayoutValue(R"({"r":99999999999999999999})"),
+        withLayoutValue(R"({"i":99999999999999999999})"),
+        withLayoutValue(R"({"i":18446744073709551615})"),
+        withLayoutValue(R"({"i":-9223372036854775808})"),
+        withLayoutValue(R"({"i":-9223372036854775809})"),
+        withLayoutValue(R"({"i":2.0})"),
+        withLayoutValue(R"({"i":1.5})"),
+        withLayoutValue(R"({"r":48})"),
+        withLayoutValue(R"({"r":1e-400})"),
+        withLayoutValue(R"({"r":1e400})"),
+        withLayoutValue(R"({"t":-1e400})"),
+        withLayoutValue(R"({"t":-0})"),
+        R"({"version":99999999999999999999})",
+        R"({"version":2,"profiles":"not even a list"})",
+        R"({"version":18446744073709551615})",
+        "{\"profiles\":[{" + id + R"(,"created":1e400}]})",
+        // Damaged or hostile texts.
+        "\xEF\xBB\xBF{\"version\":1}",
+        R"({"profiles":[],"extra":)" + nested(10000) + "}",
+        R"({"profiles":[{"name":"\ud800"}]})",
+        R"({"profiles":[{"name":"\udc00\ud800"}]})",
+        "{\"profiles\":[{\"name\":\"\xC3\x28\"}]}",
+        R"({"profiles":[{"name":"ok"})",
+        R"({"version":1,})",
+        "",
+        "null",
+        "[]",
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text.substr(0, 120));
+        const Outcome expected = general(text);
+        const Outcome actual = fast(text);
+        EXPECT_EQ(actual.json, expected.json);
+        EXPECT_EQ(actual.version, expected.version);
+        ASSERT_EQ(actual.library.has_value(), expected.library.has_value());
+        if (expected.library) {
+            EXPECT_EQ(*actual.library, *expected.library);
+        }
+    }
+}
+
+TEST(ProfileJsonText, DeepNestingInAValueIsRefusedWithoutACrash) {
+    std::string deep;
+    for (int i = 0; i < 20000; ++i) deep += R"({"a":[)";
+    deep += R"({"i":1})";
+    for (int i = 0; i < 20000; ++i) deep += "]}";
+    const Outcome read = fast(withLayoutValue(deep));
+    EXPECT_TRUE(read.json);
+    EXPECT_FALSE(read.library.has_value());
+}
+
+TEST(ProfileJsonText, WrittenTextIsTheTreeWritersTextByteForByte) {
+    using D = PlistValue::Dictionary;
+    DockLayout layout = test::appsLayout({"Mail", "Notes"});
+    layout.values["extra"] = PlistValue::dictionary(
+        D{{"when", PlistValue::date({787000000.125})},
+          {"bytes", PlistValue::data({0, 1, 254, 255})},
+          {"list", PlistValue::array({PlistValue::real(48.0), PlistValue::boolean(true),
+                                      PlistValue::integer(-5), PlistValue::array({})})},
+          {"empty", PlistValue::dictionary({})},
+          {"text", PlistValue::string("a/b \"q\" \x01 \xC3\xA9")}});
+    Profile work(Uuid::random(), "Work/Play", "rocket", layout, 1.5, 700000000.25);
+    work.symbol = "rocket";
+    ProfileLibrary library({work, test::makeProfile("Home")}, work.id);
+    for (bool active : {true, false}) {
+        if (!active) library.activeID.reset();
+        EXPECT_EQ(LibraryFile::encoded(library),
+                  JsonWriter::write(library.toJson(), {.pretty = true, .escapeSlashes = true}));
+    }
+    EXPECT_EQ(
+        LibraryFile::encoded(ProfileLibrary()),
+        JsonWriter::write(ProfileLibrary().toJson(), {.pretty = true, .escapeSlashes = true}));
+    ProfileFile::Envelope envelope{std::string(ProfileFile::format), 1, library.profiles};
+    EXPECT_EQ(ProfileFile::data(library.profiles),
+              JsonWriter::write(envelope.toJson(), {.pretty = true, .escapeSlashes = false}));
+}
+
+}  // namespace
+}  // namespace quorvel
