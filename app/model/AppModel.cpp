@@ -218,6 +218,10 @@ std::optional<Profile> AppModel::changedSinceSwitch() const {
 
 void AppModel::refreshFromSystem() {
     setCurrent(readCurrent());
+    refreshBackups();
+}
+
+void AppModel::refreshBackups() {
     setBackups(readBackups());
 }
 

@@ -116,6 +116,8 @@ public:
     // (it matches no profile) and backups that cannot be listed as none: neither is a problem
     // of the user's, so both are logged, not shown.
     void refreshFromSystem();
+    // Lists the backups again, by the same rule; what a view that shows only them calls.
+    void refreshBackups();
     // Refreshes from the system and loads the library file; once, at start-up.
     void load();
     // Writes the library 0.6 s after the last call.
