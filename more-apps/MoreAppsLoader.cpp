@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 #include <cmath>
 
+#include "core/profiles/ReferenceDate.h"
 #include "more-apps/ArboletKitBundle.h"
 #include "more-apps/MoreAppsError.h"
 #include "more-apps/MoreAppsHosts.h"
@@ -21,8 +22,8 @@ namespace {
 
 const QString cacheName = QStringLiteral("more-apps.json");
 const QString metaName = QStringLiteral("more-apps.meta.json");
-// 2001-01-01 00:00:00 UTC in milliseconds since 1970.
-constexpr qint64 referenceMsecs = 978307200000;
+// The reference date in milliseconds since 1970: the cache's times are seconds since then.
+constexpr qint64 referenceMsecs = static_cast<qint64>(referenceDateOffset * 1000.0);
 constexpr qsizetype headerValueLength = 200;
 
 QUrl makerSite(const QString& path) {

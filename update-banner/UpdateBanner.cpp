@@ -8,7 +8,6 @@
 
 #include "menus/PackageLocalization.h"
 #include "update-banner/BadgeSink.h"
-#include "update-banner/UpdateBannerBundle.h"
 #include "update-banner/UpdateBannerHost.h"
 #include "update-banner/UpdateBannerView.h"
 
@@ -21,17 +20,6 @@ UpdateBanner*& installed() {
     return banner;
 }
 
-// Where no application installed a banner (a tool, a test of something else): a badge nobody
-// sees.
-class UnseenBadge : public BadgeSink {
-public:
-    std::optional<QString> badgeLabel() const override { return label_; }
-    void setBadgeLabel(const std::optional<QString>& label) override { label_ = label; }
-
-private:
-    std::optional<QString> label_;
-};
-
 }  // namespace
 
 UpdateBanner::UpdateBanner(BadgeSink& badge, PackageLocalization& texts, QObject* parent)
@@ -42,11 +30,7 @@ UpdateBanner::~UpdateBanner() {
 }
 
 UpdateBanner& UpdateBanner::shared() {
-    if (!installed()) {
-        static UnseenBadge badge;
-        static auto* fallback = new UpdateBanner(badge, UpdateBannerBundle::localization());
-        installed() = fallback;
-    }
+    Q_ASSERT_X(installed(), "UpdateBanner::shared", "the application makes the banner first");
     return *installed();
 }
 

@@ -2,13 +2,13 @@
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QSettings>
 #include <QUrl>
 #include <chrono>
 
 #include "app/bars/WindowScan.h"
 #include "app/model/AppModel.h"
 #include "app/model/Clock.h"
+#include "app/model/UserDefaults.h"
 #include "app/model/WindowOpener.h"
 #include "platform/AppBundle.h"
 #include "platform/PlatformError.h"
@@ -166,7 +166,9 @@ void BarLauncher::openSettings(const QString& tab) {
     if (services_.storeTab) {
         services_.storeTab(tab);
     } else {
-        QSettings().setValue(QStringLiteral("settingsTab"), tab);
+        QSettings defaults = UserDefaults::open();
+        defaults.setValue(QStringLiteral("settingsTab"), tab);
+        UserDefaults::write(defaults);
     }
     if (const auto& opener = services_.model.ports().windowOpener) {
         opener->openWindow(QStringLiteral("settings"));

@@ -227,6 +227,10 @@ std::optional<Profile> AppModel::changedSinceSwitch(
 
 void AppModel::refreshFromSystem() {
     setCurrent(readCurrent());
+    refreshBackups();
+}
+
+void AppModel::refreshBackups() {
     setBackups(readBackups());
 }
 

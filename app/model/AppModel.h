@@ -120,6 +120,8 @@ public:
     // (it matches no profile) and backups that cannot be listed as none: neither is a problem
     // of the user's, so both are logged, not shown.
     void refreshFromSystem();
+    // Lists the backups again, by the same rule; what a view that shows only them calls.
+    void refreshBackups();
     // Refreshes from the system and loads the library file; once, at start-up.
     void load();
     // The same, with the library file read by the file worker: until the library is there the

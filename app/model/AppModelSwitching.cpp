@@ -165,7 +165,7 @@ void AppModel::finishDockChange(std::optional<Uuid> activeID, const QString& not
     scheduleSave();
     setNotice(notice);
     setCurrent(shown ? std::move(shown) : readCurrent());
-    setBackups(switcher().backups().list());
+    refreshBackups();
     rereadLater();
     setBusy(false);
 }
@@ -187,7 +187,7 @@ void AppModel::backUpNow() {
     }
     setNotice(localized("Your Dock was backed up as “%@”.",
                         QString::fromStdString(url.filename().string())));
-    setBackups(switcher().backups().list());
+    refreshBackups();
 }
 
 void AppModel::showBackupsInFinder() {

@@ -100,7 +100,7 @@ GeneralSettings::GeneralSettings(AppModel& model, WindowOpener& opener, QWidget*
 }
 
 void GeneralSettings::refreshBackups() {
-    model_.setBackups(model_.switcher().backups().list());
+    model_.refreshBackups();
 }
 
 void GeneralSettings::showEvent(QShowEvent* event) {

@@ -70,10 +70,9 @@ QString& relaunchPath() {
     return path;
 }
 
-// The model over the system's services, on the system clock.
-std::unique_ptr<AppModel> makeModel() {
+// The model over the system's services and `ports`, on the system clock.
+std::unique_ptr<AppModel> makeModel(ModelPorts ports) {
     auto clock = std::make_shared<QtClock>();
-    ModelPorts ports;
     ports.clock = clock;
     return std::make_unique<AppModel>(AppModel::systemServices(clock), ports);
 }
@@ -82,11 +81,11 @@ std::unique_ptr<AppModel> makeModel() {
 
 QuorvelApp::QuorvelApp(QObject* parent)
     : QObject(parent),
-      ownedModel_(makeModel()),
-      model_(*ownedModel_),
       activation_(std::make_unique<ActivationState>()),
       registry_(std::make_unique<WindowRegistry>()),
       windows_(std::make_unique<AppWindows>(*activation_, *registry_)),
+      ownedModel_(makeModel(modelPorts())),
+      model_(*ownedModel_),
       moreApps_(std::make_unique<MoreAppsView>()) {
     AppModel::setShared(&model_);
     // Closing the last window never quits: the application lives on in the tray.
@@ -95,18 +94,6 @@ QuorvelApp::QuorvelApp(QObject* parent)
     model_.removeStaleTemporaries();
     IconTheme::ensure();
     TileIcon::installSystemIcons();
-
-    // The model's ports.
-    ModelPorts ports;
-    ports.confirmer = std::make_shared<DialogConfirmer>();
-    ports.fileChooser = std::make_shared<DialogFileChooser>(*activation_);
-    ports.fileViewer =
-        std::make_shared<WorkspaceFileViewer>([this]() -> Workspace& { return workspace(); });
-    // The library is loaded and written away from the event loop.
-    ports.fileWorker = std::make_shared<ThreadFileWorker>();
-    // The opener lives as long as the application; the model does not own it.
-    ports.windowOpener = std::shared_ptr<WindowOpener>(windows_.get(), [](WindowOpener*) {});
-    model_.setPorts(ports);
 
     // Start-up and quit, the tray icon and its panel.
     makeBars();
@@ -126,6 +113,19 @@ QuorvelApp::QuorvelApp(QObject* parent)
 
     connect(qApp, &QCoreApplication::aboutToQuit, this,
             [this] { delegate_->applicationWillTerminate(); });
+}
+
+ModelPorts QuorvelApp::modelPorts() {
+    ModelPorts ports;
+    ports.confirmer = std::make_shared<DialogConfirmer>();
+    ports.fileChooser = std::make_shared<DialogFileChooser>(*activation_);
+    ports.fileViewer =
+        std::make_shared<WorkspaceFileViewer>([this]() -> Workspace& { return workspace(); });
+    // The library is loaded and written away from the event loop.
+    ports.fileWorker = std::make_shared<ThreadFileWorker>();
+    // The root owns the opener; the model only uses it.
+    ports.windowOpener = std::shared_ptr<WindowOpener>(windows_.get(), [](WindowOpener*) {});
+    return ports;
 }
 
 QuorvelApp::~QuorvelApp() {

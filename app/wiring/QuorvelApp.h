@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 
+#include "app/model/ModelPorts.h"
+
 class QNetworkAccessManager;
 class QSettings;
 
@@ -95,19 +97,23 @@ public:
     static int main(int argc, char** argv);
 
 private:
-    std::unique_ptr<AppModel> ownedModel_;
+    // The model's ports over the objects made before it: the dialogs, the workspace and the
+    // window opener. The restart listener comes later: it is made over the model.
+    ModelPorts modelPorts();
     void makeBars();
     // Scrolling over the Dock (its launch step runs with the delegate's) and the settings window.
     void makeScrollingAndSettings();
     // The menus' commands over the windows, the updater, the About panel and More Mac Apps.
     void makeCommands();
 
-    AppModel& model_;
-    // The windows and what makes them. The windows go first at the end: their content uses
-    // everything else.
+    // The activation state, the window registry and the opener over them. Made before the model,
+    // which opens windows through the opener; the windows go first at the end, as their content
+    // uses everything else.
     std::unique_ptr<ActivationState> activation_;
     std::unique_ptr<WindowRegistry> registry_;
     std::unique_ptr<AppWindows> windows_;
+    std::unique_ptr<AppModel> ownedModel_;
+    AppModel& model_;
     std::unique_ptr<AppCommands> commands_;
     std::unique_ptr<AboutPanel> about_;  // made on first use
     std::unique_ptr<MoreAppsView> moreApps_;

@@ -42,15 +42,18 @@ DockWindow::DockWindow(const DockLayout& layout, QWidget* parent)
       tileSize_(DockStrip::usableTileSize(layout.tileSize())) {
     setWindowTitle(QStringLiteral("Dock"));
     setAttribute(Qt::WA_ShowWithoutActivating);
-    for (const DockTile& tile : layout_.apps()) tiles_.push_back(makeTile(tile));
+    // Read for this window only: the tiles are made once.
+    const SystemFileIcons fileIcons;
+    const BundleDirectory applications = BundleDirectory::fromEnvironment();
+    for (const DockTile& tile : layout_.apps())
+        tiles_.push_back(makeTile(tile, fileIcons, applications));
     const std::vector<DockTile> others = layout_.others();
     if (!others.empty()) tiles_.push_back({QIcon(), QString(), true});
-    for (const DockTile& tile : others) tiles_.push_back(makeTile(tile));
+    for (const DockTile& tile : others) tiles_.push_back(makeTile(tile, fileIcons, applications));
 }
 
-DockWindow::Tile DockWindow::makeTile(const DockTile& tile) {
-    static SystemFileIcons fileIcons;
-    static BundleDirectory applications = BundleDirectory::fromEnvironment();
+DockWindow::Tile DockWindow::makeTile(const DockTile& tile, const FileIcons& fileIcons,
+                                      const BundleDirectory& applications) {
     Tile made;
     made.label = QString::fromStdString(tile.label);
     if (made.label.isEmpty() && tile.url) {

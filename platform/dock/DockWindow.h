@@ -9,6 +9,9 @@
 
 namespace quorvel {
 
+class BundleDirectory;
+class FileIcons;
+
 // The stand-in Dock's one window: the tiles of a Dock layout in a strip at the layout's edge of
 // the primary screen, typed as a dock for the window manager.
 class DockWindow : public QWidget {
@@ -32,7 +35,8 @@ private:
         bool divider = false;  // the line between apps and others
     };
 
-    static Tile makeTile(const DockTile& tile);
+    static Tile makeTile(const DockTile& tile, const FileIcons& fileIcons,
+                         const BundleDirectory& applications);
     int extentOf(const Tile& tile) const;
     int neededLength() const;
     void setX11Properties(const std::array<quint32, 12>& strut, bool reserves);

@@ -187,6 +187,10 @@ TEST_F(ShellApp, TheMenusOfItsWindowsReachTheApplicationsOwnWindowsAndPanel) {
     ASSERT_NE(app.moreApps().window(), nullptr);
     EXPECT_TRUE(app.moreApps().window()->isVisible());
 
+    // The model opens windows through the same opener.
+    app.model().ports().windowOpener->openWindow(QStringLiteral("help"));
+    ASSERT_NE(app.windows().window(QStringLiteral("help")), nullptr);
+
     choose(QStringLiteral("Settings"));
     ASSERT_NE(app.windows().window(QStringLiteral("settings")), nullptr);
     EXPECT_TRUE(app.windows()

@@ -210,9 +210,8 @@ TEST_F(Sessions, AnHttpFeedAddressFailsTheStartWithOneLogLine) {
     logged.clear();
     const QtMessageHandler previous = qInstallMessageHandler(
         [](QtMsgType, const QMessageLogContext&, const QString& text) { logged << text; });
-    UpdateBannerController controller(true, UpdateBanner::shared(),
-                                      std::make_unique<RecordingUserDriver>(), configuration,
-                                      network, *settings);
+    UpdateBannerController controller(true, banner, std::make_unique<RecordingUserDriver>(),
+                                      configuration, network, *settings);
     qInstallMessageHandler(previous);
     EXPECT_EQ(logged, QStringList{"UpdateBannerController: the updater failed to start: The update "
                                   "feed address doesn’t use https."});

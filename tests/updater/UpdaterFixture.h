@@ -10,9 +10,12 @@
 #include <memory>
 
 #include "tests/menus/TestApplication.h"
+#include "tests/update-banner/MemoryBadgeSink.h"
 #include "tests/updater/LoopbackHttpsServer.h"
 #include "tests/updater/RecordingUserDriver.h"
 #include "tests/updater/ReleaseFeed.h"
+#include "update-banner/UpdateBanner.h"
+#include "update-banner/UpdateBannerBundle.h"
 #include "updater/SoftwareUpdater.h"
 
 namespace quorvel::test {
@@ -78,6 +81,9 @@ protected:
     std::unique_ptr<QSettings> settings;
     UpdaterConfiguration configuration;
     RecordingUserDriver driver;
+    // The banner the application would show, over a badge in memory.
+    MemoryBadgeSink badge;
+    UpdateBanner banner{badge, UpdateBannerBundle::localization()};
     QStringList relaunched;
 
 private:

@@ -15,8 +15,8 @@ protected:
         QGuiApplication::setApplicationDisplayName(QStringLiteral("Quorvel"));
         auto recording = std::make_unique<RecordingUserDriver>();
         framework = recording.get();
-        controller = std::make_unique<UpdateBannerController>(
-            true, UpdateBanner::shared(), std::move(recording), configuration, network, *settings);
+        controller = std::make_unique<UpdateBannerController>(true, banner, std::move(recording),
+                                                              configuration, network, *settings);
         updater = std::make_unique<Updater>(
             *controller, network,
             [this](const QString& title, const QString& text) { alerts << title << text; });
@@ -93,9 +93,8 @@ TEST_F(Probe, TwoQuickCommandsSendOneProbe) {
 
 TEST_F(Probe, WithoutAFeedAddressTheFrameworkChecksAtOnce) {
     configuration.feedURL = QUrl();
-    UpdateBannerController bare(true, UpdateBanner::shared(),
-                                std::make_unique<RecordingUserDriver>(), configuration, network,
-                                *settings);
+    UpdateBannerController bare(true, banner, std::make_unique<RecordingUserDriver>(),
+                                configuration, network, *settings);
     Updater plain(bare, network, [this](const QString& t, const QString& x) { alerts << t << x; });
     plain.checkForUpdates();
     EXPECT_FALSE(plain.isChecking());
