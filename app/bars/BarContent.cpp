@@ -2,6 +2,7 @@
 
 #include <QBoxLayout>
 #include <QPainter>
+#include <QRegion>
 #include <algorithm>
 #include <cmath>
 
@@ -104,7 +105,10 @@ QString BarContent::emptyText() const {
 void BarContent::setEndTargeted(bool targeted) {
     if (targeted == endTargeted_) return;
     endTargeted_ = targeted;
-    update();
+    // Only the outline changes: a drag crosses the bar's gaps between tiles, and repainting every
+    // tile each time would slow the drag down.
+    const int ring = outerPadding + 3;
+    update(QRegion(rect()) - QRegion(rect().adjusted(ring, ring, -ring, -ring)));
 }
 
 double BarContent::iconEdge(BarIconSize iconSize, const BarGeometry& geometry, int count) {
@@ -178,8 +182,13 @@ void BarContent::rebuild() {
             shown->setInputs(std::move(tileInputs));
         } else {
             shown = new BarTile(services_, std::move(tileInputs), this);
-            connect(shown, &BarTile::indicatorChanged, this, qOverload<>(&QWidget::update));
-            TileDragging::attach(shown, services_);
+            connect(shown, &BarTile::indicatorChanged, this, [this, shown] {
+                // The indicator lies in the gap before the tile; only that gap is painted again.
+                const QRect frame = shown->geometry();
+                update(vertical() ? QRect(frame.x(), frame.y() - spacing, frame.width(), spacing)
+                                  : QRect(frame.x() - spacing, frame.y(), spacing, frame.height()));
+            });
+            TileDragging::attach(this, shown, services_);
             tiles_.push_back(shown);
         }
         stack_->addWidget(shown, 0, centred);
