@@ -24,9 +24,9 @@
 #include "app/bars/BarView.h"
 #include "app/bars/TileDragData.h"
 #include "app/model/AppModel.h"
+#include "bench/BenchModel.h"
 #include "platform/fake/MemoryWindowScanner.h"
 #include "platform/fake/MemoryWorkspace.h"
-#include "tests/support/ManualClock.h"
 
 namespace quorvel {
 namespace {
@@ -34,12 +34,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr int tileCount = 40;
 constexpr int sweeps = 5;
-
-class EverythingExists final : public FileLocator {
-public:
-    bool fileExists(const Url&) const override { return true; }
-    std::optional<Url> appURL(const std::string&) const override { return std::nullopt; }
-};
 
 struct Figures {
     double median = 0;
@@ -96,6 +90,7 @@ protected:
 };
 
 void rowDrag() {
+    // The settings the row is made from go to a home of the benchmark's own.
     QTemporaryDir home;
     ::setenv("XDG_CONFIG_HOME", qPrintable(home.path()), 1);
     ::setenv("XDG_DATA_HOME", qPrintable(home.path()), 1);
@@ -106,9 +101,8 @@ void rowDrag() {
                                       "/Applications/App" + std::to_string(i) + ".app",
                                       "com.example.app" + std::to_string(i)));
     }
-    ModelPorts ports;
-    ports.clock = std::make_shared<ManualClock>();
-    AppModel model({std::nullopt, nullptr, std::make_shared<EverythingExists>()}, ports);
+    bench::BenchModel bench;
+    AppModel& model = bench.model();
     const Uuid profile = Uuid::random();
     model.editLibrary([&](ProfileLibrary& library) {
         library.profiles.push_back(

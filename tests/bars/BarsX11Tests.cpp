@@ -7,10 +7,12 @@
 #include <xcb/xcb_ewmh.h>
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTest>
 #include <QThread>
 #include <cstdlib>
 #include <functional>
@@ -22,14 +24,18 @@
 #include "app/bars/BarTile.h"
 #include "app/bars/BarView.h"
 #include "app/bars/WindowScan.h"
+#include "app/views/TileIcons.h"
 #include "platform/QtScreenSource.h"
 #include "platform/X11DockPlace.h"
 #include "platform/X11PointerState.h"
 #include "platform/X11WindowScanner.h"
+#include "platform/fake/MemoryFileIcons.h"
 #include "platform/fake/MemoryPointerState.h"
 #include "platform/fake/MemoryWorkspace.h"
 #include "tests/bars/BarsX11TestSupport.h"
 #include "tests/platform/PlatformTestSupport.h"
+#include "tests/support/PixelColours.h"
+#include "tests/support/WindowPicture.h"
 
 namespace quorvel::test {
 namespace {
@@ -131,7 +137,8 @@ protected:
             10000));
         screens_ = std::make_unique<QtScreenSource>(*place_);
         controller_ = std::make_unique<BarController>(
-            model(), BarController::Services{*screens_, scanner_, pointer_, {}});
+            model(),
+            BarController::Services{*screens_, scanner_, pointer_, [this] { return &workspace_; }});
         controller_->setContentFactory(
             [](const Uuid&, bool) { return new BarPlaceholder(QSize(600, 64)); });
     }
@@ -157,6 +164,7 @@ protected:
     std::unique_ptr<QtScreenSource> screens_;
     X11WindowScanner scanner_;
     MemoryPointerState pointer_;
+    MemoryWorkspace workspace_;
     std::unique_ptr<BarController> controller_;
 };
 
@@ -196,15 +204,93 @@ TEST_F(PanelsX11Test, rowsStandAboveTheDocksStripAndHideOverAFullScreenWindow) {
     }));
 }
 
+// A row of six app tiles, two of them running, drawn by the real views in a real panel above
+// the stand-in Dock and read back from the X server: the badge, every icon and exactly the two
+// running dots are on screen.
+TEST_F(PanelsX11Test, aRowShowsItsTilesIconsAndRunningDots) {
+    const std::vector<QColor> colours = {Qt::red,  Qt::green,   Qt::blue,
+                                         Qt::cyan, Qt::magenta, Qt::yellow};
+    auto icons = std::make_shared<MemoryFileIcons>();
+    std::vector<PlistValue> tiles;
+    std::vector<AppBundle> bundles;
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        const QString name = QStringLiteral("App%1").arg(i);
+        const QString path = preferences_.path() + QStringLiteral("/") + name + ".app";
+        ASSERT_TRUE(QDir().mkpath(path));
+        QPixmap square(64, 64);
+        square.fill(colours[i]);
+        icons->setIcon(path, QIcon(square));
+        const QString identifier = QStringLiteral("com.example.") + name;
+        bundles.push_back({path, identifier, name, name, {}, true});
+        workspace_.install(bundles.back());
+        tiles.push_back(
+            DockTile::app(name.toStdString(), path.toStdString(), identifier.toStdString()));
+    }
+    TileIcons::install(std::make_shared<TileIcons>(icons));
+    workspace_.launch(bundles[1]);
+    workspace_.launch(bundles[4]);
+    addProfileTo(model(), "Six", DockLayout::make(tiles, {}, 48.0));
+
+    BarLauncher launcher({model(), [this] { return &workspace_; }, scanner_, [] {}});
+    const BarViewServices views{model(), controller_->state(), launcher};
+    controller_->setContentFactory(
+        [views](const Uuid& id, bool) -> QWidget* { return new BarView(views, id); });
+    Uuid row;
+    model().editSettings([&](AppSettings& settings) {
+        settings.bars.showRows = true;
+        row = settings.bars.rows().front().id;
+    });
+    controller_->start();
+    BarView* view = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        BarPanel* panel = controller_->panel(row);
+        view = panel ? qobject_cast<BarView*>(panel->content()) : nullptr;
+        return view && x_.viewable(windowOf(row)) && view->content()->tiles().size() == 6 &&
+               x_.frameOf(windowOf(row)).size() == view->sizeHint() &&
+               controller_->state().running().size() == 2;
+    }));
+    QTest::qWait(200);
+    const QImage picture = WindowPicture::grab(windowOf(row));
+    TileIcons::install(nullptr);
+    if (const char* keep = std::getenv("QUORVEL_X11_ROW_PICTURE")) picture.save(keep);
+    ASSERT_FALSE(picture.isNull());
+    ASSERT_EQ(picture.size(), view->sizeHint());
+
+    const QRect whole = picture.rect();
+    const QColor accent = view->palette().color(QPalette::Highlight);
+    EXPECT_GE(PixelColours::countNear(picture, whole, accent), 100) << "no badge";
+    const std::vector<BarTile*> shown = view->content()->tiles();
+    const int edge = static_cast<int>(view->content()->iconEdge());
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const QRect icon(shown[i]->mapTo(view, QPoint(0, 0)), QSize(edge, edge));
+        EXPECT_GE(PixelColours::countNear(picture, icon, colours[i]), edge * edge / 2)
+            << "icon " << i << " is not drawn";
+        // The dot is dark on the light material; a clear dot leaves the material alone.
+        const QRect dot =
+            shown[i]->dotRect().toAlignedRect().translated(shown[i]->mapTo(view, QPoint(0, 0)));
+        int dark = 0;
+        for (int y = dot.top(); y <= dot.bottom(); ++y) {
+            for (int x = dot.left(); x <= dot.right(); ++x) {
+                if (qGray(picture.pixel(x, y)) < 120) ++dark;
+            }
+        }
+        const bool running = i == 1 || i == 4;
+        if (running) {
+            EXPECT_GE(dark, 4) << "tile " << i << " lacks its running dot";
+        } else {
+            EXPECT_EQ(dark, 0) << "tile " << i << " shows a dot";
+        }
+    }
+}
+
 // A real drag with the pointer, from one tile of a row to another, through the X server's drag
 // and drop; the controller reads the real pointer, so its tick sees the button held throughout.
 TEST_F(PanelsX11Test, aTileDraggedWithThePointerOntoAnotherTileIsStoredInItsNewPlace) {
     const Uuid profile = addProfile("Work", layoutOf({"A", "B", "C", "D", "E", "F"}));
     X11PointerState pointer;
-    MemoryWorkspace workspace;
     controller_ = std::make_unique<BarController>(
         model(), BarController::Services{*screens_, scanner_, pointer, {}});
-    BarLauncher launcher({model(), [&] { return &workspace; }, scanner_, [] {}});
+    BarLauncher launcher({model(), [this] { return &workspace_; }, scanner_, [] {}});
     const BarViewServices views{model(), controller_->state(), launcher};
     controller_->setContentFactory(
         [views](const Uuid& id, bool) -> QWidget* { return new BarView(views, id); });
