@@ -9,7 +9,6 @@
 #include <QApplication>
 #include <QDropEvent>
 #include <QMimeData>
-#include <QTemporaryDir>
 #include <QWindow>
 #include <algorithm>
 #include <chrono>
@@ -18,15 +17,11 @@
 #include <vector>
 
 #include "app/bars/BarContent.h"
-#include "app/bars/BarLauncher.h"
 #include "app/bars/BarState.h"
 #include "app/bars/BarTile.h"
 #include "app/bars/BarView.h"
 #include "app/bars/TileDragData.h"
-#include "app/model/AppModel.h"
-#include "bench/BenchModel.h"
-#include "platform/fake/MemoryWindowScanner.h"
-#include "platform/fake/MemoryWorkspace.h"
+#include "bench/BenchRow.h"
 
 namespace quorvel {
 namespace {
@@ -90,42 +85,20 @@ protected:
 };
 
 void rowDrag() {
-    // The settings the row is made from go to a home of the benchmark's own.
-    QTemporaryDir home;
-    ::setenv("XDG_CONFIG_HOME", qPrintable(home.path()), 1);
-    ::setenv("XDG_DATA_HOME", qPrintable(home.path()), 1);
-
     std::vector<PlistValue> tiles;
     for (int i = 0; i < tileCount; ++i) {
         tiles.push_back(DockTile::app("App" + std::to_string(i),
                                       "/Applications/App" + std::to_string(i) + ".app",
                                       "com.example.app" + std::to_string(i)));
     }
-    bench::BenchModel bench;
-    AppModel& model = bench.model();
-    const Uuid profile = Uuid::random();
-    model.editLibrary([&](ProfileLibrary& library) {
-        library.profiles.push_back(
-            Profile(profile, "Forty", "dock.rectangle", DockLayout::make(tiles, {}, 48.0), 0));
-    });
-    Uuid row;
-    model.editSettings([&](AppSettings& settings) {
-        settings.bars.showRows = true;
-        row = settings.bars.rows().front().id;
-        settings.bars.update(row, [&](BarRow& shown) { shown.profileID = profile; });
-    });
-
-    BarState state;
-    state.setAvailableLength(3000);
-    MemoryWorkspace workspace;
-    MemoryWindowScanner windows;
-    BarLauncher launcher({model, [&workspace] { return &workspace; }, windows, [] {}});
-    BarView view({model, state, launcher}, row);
+    bench::BenchRow row(DockLayout::make(tiles, {}, 48.0));
+    BarView& view = row.view();
+    BarState& state = row.state();
     view.show();
     QCoreApplication::processEvents();
     if (view.content()->tiles().size() != tileCount) std::printf("the row lost its tiles\n");
 
-    state.setDragging(BarState::Dragged{row, profile, DockSection::apps, 0});
+    state.setDragging(BarState::Dragged{row.row(), row.profile(), DockSection::apps, 0});
     QCoreApplication::processEvents();
     std::unique_ptr<QMimeData> data(TileDragData::tileItemProvider());
     const Figures drag = timeMoves(view, sweep(view), *data);
