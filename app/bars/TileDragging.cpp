@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDrag>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
@@ -84,6 +85,8 @@ void TileDragging::startDrag(QWidget* tile) {
     pressedAt_.reset();
     const std::optional<BarState::Dragged> dragged = dragged_();
     if (!dragged) return;
+    // The picture is taken before the tile fades as the dragged one.
+    const QPixmap picture = tile->grab();
     state_.setDragging(dragged);
 
     // The drag runs its own event loop, in which the bars may be rebuilt: from here on only
@@ -94,7 +97,7 @@ void TileDragging::startDrag(QWidget* tile) {
     QPointer<QWidget> guard(tile);
     QPointer<QDrag> drag(new QDrag(&state));
     drag->setMimeData(TileDragData::tileItemProvider());
-    drag->setPixmap(tile->grab());
+    drag->setPixmap(picture);
     drag->setHotSpot(hotSpot);
     exec(*drag);
 
