@@ -139,6 +139,22 @@ TEST_F(BarDragTest, theOutlineStaysOnWhileADragCrossesTheRowsTilesAndGaps) {
     expectNoHighlight();
 }
 
+// A spacer is a gap that only takes drops: a file lands before it, a tile moves onto its place.
+TEST_F(BarDragTest, aSpacerTakesDropsAtItsPlace) {
+    profile_ = addProfile(
+        "Work", DockLayout::make({appTile("A"), DockTile::spacer(false), appTile("B")}, {}, 48.0));
+    row_ = showRow();
+    view_ = std::make_unique<BarView>(services(), row_);
+    view_->show();
+    settle();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QStringLiteral("/Applications/Notes.app"))});
+    EXPECT_TRUE(drag({onTile(1)}, data, Qt::CopyAction).taken);
+    EXPECT_EQ(labels(DockSection::apps), (Labels{"A", "Notes", "", "B"}));
+    EXPECT_TRUE(dragApp(3, {onTile(3), onTile(2)}).taken);
+    EXPECT_EQ(labels(DockSection::apps), (Labels{"A", "Notes", "B", ""}));
+}
+
 TEST_F(BarDragTest, aMirroringBarRefusesEveryDropAndItsOutlineNeverChanges) {
     state_.setDockLayout(layoutWith(3));
     const Uuid bar = addDisplayBar([](DisplayBar& shown) { shown.mode = DisplayBarMode::mirror; });
