@@ -23,7 +23,7 @@
 #include "app/bars/BarView.h"
 #include "app/model/AppModel.h"
 #include "app/views/TileIcons.h"
-#include "bench/BenchModel.h"
+#include "bench/BenchRow.h"
 #include "bench/MedianTime.h"
 #include "platform/fake/MemoryFileIcons.h"
 #include "platform/fake/MemoryWindowScanner.h"
@@ -61,24 +61,10 @@ void rowRebuild() {
     const DockLayout first = DockLayout::make(tiles, {}, 48.0);
     const DockLayout second = DockLayout::make(moved, {}, 48.0);
 
-    bench::BenchModel made;
-    AppModel& model = made.model();
-    Uuid profile = Uuid::random();
-    model.editLibrary([&](ProfileLibrary& library) {
-        library.profiles.push_back(Profile(profile, "Forty", "dock.rectangle", first, 0));
-    });
-    Uuid row;
-    model.editSettings([&](AppSettings& settings) {
-        settings.bars.showRows = true;
-        row = settings.bars.rows().front().id;
-    });
-
-    BarState state;
-    state.setAvailableLength(3000);
-    MemoryWorkspace workspace;
-    MemoryWindowScanner windows;
-    BarLauncher launcher({model, [&workspace] { return &workspace; }, windows, [] {}});
-    BarView view({model, state, launcher}, row);
+    bench::BenchRow row(first);
+    AppModel& model = row.model();
+    const Uuid profile = row.profile();
+    BarView& view = row.view();
     view.resize(view.sizeHint());
     settle();
     QPixmap canvas(view.sizeHint());

@@ -2,6 +2,7 @@
 
 #include <QBoxLayout>
 #include <QPainter>
+#include <QRegion>
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -102,7 +103,10 @@ QString BarContent::emptyText() const {
 void BarContent::setEndTargeted(bool targeted) {
     if (targeted == endTargeted_) return;
     endTargeted_ = targeted;
-    update();
+    // Only the outline changes: a drag crosses the bar's gaps between tiles, and repainting every
+    // tile each time would slow the drag down.
+    const int ring = outerPadding + 3;
+    update(QRegion(rect()) - QRegion(rect().adjusted(ring, ring, -ring, -ring)));
 }
 
 double BarContent::iconEdge(BarIconSize iconSize, const BarGeometry& geometry, int count) {
@@ -197,8 +201,14 @@ void BarContent::rebuild() {
             item.widget->setInputs(std::move(tileInputs));
         } else {
             item.widget = new BarTile(services_, std::move(tileInputs), this);
-            connect(item.widget, &BarTile::indicatorChanged, this, qOverload<>(&QWidget::update));
-            TileDragging::attach(item.widget, services_);
+            BarTile* tile = item.widget;
+            connect(tile, &BarTile::indicatorChanged, this, [this, tile] {
+                // The indicator lies in the gap before the tile; only that gap is painted again.
+                const QRect frame = tile->geometry();
+                update(vertical() ? QRect(frame.x(), frame.y() - spacing, frame.width(), spacing)
+                                  : QRect(frame.x() - spacing, frame.y(), spacing, frame.height()));
+            });
+            TileDragging::attach(this, tile, services_);
         }
         shown.push_back(item.widget);
         if (item.section == DockSection::others && item.tile == &others.front()) {

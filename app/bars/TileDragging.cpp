@@ -4,10 +4,12 @@
 #include <QApplication>
 #include <QDrag>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
 #include "app/bars/BarContent.h"
+#include "app/bars/BarDropOutline.h"
 #include "app/bars/BarTile.h"
 #include "app/bars/BarViewServices.h"
 #include "app/bars/TileDragData.h"
@@ -21,7 +23,18 @@ TileDragging::TileDragging(QWidget* tile, Dragged dragged, BarState& state, Exec
     tile->installEventFilter(this);
 }
 
-void TileDragging::attach(BarTile* tile, const BarViewServices& services, Exec exec) {
+void TileDragging::attach(BarContent* bar, const BarViewServices& services) {
+    auto* outline = new BarDropOutline(bar, services.model, services.state);
+    new TileDropTarget(
+        bar,
+        [bar] {
+            return TileDrop::Target{std::nullopt, std::nullopt, bar->profileID()};
+        },
+        services.model, services.state, {}, outline);
+}
+
+void TileDragging::attach(BarContent* bar, BarTile* tile, const BarViewServices& services,
+                          Exec exec) {
     new TileDragging(
         tile,
         [tile]() -> std::optional<BarState::Dragged> {
@@ -37,16 +50,8 @@ void TileDragging::attach(BarTile* tile, const BarViewServices& services, Exec e
             const BarTile::Inputs& shown = tile->inputs();
             return TileDrop::Target{shown.tile.index, shown.section, shown.profileID};
         },
-        services.model, services.state, [tile](bool on) { tile->setTargeted(on); });
-}
-
-void TileDragging::attach(BarContent* bar, const BarViewServices& services) {
-    new TileDropTarget(
-        bar,
-        [bar] {
-            return TileDrop::Target{std::nullopt, std::nullopt, bar->profileID()};
-        },
-        services.model, services.state, [bar](bool on) { bar->setEndTargeted(on); });
+        services.model, services.state, [tile](bool on) { tile->setTargeted(on); },
+        bar->findChild<BarDropOutline*>(QString(), Qt::FindDirectChildrenOnly));
 }
 
 bool TileDragging::eventFilter(QObject* watched, QEvent* event) {
@@ -80,6 +85,8 @@ void TileDragging::startDrag(QWidget* tile) {
     pressedAt_.reset();
     const std::optional<BarState::Dragged> dragged = dragged_();
     if (!dragged) return;
+    // The picture is taken before the tile fades as the dragged one.
+    const QPixmap picture = tile->grab();
     state_.setDragging(dragged);
 
     // The drag runs its own event loop, in which the bars may be rebuilt: from here on only
@@ -90,7 +97,7 @@ void TileDragging::startDrag(QWidget* tile) {
     QPointer<QWidget> guard(tile);
     QPointer<QDrag> drag(new QDrag(&state));
     drag->setMimeData(TileDragData::tileItemProvider());
-    drag->setPixmap(tile->grab());
+    drag->setPixmap(picture);
     drag->setHotSpot(hotSpot);
     exec(*drag);
 

@@ -33,11 +33,13 @@ public:
     // Installs itself on `tile`, which becomes its parent.
     TileDragging(QWidget* tile, Dragged dragged, BarState& state, Exec exec = {});
 
-    // Makes a bar's tile draggable (a tile of a profile that is no spacer) and a drop target
-    // before itself, for whatever tile it shows at the time.
-    static void attach(BarTile* tile, const BarViewServices& services, Exec exec = {});
-    // Makes the whole bar the drop target of its end, highlighted by its outline.
+    // Makes the whole bar the drop target of its end, and gives it the outline that shows while
+    // a drag it would take is over it.
     static void attach(BarContent* bar, const BarViewServices& services);
+    // Makes a tile of `bar` (attached before) draggable, when it is a tile of a profile and no
+    // spacer, and a drop target before itself, for whatever tile it shows at the time.
+    static void attach(BarContent* bar, BarTile* tile, const BarViewServices& services,
+                       Exec exec = {});
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QWidget>
 
+#include "app/bars/BarDropOutline.h"
 #include "app/bars/TileDragData.h"
 
 namespace quorvel {
@@ -19,12 +20,13 @@ void propose(QDropEvent* event, Qt::DropAction action) {
 }  // namespace
 
 TileDropTarget::TileDropTarget(QWidget* widget, Place place, AppModel& model, BarState& state,
-                               TileDrop::Highlight highlight)
+                               TileDrop::Highlight highlight, BarDropOutline* outline)
     : QObject(widget),
       place_(std::move(place)),
       model_(model),
       state_(state),
-      highlight_(std::move(highlight)) {
+      highlight_(std::move(highlight)),
+      outline_(outline) {
     widget->setAcceptDrops(true);
     widget->installEventFilter(this);
 }
@@ -44,6 +46,7 @@ bool TileDropTarget::eventFilter(QObject* watched, QEvent* event) {
             return true;
         case QEvent::DragLeave:
             drop().dropExited();
+            if (outline_) outline_->left();
             return true;
         case QEvent::Drop:
             dropped(static_cast<QDropEvent*>(event));
@@ -59,8 +62,9 @@ void TileDropTarget::enter(QDropEvent* event) {
         event->ignore();
         return;
     }
-    TileDrop(place, model_, state_, highlight_)
-        .dropEntered(TileDragData::dropInfo(*event->mimeData()));
+    const TileDrop::Info info = TileDragData::dropInfo(*event->mimeData());
+    TileDrop(place, model_, state_, highlight_).dropEntered(info);
+    if (outline_) outline_->entered(info);
     event->accept();
 }
 
@@ -76,6 +80,7 @@ void TileDropTarget::move(QDropEvent* event) {
 }
 
 void TileDropTarget::dropped(QDropEvent* event) {
+    if (outline_) outline_->dropped();
     TileDrop target = drop();
     const Qt::DropAction action = target.dropUpdated();
     if (!TileDragData::carriesBarDrop(*event->mimeData()) ||

@@ -11,6 +11,7 @@ class QWidget;
 namespace quorvel {
 
 class AppModel;
+class BarDropOutline;
 class BarState;
 
 // Makes a widget of a row or display bar a drop target: the drag events that reach it go to a
@@ -25,9 +26,11 @@ class TileDropTarget : public QObject {
 public:
     using Place = std::function<TileDrop::Target()>;
 
-    // Installs itself on `widget`, which becomes its parent and accepts drops.
+    // Installs itself on `widget`, which becomes its parent and accepts drops. The bar's
+    // `outline`, when given, is told of every drag the target holds, as it enters, leaves and
+    // drops.
     TileDropTarget(QWidget* widget, Place place, AppModel& model, BarState& state,
-                   TileDrop::Highlight highlight);
+                   TileDrop::Highlight highlight, BarDropOutline* outline = nullptr);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -42,6 +45,7 @@ private:
     AppModel& model_;
     BarState& state_;
     TileDrop::Highlight highlight_;
+    BarDropOutline* outline_;
 };
 
 }  // namespace quorvel

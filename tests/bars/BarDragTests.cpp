@@ -37,18 +37,21 @@ protected:
         return badge.mapTo(view_.get(), badge.rect().center());
     }
 
-    // Drags tile `from` of the apps along `path` as a tile drag from this row; records whether
-    // the bar's outline and which tiles' indicators were ever on.
+    // Drags tile `from` of the apps along `path` as a tile drag from this row; records the
+    // states the bar's outline went through and which tiles' indicators were ever on.
     DropResult dragApp(int from, const std::vector<QPoint>& path) {
         state_.setDragging(BarState::Dragged{row_, profile_, DockSection::apps, from});
         std::unique_ptr<QMimeData> data(TileDragData::tileItemProvider());
         return drag(path, *data, Qt::MoveAction);
     }
     DropResult drag(const std::vector<QPoint>& path, QMimeData& data, Qt::DropActions actions) {
-        outlined_ = false;
+        outline_ = {false};
         indicated_.clear();
         const DropResult result = dragAlong(*view_, path, data, actions, [this] {
-            outlined_ = outlined_ || content().endTargeted();
+            QCoreApplication::sendPostedEvents();
+            if (content().endTargeted() != outline_.back()) {
+                outline_.push_back(content().endTargeted());
+            }
             for (std::size_t i = 0; i < content().tiles().size(); ++i) {
                 if (tile(i).targeted()) indicated_.insert(i);
             }
@@ -72,7 +75,7 @@ protected:
     Uuid profile_;
     Uuid row_;
     std::unique_ptr<QWidget> view_;
-    bool outlined_ = false;
+    std::vector<bool> outline_;
     std::set<std::size_t> indicated_;
 };
 
@@ -84,7 +87,8 @@ TEST_F(BarDragTest, aTileLandsWhereItIsDroppedAndATileOfTheOtherSectionRefusesIt
     EXPECT_EQ(result.action, Qt::MoveAction);
     EXPECT_EQ(labels(DockSection::apps), (Labels{"A", "C", "D", "E", "B", "F"}));
     EXPECT_EQ(indicated_, (std::set<std::size_t>{1, 4}));
-    EXPECT_FALSE(outlined_);
+    // The bar's end would take the drag too: outlined once, while the drag is over the bar.
+    EXPECT_EQ(outline_, (std::vector<bool>{false, true, false}));
     expectNoHighlight();
     EXPECT_FALSE(state_.dragging());
 
@@ -93,13 +97,13 @@ TEST_F(BarDragTest, aTileLandsWhereItIsDroppedAndATileOfTheOtherSectionRefusesIt
     EXPECT_FALSE(result.taken);
     EXPECT_EQ(labels(DockSection::apps), (Labels{"A", "C", "D", "E", "B", "F"}));
     EXPECT_EQ(labels(DockSection::others), Labels{"Docs"});
-    EXPECT_FALSE(outlined_);
     EXPECT_EQ(indicated_, std::set<std::size_t>{0});
+    expectNoHighlight();
 
     // C onto the badge: the bar's end takes it, outlined meanwhile.
     result = dragApp(1, {onTile(1), onBadge()});
     EXPECT_TRUE(result.taken);
-    EXPECT_TRUE(outlined_);
+    EXPECT_EQ(outline_, (std::vector<bool>{false, true, false}));
     EXPECT_EQ(labels(DockSection::apps), (Labels{"A", "D", "E", "B", "F", "C"}));
     expectNoHighlight();
 }
@@ -116,8 +120,39 @@ TEST_F(BarDragTest, aFolderDroppedOnAnAppTileJoinsTheOtherTilesAtTheEnd) {
     EXPECT_EQ(result.action, Qt::CopyAction);
     EXPECT_EQ(labels(DockSection::others), (Labels{"Docs", "Projects"}));
     EXPECT_EQ(labels(DockSection::apps), (Labels{"A", "B", "C", "D", "E", "F"}));
-    EXPECT_TRUE(outlined_);  // over the badge, on the way
+    EXPECT_EQ(outline_, (std::vector<bool>{false, true, false}));
     expectNoHighlight();
+}
+
+// Crossing the gaps between tiles leaves the bar's end for a tile and back each time; the
+// outline stays on from entering the bar until the drop.
+TEST_F(BarDragTest, theOutlineStaysOnWhileADragCrossesTheRowsTilesAndGaps) {
+    showWorkRow();
+    std::vector<QPoint> path;
+    for (int x = 1; x < view_->width() - 1; x += 2) path.emplace_back(x, view_->height() / 2);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QStringLiteral("/home/u/paper.pdf"))});
+    drag(path, data, Qt::CopyAction);
+    EXPECT_EQ(outline_, (std::vector<bool>{false, true, false}));
+    // Each of the seven tiles showed where the file would go (the drop then added an eighth).
+    EXPECT_EQ(indicated_.size(), 7u);
+    expectNoHighlight();
+}
+
+// A spacer is a gap that only takes drops: a file lands before it, a tile moves onto its place.
+TEST_F(BarDragTest, aSpacerTakesDropsAtItsPlace) {
+    profile_ = addProfile(
+        "Work", DockLayout::make({appTile("A"), DockTile::spacer(false), appTile("B")}, {}, 48.0));
+    row_ = showRow();
+    view_ = std::make_unique<BarView>(services(), row_);
+    view_->show();
+    settle();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QStringLiteral("/Applications/Notes.app"))});
+    EXPECT_TRUE(drag({onTile(1)}, data, Qt::CopyAction).taken);
+    EXPECT_EQ(labels(DockSection::apps), (Labels{"A", "Notes", "", "B"}));
+    EXPECT_TRUE(dragApp(3, {onTile(3), onTile(2)}).taken);
+    EXPECT_EQ(labels(DockSection::apps), (Labels{"A", "Notes", "B", ""}));
 }
 
 TEST_F(BarDragTest, aMirroringBarRefusesEveryDropAndItsOutlineNeverChanges) {

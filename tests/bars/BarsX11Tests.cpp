@@ -144,6 +144,7 @@ protected:
     }
     void TearDown() override {
         controller_.reset();
+        launcher_.reset();
         screens_.reset();
         place_.reset();
         if (dock_.state() != QProcess::NotRunning) {
@@ -156,6 +157,25 @@ protected:
         BarPanel* panel = controller_->panel(id);
         return panel ? static_cast<xcb_window_t>(panel->winId()) : XCB_NONE;
     }
+    // Shows one row, drawn by the real views, and returns it.
+    Uuid showRowOfViews() {
+        launcher_ = std::make_unique<BarLauncher>(
+            BarLauncher::Services{model(), [this] { return &workspace_; }, scanner_, [] {}});
+        const BarViewServices views{model(), controller_->state(), *launcher_};
+        controller_->setContentFactory(
+            [views](const Uuid& id, bool) -> QWidget* { return new BarView(views, id); });
+        Uuid row;
+        model().editSettings([&](AppSettings& settings) {
+            settings.bars.showRows = true;
+            row = settings.bars.rows().front().id;
+        });
+        controller_->start();
+        return row;
+    }
+    BarView* viewOf(const Uuid& row) {
+        BarPanel* panel = controller_->panel(row);
+        return panel ? qobject_cast<BarView*>(panel->content()) : nullptr;
+    }
 
     XHarness x_;
     QTemporaryDir preferences_;
@@ -165,7 +185,9 @@ protected:
     X11WindowScanner scanner_;
     MemoryPointerState pointer_;
     MemoryWorkspace workspace_;
+    std::unique_ptr<X11PointerState> realPointer_;  // for the cases that drag with the pointer
     std::unique_ptr<BarController> controller_;
+    std::unique_ptr<BarLauncher> launcher_;
 };
 
 TEST_F(PanelsX11Test, rowsStandAboveTheDocksStripAndHideOverAFullScreenWindow) {
@@ -231,20 +253,10 @@ TEST_F(PanelsX11Test, aRowShowsItsTilesIconsAndRunningDots) {
     workspace_.launch(bundles[4]);
     addProfileTo(model(), "Six", DockLayout::make(tiles, {}, 48.0));
 
-    BarLauncher launcher({model(), [this] { return &workspace_; }, scanner_, [] {}});
-    const BarViewServices views{model(), controller_->state(), launcher};
-    controller_->setContentFactory(
-        [views](const Uuid& id, bool) -> QWidget* { return new BarView(views, id); });
-    Uuid row;
-    model().editSettings([&](AppSettings& settings) {
-        settings.bars.showRows = true;
-        row = settings.bars.rows().front().id;
-    });
-    controller_->start();
+    const Uuid row = showRowOfViews();
     BarView* view = nullptr;
     ASSERT_TRUE(waitFor([&] {
-        BarPanel* panel = controller_->panel(row);
-        view = panel ? qobject_cast<BarView*>(panel->content()) : nullptr;
+        view = viewOf(row);
         return view && x_.viewable(windowOf(row)) && view->content()->tiles().size() == 6 &&
                x_.frameOf(windowOf(row)).size() == view->sizeHint() &&
                controller_->state().running().size() == 2;
@@ -287,24 +299,13 @@ TEST_F(PanelsX11Test, aRowShowsItsTilesIconsAndRunningDots) {
 // and drop; the controller reads the real pointer, so its tick sees the button held throughout.
 TEST_F(PanelsX11Test, aTileDraggedWithThePointerOntoAnotherTileIsStoredInItsNewPlace) {
     const Uuid profile = addProfile("Work", layoutOf({"A", "B", "C", "D", "E", "F"}));
-    X11PointerState pointer;
-    MemoryWorkspace workspace;
+    realPointer_ = std::make_unique<X11PointerState>();
     controller_ = std::make_unique<BarController>(
-        model(), BarController::Services{*screens_, scanner_, pointer, {}});
-    BarLauncher launcher({model(), [&] { return &workspace; }, scanner_, [] {}});
-    const BarViewServices views{model(), controller_->state(), launcher};
-    controller_->setContentFactory(
-        [views](const Uuid& id, bool) -> QWidget* { return new BarView(views, id); });
-    Uuid row;
-    model().editSettings([&](AppSettings& settings) {
-        settings.bars.showRows = true;
-        row = settings.bars.rows().front().id;
-        settings.bars.update(row, [&](BarRow& shown) { shown.profileID = profile; });
-    });
-    controller_->start();
+        model(), BarController::Services{*screens_, scanner_, *realPointer_,
+                                         [this] { return &workspace_; }});
+    const Uuid row = showRowOfViews();
     auto tiles = [&]() -> std::vector<BarTile*> {
-        BarPanel* panel = controller_->panel(row);
-        auto* view = panel ? panel->findChild<BarView*>() : nullptr;
+        BarView* view = viewOf(row);
         return view ? view->content()->tiles() : std::vector<BarTile*>();
     };
     ASSERT_TRUE(waitFor([&] {

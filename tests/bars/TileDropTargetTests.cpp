@@ -5,6 +5,7 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QUrl>
 #include <QWidget>
 #include <QWindow>
@@ -236,6 +237,22 @@ TEST_F(TileDropTargetTest, pressingAndMovingATileDragsItAndTheDragEndsWhenItIsDr
     mouse(QEvent::MouseButtonPress, 2, {20, 20}, Qt::LeftButton);
     mouse(QEvent::MouseMove, 2, {40, 20}, Qt::LeftButton);
     EXPECT_EQ(labels(DockSection::apps), (Labels{"A", "B", "D", "E", "C", "F"}));
+    EXPECT_FALSE(state_.dragging());
+}
+
+// The drag runs its own event loop, in which the row may be rebuilt without the dragged tile:
+// the tile goes, and the drag still ends cleanly.
+TEST_F(TileDropTargetTest, aTileDeletedWhileItsDragRunsEndsTheDragWithoutTouchingIt) {
+    build(profile_);
+    QPointer<QWidget> dragged = tiles_.at(3).widget;
+    exec_ = [&](QDrag&) {
+        dragged->deleteLater();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return Qt::IgnoreAction;
+    };
+    mouse(QEvent::MouseButtonPress, 3, {20, 20}, Qt::LeftButton);
+    mouse(QEvent::MouseMove, 3, {40, 20}, Qt::LeftButton);
+    EXPECT_TRUE(dragged.isNull());
     EXPECT_FALSE(state_.dragging());
 }
 
