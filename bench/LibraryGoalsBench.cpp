@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -113,19 +114,27 @@ double freshLoad(const char* self, const fs::path& file) {
 }
 
 // The main thread's share of the save that follows a switch: from the debounced save firing
-// until control is back, the write itself left to the file worker.
-double saveStallAfterSwitch(const ProfileLibrary& library) {
+// until control is back, the write itself left to the file worker. The library is loaded from
+// its file as at start-up.
+struct Stall {
+    double median = 0;
+    double worst = 0;
+};
+Stall saveStallAfterSwitch(const ProfileLibrary& library) {
     const DomainDictionary domain = bench::dockDomain(60);
     bench::FileStoreFixture files(domain);
     auto clock = std::make_shared<ManualClock>();
     AppModel::Services services = bench::modelServices(files, clock);
+    fs::create_directories(services.file->url().parent_path());
+    services.file->save(library);
     ModelPorts ports;
     ports.clock = clock;
     auto worker = std::make_shared<ThreadFileWorker>();
     ports.fileWorker = worker;
     AppModel model(std::move(services), ports);
-    model.load();
-    model.setLibrary(library);
+    model.loadInBackground();
+    worker->wait();
+    QCoreApplication::processEvents();  // the library is handed to the model
     std::vector<double> stalls;
     for (int i = 0; i < runs; ++i) {
         model.switchTo(library.profiles[static_cast<std::size_t>(i % 2)].id);
@@ -137,7 +146,7 @@ double saveStallAfterSwitch(const ProfileLibrary& library) {
         QCoreApplication::processEvents();
         clock->advance(2s);
     }
-    return bench::median(stalls);
+    return {bench::median(stalls), *std::max_element(stalls.begin(), stalls.end())};
 }
 
 }  // namespace
@@ -170,7 +179,7 @@ int main(int argc, char** argv) {
     const double load = bench::median(loads), save = bench::median(saves);
     const double fresh = freshLoad(argv[0], file);
     const PythonTimes py = python(file, folder / "python.json");
-    const double stall = saveStallAfterSwitch(library);
+    const Stall stall = saveStallAfterSwitch(library);
 
     std::printf("library of 200 profiles x 40 tiles, %.1f MB\n",
                 static_cast<double>(fs::file_size(file)) / 1e6);
@@ -180,7 +189,9 @@ int main(int argc, char** argv) {
                 py.freshLoad, py.freshLoad / fresh);
     std::printf("save:        Quorvel %.1f ms, json.dump %.1f ms: %.1fx faster\n", save, py.dump,
                 py.dump / save);
-    std::printf("save stall after a switch: %.1f ms on the main thread (%.2f of a 16 ms frame)\n",
-                stall, stall / 16.0);
+    std::printf(
+        "save stall after a switch: %.2f ms on the main thread (%.2f of a 16 ms frame), "
+        "worst of %d %.2f ms\n",
+        stall.median, stall.median / 16.0, runs, stall.worst);
     return 0;
 }
