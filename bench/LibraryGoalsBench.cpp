@@ -22,6 +22,7 @@
 #include "bench/LibraryFixture.h"
 #include "bench/ModelServicesFixture.h"
 #include "core/profiles/LibraryFile.h"
+#include "core/profiles/LibraryTextCache.h"
 #include "tests/support/ManualClock.h"
 #include "tests/support/TempFolder.h"
 
@@ -167,7 +168,7 @@ int main(int argc, char** argv) {
     LibraryFile libraryFile(file, [] { return 800000000.0; });
     libraryFile.save(library);
 
-    std::vector<double> loads, saves;
+    std::vector<double> loads, saves, editSaves;
     for (int i = 0; i < runs; ++i) {
         auto start = Steady::now();
         ProfileLibrary loaded = libraryFile.load();
@@ -175,8 +176,18 @@ int main(int argc, char** argv) {
         start = Steady::now();
         libraryFile.save(loaded);
         saves.push_back(since(start));
+        // As the application saves after one profile was renamed: the kept texts of the others,
+        // the renamed one encoded again, the file put together and written.
+        LibraryTextCache kept;
+        kept.snapshot(loaded);
+        loaded.profiles[7].name = "Renamed " + std::to_string(i);
+        kept.changed(loaded.profiles[7].id);
+        start = Steady::now();
+        libraryFile.write(kept.snapshot(loaded).text());
+        editSaves.push_back(since(start));
     }
     const double load = bench::median(loads), save = bench::median(saves);
+    const double editSave = bench::median(editSaves);
     const double fresh = freshLoad(argv[0], file);
     const PythonTimes py = python(file, folder / "python.json");
     const Stall stall = saveStallAfterSwitch(library);
@@ -189,6 +200,8 @@ int main(int argc, char** argv) {
                 py.freshLoad, py.freshLoad / fresh);
     std::printf("save:        Quorvel %.1f ms, json.dump %.1f ms: %.1fx faster\n", save, py.dump,
                 py.dump / save);
+    std::printf("save after a rename, from the kept texts: Quorvel %.1f ms: %.1fx faster\n",
+                editSave, py.dump / editSave);
     std::printf(
         "save stall after a switch: %.2f ms on the main thread (%.2f of a 16 ms frame), "
         "worst of %d %.2f ms\n",
