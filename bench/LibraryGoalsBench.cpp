@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -21,6 +22,7 @@
 #include "bench/LibraryFixture.h"
 #include "bench/ModelServicesFixture.h"
 #include "core/profiles/LibraryFile.h"
+#include "core/profiles/LibraryTextCache.h"
 #include "tests/support/ManualClock.h"
 #include "tests/support/TempFolder.h"
 
@@ -113,19 +115,27 @@ double freshLoad(const char* self, const fs::path& file) {
 }
 
 // The main thread's share of the save that follows a switch: from the debounced save firing
-// until control is back, the write itself left to the file worker.
-double saveStallAfterSwitch(const ProfileLibrary& library) {
+// until control is back, the write itself left to the file worker. The library is loaded from
+// its file as at start-up.
+struct Stall {
+    double median = 0;
+    double worst = 0;
+};
+Stall saveStallAfterSwitch(const ProfileLibrary& library) {
     const DomainDictionary domain = bench::dockDomain(60);
     bench::FileStoreFixture files(domain);
     auto clock = std::make_shared<ManualClock>();
     AppModel::Services services = bench::modelServices(files, clock);
+    fs::create_directories(services.file->url().parent_path());
+    services.file->save(library);
     ModelPorts ports;
     ports.clock = clock;
     auto worker = std::make_shared<ThreadFileWorker>();
     ports.fileWorker = worker;
     AppModel model(std::move(services), ports);
-    model.load();
-    model.setLibrary(library);
+    model.loadInBackground();
+    worker->wait();
+    QCoreApplication::processEvents();  // the library is handed to the model
     std::vector<double> stalls;
     for (int i = 0; i < runs; ++i) {
         model.switchTo(library.profiles[static_cast<std::size_t>(i % 2)].id);
@@ -137,7 +147,7 @@ double saveStallAfterSwitch(const ProfileLibrary& library) {
         QCoreApplication::processEvents();
         clock->advance(2s);
     }
-    return bench::median(stalls);
+    return {bench::median(stalls), *std::max_element(stalls.begin(), stalls.end())};
 }
 
 }  // namespace
@@ -158,7 +168,7 @@ int main(int argc, char** argv) {
     LibraryFile libraryFile(file, [] { return 800000000.0; });
     libraryFile.save(library);
 
-    std::vector<double> loads, saves;
+    std::vector<double> loads, saves, editSaves;
     for (int i = 0; i < runs; ++i) {
         auto start = Steady::now();
         ProfileLibrary loaded = libraryFile.load();
@@ -166,11 +176,21 @@ int main(int argc, char** argv) {
         start = Steady::now();
         libraryFile.save(loaded);
         saves.push_back(since(start));
+        // As the application saves after one profile was renamed: the kept texts of the others,
+        // the renamed one encoded again, the file put together and written.
+        LibraryTextCache kept;
+        kept.snapshot(loaded);
+        loaded.profiles[7].name = "Renamed " + std::to_string(i);
+        kept.changed(loaded.profiles[7].id);
+        start = Steady::now();
+        libraryFile.write(kept.snapshot(loaded).text());
+        editSaves.push_back(since(start));
     }
     const double load = bench::median(loads), save = bench::median(saves);
+    const double editSave = bench::median(editSaves);
     const double fresh = freshLoad(argv[0], file);
     const PythonTimes py = python(file, folder / "python.json");
-    const double stall = saveStallAfterSwitch(library);
+    const Stall stall = saveStallAfterSwitch(library);
 
     std::printf("library of 200 profiles x 40 tiles, %.1f MB\n",
                 static_cast<double>(fs::file_size(file)) / 1e6);
@@ -180,7 +200,11 @@ int main(int argc, char** argv) {
                 py.freshLoad, py.freshLoad / fresh);
     std::printf("save:        Quorvel %.1f ms, json.dump %.1f ms: %.1fx faster\n", save, py.dump,
                 py.dump / save);
-    std::printf("save stall after a switch: %.1f ms on the main thread (%.2f of a 16 ms frame)\n",
-                stall, stall / 16.0);
+    std::printf("save after a rename, from the kept texts: Quorvel %.1f ms: %.1fx faster\n",
+                editSave, py.dump / editSave);
+    std::printf(
+        "save stall after a switch: %.2f ms on the main thread (%.2f of a 16 ms frame), "
+        "worst of %d %.2f ms\n",
+        stall.median, stall.median / 16.0, runs, stall.worst);
     return 0;
 }

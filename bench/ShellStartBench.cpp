@@ -1,9 +1,9 @@
 // How long Quorvel takes from the start of its process until it answers with the live Dock and
 // the library loaded (its tray icon is in the tray, the library file has been read, and then its
-// tray window answers an X ping, which only a running event loop does), and how much memory it
-// holds then; with 8 profiles and with 200 profiles of 40 tiles, side by side with a minimal Qt
-// Widgets program that shows one tray icon and answers the same ping. Runs its own virtual X
-// server with a tray host; prints the ratios at the end.
+// tray window answers an X drag position, which only a running event loop does), and how much
+// memory it holds then; with 8 profiles and with 200 profiles of 40 tiles, side by side with a
+// minimal Qt Widgets program that shows one tray icon and answers the same question. Runs its own
+// virtual X server with a tray host; prints the ratios at the end.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -144,34 +144,52 @@ public:
     // A window of the process that sits inside another window (the tray took it in), or none.
     xcb_window_t embeddedWindowOf(pid_t pid) { return search(root_, pid, false); }
 
-    // Whether the client owning `window` answers a _NET_WM_PING within `timeout`. Its toolkit
-    // answers from its event loop, by sending the message back to the root window.
-    bool answersPing(xcb_window_t window, std::chrono::milliseconds timeout) {
-        const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-        xcb_change_window_attributes(connection_, root_, XCB_CW_EVENT_MASK, &mask);
-        xcb_client_message_event_t ping{};
-        ping.response_type = XCB_CLIENT_MESSAGE;
-        ping.format = 32;
-        ping.window = window;
-        ping.type = atom("WM_PROTOCOLS");
-        ping.data.data32[0] = atom("_NET_WM_PING");
-        ping.data.data32[1] = ++stamp_;
-        ping.data.data32[2] = window;
-        xcb_send_event(connection_, 0, window, XCB_EVENT_MASK_NO_EVENT,
-                       reinterpret_cast<const char*>(&ping));
-        xcb_flush(connection_);
-        const Clock::time_point until = Clock::now() + timeout;
-        while (Clock::now() < until) {
-            while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
-                const bool pong =
-                    (event->response_type & 0x7F) == XCB_CLIENT_MESSAGE &&
-                    reinterpret_cast<xcb_client_message_event_t*>(event)->data.data32[1] == stamp_;
-                std::free(event);
-                if (pong) return true;
-            }
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
+    // Whether the client owning `window` answers a drag position over it within `timeout`. Its
+    // toolkit answers from its event loop, with a drag status sent to our source window (the
+    // toolkit leaves a _NET_WM_PING unanswered when no window manager runs).
+    bool answersDrag(xcb_window_t window, std::chrono::milliseconds timeout) {
+        if (source_ == XCB_NONE) {
+            source_ = xcb_generate_id(connection_);
+            xcb_create_window(connection_, XCB_COPY_FROM_PARENT, source_, root_, -10, -10, 1, 1, 0,
+                              XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
         }
-        return false;
+        auto message = [&](const char* type) {
+            xcb_client_message_event_t event{};
+            event.response_type = XCB_CLIENT_MESSAGE;
+            event.format = 32;
+            event.window = window;
+            event.type = atom(type);
+            event.data.data32[0] = source_;
+            return event;
+        };
+        xcb_client_message_event_t enter = message("XdndEnter");
+        enter.data.data32[1] = 5u << 24;  // protocol version 5, at most three types
+        enter.data.data32[2] = atom("text/plain");
+        xcb_client_message_event_t position = message("XdndPosition");
+        position.data.data32[2] = (5u << 16) | 5u;
+        position.data.data32[4] = atom("XdndActionCopy");
+        xcb_client_message_event_t leave = message("XdndLeave");
+        for (const auto* event : {&enter, &position}) {
+            xcb_send_event(connection_, 0, window, XCB_EVENT_MASK_NO_EVENT,
+                           reinterpret_cast<const char*>(event));
+        }
+        xcb_flush(connection_);
+        const xcb_atom_t status = atom("XdndStatus");
+        bool answered = false;
+        const Clock::time_point until = Clock::now() + timeout;
+        while (!answered && Clock::now() < until) {
+            while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
+                const auto* reply = reinterpret_cast<xcb_client_message_event_t*>(event);
+                answered = answered || ((event->response_type & 0x7F) == XCB_CLIENT_MESSAGE &&
+                                        reply->type == status && reply->data.data32[0] == window);
+                std::free(event);
+            }
+            if (!answered) std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        xcb_send_event(connection_, 0, window, XCB_EVENT_MASK_NO_EVENT,
+                       reinterpret_cast<const char*>(&leave));
+        xcb_flush(connection_);
+        return answered;
     }
 
 private:
@@ -216,7 +234,7 @@ private:
     xcb_connection_t* connection_ = nullptr;
     xcb_window_t root_ = 0;
     xcb_atom_t pidAtom_ = XCB_NONE;
-    std::uint32_t stamp_ = 0;
+    xcb_window_t source_ = XCB_NONE;
 };
 
 Display* display = nullptr;
@@ -293,7 +311,7 @@ void measure(benchmark::State& state, const std::string& program, bool readsLibr
             if (!read) read = library.closed();
             if (window == XCB_NONE) window = display->embeddedWindowOf(pid);
             if (read && window != XCB_NONE) {
-                answered = display->answersPing(window, std::chrono::milliseconds(100));
+                answered = display->answersDrag(window, std::chrono::milliseconds(100));
             } else {
                 std::this_thread::sleep_for(std::chrono::microseconds(500));
             }

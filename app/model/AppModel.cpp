@@ -1,4 +1,5 @@
-// The model's state: construction, the observed properties, derived values, loading and saving.
+// The model's state: construction, the observed properties, derived values and the helpers the
+// actions share.
 #include "app/model/AppModel.h"
 
 #include "app/model/ModelLog.h"
@@ -6,7 +7,6 @@
 #include "app/model/QtClock.h"
 #include "app/model/SystemLocator.h"
 #include "core/dock/DockKey.h"
-#include "core/profiles/LibraryFileError.h"
 #include "core/switching/FilePreferencesStore.h"
 #include "core/switching/SystemDockPreferences.h"
 
@@ -17,7 +17,6 @@ using ModelText::localized;
 
 namespace {
 
-constexpr std::chrono::milliseconds saveDelay{600};
 constexpr const char* productFolder = "Quorvel";
 constexpr const char* fallbackBackupsFolder = "Quorvel Backups";
 
@@ -132,13 +131,33 @@ void AppModel::setPorts(const ModelPorts& ports) {
 // Observed properties.
 
 void AppModel::setLibrary(ProfileLibrary library) {
+    libraryText_.changedAll();
+    signatures_.changedAll();
     assign(this, library_, std::move(library), &AppModel::libraryChanged);
 }
 
 void AppModel::editLibrary(const std::function<void(ProfileLibrary&)>& edit) {
     if (loading_) return;
     edit(library_);
+    libraryText_.changedAll();
+    signatures_.changedAll();
     emit libraryChanged();
+}
+
+void AppModel::editProfiles(const std::function<std::vector<Uuid>(ProfileLibrary&)>& edit) {
+    if (loading_) return;
+    for (const Uuid& id : edit(library_)) {
+        libraryText_.changed(id);
+        signatures_.changed(id);
+    }
+    emit libraryChanged();
+}
+
+void AppModel::setActiveID(std::optional<Uuid> id) {
+    editProfiles([&](ProfileLibrary& library) {
+        library.activeID = id;
+        return std::vector<Uuid>{};
+    });
 }
 
 void AppModel::setSelection(std::optional<Uuid> selection) {
@@ -206,7 +225,7 @@ bool AppModel::hasOriginalBackup() const {
 }
 
 std::optional<Profile> AppModel::profileMatching(const DockLayout& layout) const {
-    const Profile* profile = library_.matching(layout, services_.locator.get());
+    const Profile* profile = library_.matching(layout, services_.locator.get(), &signatures_);
     return profile ? std::optional<Profile>(*profile) : std::nullopt;
 }
 
@@ -221,133 +240,6 @@ std::optional<Profile> AppModel::changedSinceSwitch(
     const Profile* active = library_.profile(*library_.activeID);
     if (!active) return std::nullopt;
     return *active;
-}
-
-// Loading and saving.
-
-void AppModel::refreshFromSystem() {
-    setCurrent(readCurrent());
-    refreshBackups();
-}
-
-void AppModel::refreshBackups() {
-    setBackups(readBackups());
-}
-
-AppModel::Loaded AppModel::loadFile(const LibraryFile& file) {
-    Loaded loaded;
-    try {
-        return Loaded{file.load(), std::nullopt, false};
-    } catch (const LibraryFileError& error) {
-        if (error.kind() == LibraryFileError::Kind::newerVersion) {
-            loaded.readOnly = true;
-            loaded.problem = localized(
-                "Your profiles were saved by a newer version of Quorvel. Update Quorvel to open "
-                "them; nothing was changed.");
-        } else {
-            loaded.problem = localized(
-                "Your saved profiles couldn’t be read, so Quorvel started a new list. The old "
-                "file was kept as “%@” in the same folder.",
-                QString::fromStdString(error.movedTo().filename().string()));
-        }
-    } catch (const std::exception& error) {
-        loaded.readOnly = true;
-        loaded.problem = localized("Your profiles couldn’t be opened: %@", describe(error));
-    }
-    return loaded;
-}
-
-void AppModel::finishLoad(Loaded loaded) {
-    if (loaded.library) setLibrary(std::move(*loaded.library));
-    if (loaded.readOnly) setReadOnly(true);
-    if (loaded.problem) setProblem(std::move(loaded.problem));
-}
-
-void AppModel::load() {
-    refreshFromSystem();
-    if (!services_.file) return;
-    finishLoad(loadFile(*services_.file));
-}
-
-void AppModel::loadInBackground(std::function<void()> then) {
-    refreshFromSystem();
-    if (!services_.file) {
-        if (then) then();
-        return;
-    }
-    loading_ = true;
-    setBusy(true);
-    auto loaded = std::make_shared<Loaded>();
-    ports_.fileWorker->run([file = *services_.file, loaded] { *loaded = loadFile(file); },
-                           [model = QPointer<AppModel>(this), loaded, then = std::move(then)] {
-                               if (!model) return;
-                               model->loading_ = false;
-                               model->finishLoad(std::move(*loaded));
-                               model->setBusy(false);
-                               if (then) then();
-                           });
-}
-
-bool AppModel::canSave() const {
-    return services_.file && !readOnly_ && !loading_;
-}
-
-void AppModel::scheduleSave() {
-    if (!canSave()) return;
-    if (saveTask_) saveTask_->cancel();
-    saveTask_ = ports_.clock->schedule(saveDelay, [model = QPointer<AppModel>(this)] {
-        if (model) model->saveInBackground();
-    });
-}
-
-void AppModel::saveInBackground() {
-    saveTask_.reset();
-    if (!canSave()) return;
-    // Encoded here, where the library lives; only the disk is left to the worker, which writes
-    // one text after the other, so two saves never interleave.
-    auto text = std::make_shared<std::string>();
-    try {
-        *text = LibraryFile::encoded(library_);
-    } catch (const std::exception& error) {
-        setProblem(localized("Quorvel couldn’t save your profiles: %@", describe(error)));
-        return;
-    }
-    auto failure = std::make_shared<std::exception_ptr>();
-    ports_.fileWorker->run(
-        [file = *services_.file, text, failure] {
-            try {
-                file.write(*text);
-            } catch (...) {
-                *failure = std::current_exception();
-            }
-        },
-        [model = QPointer<AppModel>(this), failure] {
-            if (!model) return;
-            if (*failure) {
-                model->setProblem(
-                    localized("Quorvel couldn’t save your profiles: %@", describe(*failure)));
-            } else {
-                emit model->libraryWritten();
-            }
-        });
-}
-
-void AppModel::saveNow() {
-    if (saveTask_) {
-        saveTask_->cancel();
-        saveTask_.reset();
-    }
-    // After the write in flight, never beside it; and a load in flight ends first, so that a
-    // quit while loading writes nothing over the file.
-    ports_.fileWorker->wait();
-    if (!canSave()) return;
-    try {
-        services_.file->save(library_);
-    } catch (const std::exception& error) {
-        setProblem(localized("Quorvel couldn’t save your profiles: %@", describe(error)));
-        return;
-    }
-    emit libraryWritten();
 }
 
 // Helpers shared by the actions.

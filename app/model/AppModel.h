@@ -17,7 +17,9 @@
 #include "core/dock/DockLayout.h"
 #include "core/dock/FileLocator.h"
 #include "core/profiles/LibraryFile.h"
+#include "core/profiles/LibraryTextCache.h"
 #include "core/profiles/Profile.h"
+#include "core/profiles/ProfileCache.h"
 #include "core/profiles/ProfileLibrary.h"
 #include "core/profiles/Uuid.h"
 #include "core/switching/DockBackup.h"
@@ -72,6 +74,10 @@ public:
     // One in-place change of the library; observers are always told.
     // Ignored while loading: the library read from the file would replace it.
     void editLibrary(const std::function<void(ProfileLibrary&)>& edit);
+    // An edit that changes only the profiles whose identifiers it returns (those it adds,
+    // changes or removes): what was worked out from every other profile (its text in the file,
+    // its signature for matching) is kept. editLibrary() takes every profile as changed.
+    void editProfiles(const std::function<std::vector<Uuid>(ProfileLibrary&)>& edit);
 
     const std::optional<Uuid>& selection() const { return selection_; }
     void setSelection(std::optional<Uuid> selection);
@@ -129,7 +135,8 @@ public:
     // this thread once the library is there (or the load failed and was reported).
     void loadInBackground(std::function<void()> then = {});
     bool loading() const { return loading_; }
-    // Writes the library 0.6 s after the last call: encoded here, written by the file worker.
+    // Writes the library 0.6 s after the last call: the profiles changed since the last save are
+    // encoded here, the file is put together and written by the file worker.
     void scheduleSave();
     // Writes the library at once (and drops a pending save), after any write in flight; at quit
     // too. Writes nothing while loading.
@@ -190,10 +197,12 @@ private:
         std::optional<ProfileLibrary> library;
         std::optional<QString> problem;
         bool readOnly = false;
+        LibraryTextCache text;  // the library's profiles encoded, when there is one
     };
     static Loaded loadFile(const LibraryFile& file);
     void finishLoad(Loaded loaded);
     void saveInBackground();
+    void setActiveID(std::optional<Uuid> id);
     bool canSave() const;
     void rereadLater();
     // Runs one change of the real Dock; a failure becomes the problem and ends the busy state.
@@ -212,6 +221,10 @@ private:
     ModelPorts ports_;
 
     ProfileLibrary library_;
+    // Worked out from each profile until it changes: kept only for edits that tell which
+    // profiles they changed (editProfiles()).
+    LibraryTextCache libraryText_;
+    mutable ProfileCache<DockLayout::Signature> signatures_;
     std::optional<Uuid> selection_;
     std::optional<DockLayout> current_;
     std::optional<QString> notice_;

@@ -93,8 +93,11 @@ void AppModel::saveCurrentDock() {
     }
     const std::string name = library_.uniqueName(localized("New Profile").toStdString());
     Profile profile(Uuid::random(), name, Profile::defaultSymbol, *layout, now());
-    editLibrary([&](ProfileLibrary& library) { profile = library.add(profile); });
-    editLibrary([&](ProfileLibrary& library) { library.activeID = profile.id; });
+    editProfiles([&](ProfileLibrary& library) {
+        profile = library.add(profile);
+        return std::vector{profile.id};
+    });
+    setActiveID(profile.id);
     setCurrent(*layout);
     setSelection(profile.id);
     setFocusName(true);
@@ -108,7 +111,10 @@ void AppModel::saveCurrentDock() {
 
 void AppModel::deleteProfiles(const std::set<Uuid>& ids, const std::optional<QString>& actionName) {
     std::vector<ProfileLibrary::Removed> removed;
-    editLibrary([&](ProfileLibrary& library) { removed = library.remove(ids); });
+    editProfiles([&](ProfileLibrary& library) {
+        removed = library.remove(ids);
+        return std::vector<Uuid>(ids.begin(), ids.end());
+    });
     if (removed.empty()) return;
     if (selection_ && ids.contains(*selection_)) setSelection(std::nullopt);
     scheduleSave();
@@ -124,7 +130,12 @@ void AppModel::restoreProfiles(const std::vector<ProfileLibrary::Removed>& recor
     for (const auto& record : records) {
         if (!library_.profile(record.profile.id)) restored.insert(record.profile.id);
     }
-    editLibrary([&](ProfileLibrary& library) { library.restore(records); });
+    editProfiles([&](ProfileLibrary& library) {
+        library.restore(records);
+        std::vector<Uuid> back;
+        for (const auto& record : records) back.push_back(record.profile.id);
+        return back;
+    });
     setSelection(records.empty() ? std::nullopt : std::optional<Uuid>(records.front().profile.id));
     scheduleSave();
     registerUndo(actionName, [restored, actionName](AppModel& model) {
@@ -148,14 +159,17 @@ void AppModel::updateFromCurrentDock(const Uuid& id) {
     // A profile deleted meanwhile must not become the active one by its stale identifier.
     if (!library_.profile(id)) return;
     replaceLayout(id, *layout);
-    editLibrary([&](ProfileLibrary& library) { library.activeID = id; });
+    setActiveID(id);
     setCurrent(*layout);
 }
 
 void AppModel::replaceLayout(const Uuid& id, const DockLayout& layout) {
     std::optional<DockLayout> previous;
     const ReferenceDate time = now();
-    editLibrary([&](ProfileLibrary& library) { previous = library.update(id, layout, time); });
+    editProfiles([&](ProfileLibrary& library) {
+        previous = library.update(id, layout, time);
+        return std::vector{id};
+    });
     if (!previous) return;
     scheduleSave();
     registerUndo(
@@ -168,7 +182,10 @@ void AppModel::rename(const Uuid& id, const QString& name) {
     if (!profile) return;
     const std::string oldName = profile->name;
     bool renamed = false;
-    editLibrary([&](ProfileLibrary& library) { renamed = library.rename(id, name.toStdString()); });
+    editProfiles([&](ProfileLibrary& library) {
+        renamed = library.rename(id, name.toStdString());
+        return std::vector{id};
+    });
     if (!renamed) return;
     scheduleSave();
     registerUndo(localized("Rename"), [id, oldName](AppModel& model) {
@@ -177,12 +194,18 @@ void AppModel::rename(const Uuid& id, const QString& name) {
 }
 
 void AppModel::setSymbol(const Uuid& id, const QString& symbol) {
-    editLibrary([&](ProfileLibrary& library) { library.setSymbol(id, symbol.toStdString()); });
+    editProfiles([&](ProfileLibrary& library) {
+        library.setSymbol(id, symbol.toStdString());
+        return std::vector{id};
+    });
     scheduleSave();
 }
 
 void AppModel::move(const std::set<std::size_t>& offsets, std::size_t destination) {
-    editLibrary([&](ProfileLibrary& library) { library.move(offsets, destination); });
+    editProfiles([&](ProfileLibrary& library) {
+        library.move(offsets, destination);
+        return std::vector<Uuid>{};  // the same profiles in another order
+    });
     scheduleSave();
 }
 
@@ -193,7 +216,10 @@ void AppModel::duplicate(const Uuid& id) {
         localized("%@ copy", QString::fromStdString(profile->name)).toStdString();
     std::optional<Profile> copy;
     const ReferenceDate time = now();
-    editLibrary([&](ProfileLibrary& library) { copy = library.duplicate(id, name, time); });
+    editProfiles([&](ProfileLibrary& library) {
+        copy = library.duplicate(id, name, time);
+        return copy ? std::vector{copy->id} : std::vector<Uuid>{};
+    });
     if (!copy) return;
     setSelection(copy->id);
     scheduleSave();
@@ -263,9 +289,11 @@ void AppModel::importProfiles() {
                           QFileInfo(path).fileName(), QString::fromStdString(*nonFinite)));
             continue;
         }
-        editLibrary([&](ProfileLibrary& library) {
-            for (Profile& profile : profiles)
-                inserted.push_back(library.add(std::move(profile)).id);
+        editProfiles([&](ProfileLibrary& library) {
+            std::vector<Uuid> added;
+            for (Profile& profile : profiles) added.push_back(library.add(std::move(profile)).id);
+            inserted.insert(inserted.end(), added.begin(), added.end());
+            return added;
         });
     }
     if (!inserted.empty()) {

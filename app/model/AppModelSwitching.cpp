@@ -161,7 +161,7 @@ bool AppModel::changeDock(const std::function<void()>& change) {
 void AppModel::finishDockChange(std::optional<Uuid> activeID, const QString& notice,
                                 std::optional<DockLayout> shown) {
     noteDockRestart();
-    editLibrary([&](ProfileLibrary& library) { library.activeID = activeID; });
+    setActiveID(activeID);
     scheduleSave();
     setNotice(notice);
     setCurrent(shown ? std::move(shown) : readCurrent());

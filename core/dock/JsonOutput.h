@@ -20,6 +20,9 @@ public:
     };
 
     explicit JsonOutput(Options options) : options_(options) {}
+    // Writes a value that will stand `depth` containers deep in a larger text (indented for it),
+    // for a caller that keeps the pieces and puts the text together with encoded().
+    JsonOutput(Options options, std::size_t depth) : options_(options), written_(depth, true) {}
 
     void reserve(std::size_t bytes) { out_.reserve(bytes); }
 
@@ -29,6 +32,8 @@ public:
     void integer(std::uint64_t value);
     void real(double value);
     void string(std::string_view text);
+    // A value already written, with these options and at this depth, by another JsonOutput.
+    void encoded(std::string_view text) { out_ += text; }
 
     // Containers: open, then one key() per member or one item() per element, then close.
     void openObject() { open('{'); }

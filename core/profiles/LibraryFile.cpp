@@ -115,7 +115,7 @@ void LibraryFile::save(const ProfileLibrary& library) const {
 }
 
 std::string LibraryFile::encoded(const ProfileLibrary& library) {
-    JsonOutput out({.pretty = true, .escapeSlashes = true});
+    JsonOutput out(jsonOptions);
     library.writeJson(out);
     return out.take();
 }

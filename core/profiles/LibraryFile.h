@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "core/dock/JsonOutput.h"
 #include "core/profiles/LibraryFileError.h"
 #include "core/profiles/Profile.h"
 #include "core/profiles/ProfileLibrary.h"
@@ -51,6 +52,8 @@ public:
     // (throws EncodingError), and the atomic replacement of the file with it (throws
     // std::filesystem::filesystem_error). Both may run on any thread.
     static std::string encoded(const ProfileLibrary& library);
+    // How the file's text is written: pretty, "/" escaped.
+    static constexpr JsonOutput::Options jsonOptions{.pretty = true, .escapeSlashes = true};
     void write(const std::string& text) const;
 
     // Removes what interrupted saves left beside the file ("." + name + ".XXXXXX", older than a

@@ -6,6 +6,7 @@
 #include "core/dock/FileLocator.h"
 #include "core/dock/JsonOutput.h"
 #include "core/dock/UnicodeText.h"
+#include "core/profiles/ProfileCache.h"
 #include "core/profiles/ProfileJsonDecoding.h"
 
 namespace quorvel {
@@ -52,11 +53,16 @@ const Profile* ProfileLibrary::active() const {
     return activeID ? profile(*activeID) : nullptr;
 }
 
-const Profile* ProfileLibrary::matching(const DockLayout& layout,
-                                        const FileLocator* locator) const {
+const Profile* ProfileLibrary::matching(const DockLayout& layout, const FileLocator* locator,
+                                        ProfileCache<DockLayout::Signature>* signatures) const {
     const DockLayout::Signature wanted = layout.signature();
+    ProfileCache<DockLayout::Signature> once;
+    ProfileCache<DockLayout::Signature>& kept = signatures ? *signatures : once;
+    kept.begin(*this);
     auto matches = [&](const Profile& candidate) {
-        const DockLayout::Signature own = candidate.layout.signature();
+        const auto signature =
+            kept.get(candidate, [](const Profile& profile) { return profile.layout.signature(); });
+        const DockLayout::Signature& own = *signature;
         if (own == wanted) return true;
         if (!locator) return false;
         // Preparing only leaves tiles out or re-points them and keeps the settings, so only a
@@ -196,6 +202,13 @@ ProfileLibrary ProfileLibrary::fromJson(const nlohmann::json& json, ReferenceDat
 }
 
 void ProfileLibrary::writeJson(JsonOutput& out) const {
+    writeJson(out, version, activeID, profiles.size(),
+              [&](JsonOutput& to, std::size_t index) { profiles[index].writeJson(to); });
+}
+
+void ProfileLibrary::writeJson(JsonOutput& out, std::int64_t version,
+                               const std::optional<Uuid>& activeID, std::size_t count,
+                               const std::function<void(JsonOutput&, std::size_t)>& profile) {
     out.openObject();
     if (activeID) {
         out.key("activeID");
@@ -203,9 +216,9 @@ void ProfileLibrary::writeJson(JsonOutput& out) const {
     }
     out.key("profiles");
     out.openArray();
-    for (const Profile& profile : profiles) {
+    for (std::size_t index = 0; index < count; ++index) {
         out.item();
-        profile.writeJson(out);
+        profile(out, index);
     }
     out.closeArray();
     out.key("version");

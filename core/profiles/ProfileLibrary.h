@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
@@ -17,6 +18,8 @@ namespace quorvel {
 
 class FileLocator;
 class JsonOutput;
+template <typename Value>
+class ProfileCache;
 
 // Every profile in the user's order, plus the one the Dock was last switched to. No operation
 // throws: an identifier that names no profile changes nothing.
@@ -50,7 +53,9 @@ struct ProfileLibrary {
     // The profile that shows the same Dock as `layout`: the active one is tried first, then every
     // profile in order. With a locator, a profile also matches once its missing files are left out
     // and its moved apps re-pointed; `layout` itself is taken as it is.
-    const Profile* matching(const DockLayout& layout, const FileLocator* locator = nullptr) const;
+    // `signatures` keeps each profile's signature between calls.
+    const Profile* matching(const DockLayout& layout, const FileLocator* locator = nullptr,
+                            ProfileCache<DockLayout::Signature>* signatures = nullptr) const;
 
     // The cleaned name, with " 2", " 3", … appended until no profile has it in any case.
     std::string uniqueName(std::string_view name) const;
@@ -80,6 +85,11 @@ struct ProfileLibrary {
     nlohmann::json toJson() const;
     // The same text as toJson() written out, without the tree in between.
     void writeJson(JsonOutput& out) const;
+    // The same around profiles written by `profile(out, index)`, each `profileDepth` deep.
+    static constexpr std::size_t profileDepth = 2;
+    static void writeJson(JsonOutput& out, std::int64_t version,
+                          const std::optional<Uuid>& activeID, std::size_t count,
+                          const std::function<void(JsonOutput&, std::size_t)>& profile);
     // Tolerant as Profile::fromJson; one undecodable profile fails the whole library.
     static ProfileLibrary fromJson(const nlohmann::json& json, ReferenceDate now,
                                    const std::string& path = "");

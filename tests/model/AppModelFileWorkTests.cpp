@@ -119,6 +119,53 @@ TEST_F(AppModelFileWorkTest, TheDebouncedSaveIsWrittenByTheWorkerAndQuitWaitsFor
     EXPECT_EQ(LibraryFile(libraryPath()).load().count(), 2u);
 }
 
+// The model keeps each profile's text in the file and its signature for matching until the
+// profile changes: after every kind of edit the file must hold what writing the whole library
+// afresh gives, and matching must find what it finds with nothing kept.
+TEST_F(AppModelFileWorkTest, AfterEveryEditTheFileAndTheMatchAreAsIfWorkedOutAfresh) {
+    AppModel& m = makeModel();
+    m.load();
+    const Uuid work = addProfile("Work", layoutOf({"Finder", "Mail"}));
+    const Uuid home = addProfile("Home", layoutOf({"Finder", "Music"}));
+    auto idOf = [](const auto& profile) {
+        return profile ? std::optional(profile->id) : std::nullopt;
+    };
+    const std::vector<std::pair<std::string, std::function<void()>>> steps = {
+        {"first save", [] {}},
+        {"switch", [&] { m.switchTo(home); }},
+        {"rename", [&] { m.rename(work, QStringLiteral("Office")); }},
+        {"symbol", [&] { m.setSymbol(work, QStringLiteral("star")); }},
+        {"update",
+         [&] {
+             setDock({"Finder", "Notes"});
+             m.refreshFromSystem();
+             m.updateFromCurrentDock(home);
+         }},
+        {"undo the update", [&] { undo_->undo(); }},
+        {"save the Dock", [&] { m.saveCurrentDock(); }},
+        {"duplicate", [&] { m.duplicate(home); }},
+        {"move", [&] { m.move({0}, 4); }},
+        {"delete", [&] { m.deleteProfiles({home}); }},
+        {"undo the delete", [&] { undo_->undo(); }},
+        {"edit in place",
+         [&] {
+             m.editLibrary([](ProfileLibrary& library) {
+                 library.profiles.front().name = "Changed in place";
+                 library.profiles.back().layout = layoutOf({"Finder", "Notes"});
+             });
+         }},
+    };
+    for (const auto& [name, step] : steps) {
+        step();
+        m.saveNow();
+        EXPECT_EQ(fileBytes(libraryPath()), LibraryFile::encoded(m.library())) << name;
+        ASSERT_TRUE(m.current().has_value()) << name;
+        EXPECT_EQ(idOf(m.profileMatching(*m.current())),
+                  idOf(m.library().matching(*m.current(), &m.locator())))
+            << name;
+    }
+}
+
 TEST(ThreadFileWorker, RunsOnePieceAtATimeInOrderAndHandsTheFollowUpsBack) {
     // The follow-ups need an event loop's thread to be handed to.
     ensureTestEnvironment(TestApplication::core);

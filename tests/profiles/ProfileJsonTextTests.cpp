@@ -136,18 +136,7 @@ TEST(ProfileJsonText, DeepNestingInAValueIsRefusedWithoutACrash) {
 }
 
 TEST(ProfileJsonText, WrittenTextIsTheTreeWritersTextByteForByte) {
-    using D = PlistValue::Dictionary;
-    DockLayout layout = test::appsLayout({"Mail", "Notes"});
-    layout.values["extra"] = PlistValue::dictionary(
-        D{{"when", PlistValue::date({787000000.125})},
-          {"bytes", PlistValue::data({0, 1, 254, 255})},
-          {"list", PlistValue::array({PlistValue::real(48.0), PlistValue::boolean(true),
-                                      PlistValue::integer(-5), PlistValue::array({})})},
-          {"empty", PlistValue::dictionary({})},
-          {"text", PlistValue::string("a/b \"q\" \x01 \xC3\xA9")}});
-    Profile work(Uuid::random(), "Work/Play", "rocket", layout, 1.5, 700000000.25);
-    work.symbol = "rocket";
-    ProfileLibrary library({work, test::makeProfile("Home")}, work.id);
+    ProfileLibrary library = test::richLibrary();
     for (bool active : {true, false}) {
         if (!active) library.activeID.reset();
         EXPECT_EQ(LibraryFile::encoded(library),

@@ -8,6 +8,7 @@
 #include "core/dock/DockLayout.h"
 #include "core/dock/DockTile.h"
 #include "core/profiles/Profile.h"
+#include "core/profiles/ProfileLibrary.h"
 #include "core/profiles/Uuid.h"
 #include "tests/support/TempFolder.h"
 
@@ -33,5 +34,9 @@ inline Profile makeProfile(const std::string& name, DockLayout layout = appsLayo
                            ReferenceDate created = 700000000.5) {
     return Profile(Uuid::random(), name, "house", std::move(layout), created);
 }
+
+// Two profiles with every kind of value, a slash, a quote and a control character in texts, and
+// an active profile whose symbol is not one of the twelve.
+ProfileLibrary richLibrary();
 
 }  // namespace quorvel::test

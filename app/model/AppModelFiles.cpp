@@ -1,0 +1,164 @@
+// The model's library file: read at start-up, on the file worker or at once, and written after
+// changes, by the file worker or at once at quit.
+#include <QPointer>
+
+#include "app/model/AppModel.h"
+#include "app/model/ModelText.h"
+#include "core/profiles/LibraryFileError.h"
+
+namespace quorvel {
+
+using ModelText::describe;
+using ModelText::localized;
+
+namespace {
+
+constexpr std::chrono::milliseconds saveDelay{600};
+
+}  // namespace
+
+void AppModel::refreshFromSystem() {
+    setCurrent(readCurrent());
+    refreshBackups();
+}
+
+void AppModel::refreshBackups() {
+    setBackups(readBackups());
+}
+
+AppModel::Loaded AppModel::loadFile(const LibraryFile& file) {
+    Loaded loaded;
+    try {
+        return Loaded{file.load(), std::nullopt, false};
+    } catch (const LibraryFileError& error) {
+        if (error.kind() == LibraryFileError::Kind::newerVersion) {
+            loaded.readOnly = true;
+            loaded.problem = localized(
+                "Your profiles were saved by a newer version of Quorvel. Update Quorvel to open "
+                "them; nothing was changed.");
+        } else {
+            loaded.problem = localized(
+                "Your saved profiles couldn’t be read, so Quorvel started a new list. The old "
+                "file was kept as “%@” in the same folder.",
+                QString::fromStdString(error.movedTo().filename().string()));
+        }
+    } catch (const std::exception& error) {
+        loaded.readOnly = true;
+        loaded.problem = localized("Your profiles couldn’t be opened: %@", describe(error));
+    }
+    return loaded;
+}
+
+void AppModel::finishLoad(Loaded loaded) {
+    if (loaded.library) {
+        // The texts were encoded from this very library, so they are kept with it (setLibrary()
+        // would keep the old library, and drop the texts, were the two equal).
+        library_ = std::move(*loaded.library);
+        libraryText_ = std::move(loaded.text);
+        signatures_.changedAll();
+        emit libraryChanged();
+    }
+    if (loaded.readOnly) setReadOnly(true);
+    if (loaded.problem) setProblem(std::move(loaded.problem));
+}
+
+void AppModel::load() {
+    refreshFromSystem();
+    if (!services_.file) return;
+    finishLoad(loadFile(*services_.file));
+}
+
+void AppModel::loadInBackground(std::function<void()> then) {
+    refreshFromSystem();
+    if (!services_.file) {
+        if (then) then();
+        return;
+    }
+    loading_ = true;
+    setBusy(true);
+    auto loaded = std::make_shared<Loaded>();
+    ports_.fileWorker->run(
+        [file = *services_.file, loaded] {
+            *loaded = loadFile(file);
+            // Each profile's text is made here, off the main thread, so that the first save
+            // after a switch has nothing to encode either.
+            try {
+                if (loaded->library) loaded->text.snapshot(*loaded->library);
+            } catch (const std::exception&) {
+                loaded->text.changedAll();  // encoded at the first save, which reports it
+            }
+        },
+        [model = QPointer<AppModel>(this), loaded, then = std::move(then)] {
+            if (!model) return;
+            model->loading_ = false;
+            model->finishLoad(std::move(*loaded));
+            model->setBusy(false);
+            if (then) then();
+        });
+}
+
+bool AppModel::canSave() const {
+    return services_.file && !readOnly_ && !loading_;
+}
+
+void AppModel::scheduleSave() {
+    if (!canSave()) return;
+    if (saveTask_) saveTask_->cancel();
+    saveTask_ = ports_.clock->schedule(saveDelay, [model = QPointer<AppModel>(this)] {
+        if (model) model->saveInBackground();
+    });
+}
+
+void AppModel::saveInBackground() {
+    saveTask_.reset();
+    if (!canSave()) return;
+    // Only the profiles that changed since the last save are encoded here, where the library
+    // lives; the worker puts the file together and writes it, one save after the other, so two
+    // saves never interleave.
+    std::shared_ptr<const LibraryTextCache::Snapshot> snapshot;
+    try {
+        snapshot =
+            std::make_shared<const LibraryTextCache::Snapshot>(libraryText_.snapshot(library_));
+    } catch (const std::exception& error) {
+        setProblem(localized("Quorvel couldn’t save your profiles: %@", describe(error)));
+        return;
+    }
+    auto failure = std::make_shared<std::exception_ptr>();
+    ports_.fileWorker->run(
+        [file = *services_.file, snapshot, failure] {
+            try {
+                file.write(snapshot->text());
+            } catch (...) {
+                *failure = std::current_exception();
+            }
+        },
+        [model = QPointer<AppModel>(this), failure] {
+            if (!model) return;
+            if (*failure) {
+                model->setProblem(
+                    localized("Quorvel couldn’t save your profiles: %@", describe(*failure)));
+            } else {
+                emit model->libraryWritten();
+            }
+        });
+}
+
+void AppModel::saveNow() {
+    if (saveTask_) {
+        saveTask_->cancel();
+        saveTask_.reset();
+    }
+    // After the write in flight, never beside it; and a load in flight ends first, so that a
+    // quit while loading writes nothing over the file.
+    ports_.fileWorker->wait();
+    if (!canSave()) return;
+    try {
+        services_.file->write(libraryText_.snapshot(library_).text());
+    } catch (const std::exception& error) {
+        setProblem(localized("Quorvel couldn’t save your profiles: %@", describe(error)));
+        return;
+    }
+    emit libraryWritten();
+}
+
+}  // namespace quorvel
