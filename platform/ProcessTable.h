@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/BundleCache.h"
@@ -18,6 +19,11 @@ namespace quorvel {
 // after that file, so that `cat X.app/Contents/MacOS/x` is not mistaken for X. Children that a
 // bundle process starts from the same bundle are part of that application, not apps of their
 // own. Main thread only.
+//
+// Polling is cheap: a process seen before under the same /proc entry is not read again once it
+// has run for a second (launchers exec their program right after they start); only the
+// applications among them are checked again, with one read of their status, so that one that
+// quit, was replaced or ran another program is noticed.
 class ProcessTable {
 public:
     explicit ProcessTable(QString procRoot = QStringLiteral("/proc"));
@@ -42,13 +48,30 @@ private:
         QStringList arguments;  // the first three
     };
 
+    // A process as the last look left it, under its /proc entry's inode (a new process with the
+    // same id gets a new entry).
+    struct Known {
+        quint64 inode = 0;
+        bool settled = false;  // had run for a while when read
+        std::optional<Info> info;
+        std::optional<AppBundle> bundle;
+    };
+    struct Entry {
+        qint64 pid = 0;
+        quint64 inode = 0;
+    };
+
     std::optional<Info> read(qint64 pid) const;
+    std::vector<Entry> entries() const;
     std::vector<qint64> pids() const;
+    bool unchanged(qint64 pid, const Known& known) const;
     std::optional<AppBundle> bundleOf(const Info& info);
     RunningApplication describe(const Info& info, const std::optional<AppBundle>& bundle) const;
 
     QString root_;
+    QByteArray rootPath_;
     BundleCache cache_;
+    std::unordered_map<qint64, Known> known_;
 };
 
 }  // namespace quorvel
