@@ -158,23 +158,22 @@ bool ProcessTable::unchanged(qint64 pid, const Known& known) const {
 std::vector<RunningApplication> ProcessTable::runningApplications() {
     const quint64 now = ticksSinceBoot();
     const quint64 settle = static_cast<quint64>(settleSeconds * ::sysconf(_SC_CLK_TCK));
-    std::unordered_map<qint64, Known> seen;
+    // Updated in place: a look at an unchanged system allocates nothing per process.
+    ++look_;
     for (const Entry& entry : entries()) {
-        auto before = known_.find(entry.pid);
-        if (before != known_.end() && before->second.inode == entry.inode &&
-            unchanged(entry.pid, before->second)) {
-            seen.emplace(entry.pid, std::move(before->second));
+        Known& known = known_[entry.pid];
+        if (known.inode == entry.inode && unchanged(entry.pid, known)) {
+            known.look = look_;
             continue;
         }
-        Known known;
         known.inode = entry.inode;
+        known.look = look_;
         known.info = read(entry.pid);
         // Another user's process stays another user's.
         known.settled = !known.info || now - std::min(now, known.info->startTime) >= settle;
-        if (known.info) known.bundle = bundleOf(*known.info);
-        seen.emplace(entry.pid, std::move(known));
+        known.bundle = known.info ? bundleOf(*known.info) : std::nullopt;
     }
-    known_ = std::move(seen);
+    std::erase_if(known_, [&](const auto& item) { return item.second.look != look_; });
 
     struct Found {
         const Info& info;

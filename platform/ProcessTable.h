@@ -52,6 +52,7 @@ private:
     // same id gets a new entry).
     struct Known {
         quint64 inode = 0;
+        quint64 look = 0;      // the last look that found it
         bool settled = false;  // had run for a while when read
         std::optional<Info> info;
         std::optional<AppBundle> bundle;
@@ -72,6 +73,7 @@ private:
     QByteArray rootPath_;
     BundleCache cache_;
     std::unordered_map<qint64, Known> known_;
+    quint64 look_ = 0;
 };
 
 }  // namespace quorvel
