@@ -145,14 +145,18 @@ RunningApplication ProcessTable::describe(const Info& info,
     return app;
 }
 
-bool ProcessTable::unchanged(qint64 pid, const Known& known) const {
-    if (!known.settled) return false;
-    if (!known.info || !known.bundle) return true;
+bool ProcessTable::stillSame(qint64 pid, Known& known, bool oldEnough) const {
+    if (!known.info || (known.settled && !known.bundle)) return true;
     const std::optional<Status> status =
         parseStatus(readStart(rootPath_ + '/' + QByteArray::number(pid) + "/stat"));
-    // Ended (a zombie runs nothing), replaced by another process, or running another program.
-    return status && status->state != 'Z' && status->startTime == known.info->startTime &&
-           status->command == known.info->command;
+    // Ended (a zombie runs nothing), replaced by another process, or running another program
+    // (the kernel renames a process that execs).
+    if (!status || status->state == 'Z' || status->startTime != known.info->startTime ||
+        status->command != known.info->command) {
+        return false;
+    }
+    known.settled = known.settled || oldEnough;
+    return true;
 }
 
 std::vector<RunningApplication> ProcessTable::runningApplications() {
@@ -162,9 +166,13 @@ std::vector<RunningApplication> ProcessTable::runningApplications() {
     ++look_;
     for (const Entry& entry : entries()) {
         Known& known = known_[entry.pid];
-        if (known.inode == entry.inode && unchanged(entry.pid, known)) {
-            known.look = look_;
-            continue;
+        if (known.inode == entry.inode) {
+            const bool oldEnough =
+                known.info && now - std::min(now, known.info->startTime) >= settle;
+            if (stillSame(entry.pid, known, oldEnough)) {
+                known.look = look_;
+                continue;
+            }
         }
         known.inode = entry.inode;
         known.look = look_;

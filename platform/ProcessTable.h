@@ -20,10 +20,10 @@ namespace quorvel {
 // bundle process starts from the same bundle are part of that application, not apps of their
 // own. Main thread only.
 //
-// Polling is cheap: a process seen before under the same /proc entry is not read again once it
-// has run for a second (launchers exec their program right after they start); only the
-// applications among them are checked again, with one read of their status, so that one that
-// quit, was replaced or ran another program is noticed.
+// Polling is cheap: a process seen before under the same /proc entry is read in full only once.
+// Applications, and processes younger than a second (launchers exec their program right after
+// they start), get one read of their status on every look, so that one that quit, was replaced
+// or ran another program is noticed; other processes are not read again.
 class ProcessTable {
 public:
     explicit ProcessTable(QString procRoot = QStringLiteral("/proc"));
@@ -53,7 +53,7 @@ private:
     struct Known {
         quint64 inode = 0;
         quint64 look = 0;      // the last look that found it
-        bool settled = false;  // had run for a while when read
+        bool settled = false;  // had run for a second when last looked at
         std::optional<Info> info;
         std::optional<AppBundle> bundle;
     };
@@ -65,7 +65,9 @@ private:
     std::optional<Info> read(qint64 pid) const;
     std::vector<Entry> entries() const;
     std::vector<qint64> pids() const;
-    bool unchanged(qint64 pid, const Known& known) const;
+    // Whether a process read before still runs the same program, as far as one read of its
+    // status tells; settles it once `oldEnough`.
+    bool stillSame(qint64 pid, Known& known, bool oldEnough) const;
     std::optional<AppBundle> bundleOf(const Info& info);
     RunningApplication describe(const Info& info, const std::optional<AppBundle>& bundle) const;
 
