@@ -24,9 +24,8 @@
 #include "app/bars/BarPlaceholder.h"
 #include "app/bars/WindowScan.h"
 #include "app/model/AppModel.h"
-#include "bench/DockDomainFixture.h"
-#include "bench/FileStoreFixture.h"
-#include "bench/FileStoreModel.h"
+#include "bench/BenchModel.h"
+#include "bench/MedianTime.h"
 #include "platform/X11WindowScanner.h"
 #include "platform/fake/MemoryPointerState.h"
 #include "platform/fake/MemoryScreenSource.h"
@@ -35,25 +34,10 @@
 namespace quorvel {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// The median time of `work` in microseconds over `runs` runs.
-double medianMicros(int runs, const std::function<void()>& work) {
-    std::vector<double> samples;
-    samples.reserve(runs);
-    for (int i = 0; i < runs; ++i) {
-        const auto start = Clock::now();
-        work();
-        samples.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
-    }
-    std::sort(samples.begin(), samples.end());
-    return samples[samples.size() / 2];
-}
-
 void placementPass() {
-    bench::FileStoreFixture files(bench::dockDomain(12));
-    const std::unique_ptr<AppModel> owned = bench::makeFileStoreModel(files);
-    AppModel& model = *owned;
+    bench::BenchModel made;
+    AppModel& model = made.model();
+    model.load();
 
     ScreenInfo second = MemoryScreenSource::screen("Second", {1440, -180, 1920, 1080});
     MemoryScreenSource screens({MemoryScreenSource::screen("Main", {0, 0, 1440, 900}, 71), second});
@@ -79,9 +63,9 @@ void placementPass() {
     QCoreApplication::processEvents();
     const int updates = bars.windowUpdates();
 
-    const double pass = medianMicros(2000, [&] { bars.place(); });
+    const double pass = bench::medianMicros(2000, [&] { bars.place(); });
     const std::vector<BarPanel*> panels = bars.visiblePanels();
-    const double bare = medianMicros(2000, [&] {
+    const double bare = bench::medianMicros(2000, [&] {
         QRect sum;
         for (QScreen* screen : QGuiApplication::screens()) {
             sum |= screen->geometry();
@@ -92,7 +76,7 @@ void placementPass() {
         (void)sink;
     });
     // Eight ticks are two seconds of the timer: the Dock is read once among them.
-    const double cycle = medianMicros(250, [&] {
+    const double cycle = bench::medianMicros(250, [&] {
         for (int tick = 0; tick < 8; ++tick) bars.tick();
     });
     std::printf(
@@ -127,9 +111,10 @@ void windowScan() {
 
     X11WindowScanner scanner({}, [] { return ScreenCoordinates(QRect(0, 0, 1440, 900)); });
     std::size_t seen = 0;
-    const double scan = medianMicros(300, [&] { seen = scanWindows(scanner).windowBounds.size(); });
+    const double scan =
+        bench::medianMicros(300, [&] { seen = scanWindows(scanner).windowBounds.size(); });
     // The same facts asked one window at a time: a round trip per request.
-    const double oneByOne = medianMicros(100, [&] {
+    const double oneByOne = bench::medianMicros(100, [&] {
         for (xcb_window_t window : created) {
             uint32_t pid = 0;
             xcb_ewmh_get_wm_pid_reply(&ewmh, xcb_ewmh_get_wm_pid(&ewmh, window), &pid, nullptr);
@@ -139,7 +124,7 @@ void windowScan() {
                 xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr));
         }
     });
-    const double roundTrip = medianMicros(300, [&] {
+    const double roundTrip = bench::medianMicros(300, [&] {
         std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
     });
     std::printf(

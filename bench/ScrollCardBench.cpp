@@ -19,9 +19,9 @@
 #include "app/scroll/DockScrollCardWindow.h"
 #include "app/scroll/DockScrollController.h"
 #include "app/scroll/DockScrollPanel.h"
+#include "bench/BenchModel.h"
 #include "bench/DockDomainFixture.h"
 #include "bench/FileStoreFixture.h"
-#include "bench/FileStoreModel.h"
 #include "core/dock/DockLayout.h"
 #include "platform/scroll/DockScrollTap.h"
 #include "platform/scroll/X11InputMonitoringPermission.h"
@@ -76,9 +76,9 @@ double median(std::vector<double> values) {
 }
 
 int run() {
-    bench::FileStoreFixture files(bench::dockDomain(12));
-    const std::unique_ptr<AppModel> owned = bench::makeFileStoreModel(files);
-    AppModel& model = *owned;
+    bench::BenchModel made;
+    AppModel& model = made.model();
+    model.load();
     Uuid first;
     for (int i = 0; i < 3; ++i) {
         Profile profile(Uuid::random(), "Profile " + std::to_string(i), Profile::defaultSymbol,

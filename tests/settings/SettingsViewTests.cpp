@@ -8,12 +8,17 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTabWidget>
+#include <QTest>
 #include <fstream>
 #include <thread>
 
 #include "app/settings/BackupDateText.h"
+#include "app/settings/BackupList.h"
+#include "app/settings/BackupListModel.h"
 #include "app/settings/GeneralSettings.h"
 #include "app/settings/RowSection.h"
 #include "app/settings/RowSettings.h"
@@ -64,6 +69,18 @@ public:
         ScrollAppFixture::TearDown();
     }
 
+    // Puts these files in the backups folder and shows `general` at this height.
+    BackupList* showBackups(GeneralSettings& general, const std::vector<std::string>& names,
+                            int height) {
+        const auto folder = model().switcher().backups().folder();
+        std::filesystem::create_directories(folder);
+        for (const std::string& name : names) std::ofstream(folder / name) << "x";
+        general.resize(660, height);
+        general.show();
+        settle();
+        return child<BackupList>(general, "backups");
+    }
+
     SettingsTabStore store_;
     std::unique_ptr<SettingsView> view_;
     int writes_ = 0;
@@ -79,7 +96,10 @@ TEST_F(SettingsFixture, TheWindowShowsTheStoredTabAndFollowsTheStore) {
     EXPECT_EQ(view.selectedTab(), "displays");
 
     view.tabWidget()->setCurrentIndex(3);  // the user picks Scrolling
-    EXPECT_EQ(defaults().value(QStringLiteral("settingsTab")).toString(), "scrolling");
+    EXPECT_EQ(store_.value(), "scrolling");
+    // Written once the switch has been shown.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [] { return defaults().value(QStringLiteral("settingsTab")).toString() == "scrolling"; }));
     view.hide();
     view.show();  // "Settings…" again keeps the last tab
     EXPECT_EQ(view.selectedTab(), "scrolling");
@@ -89,6 +109,17 @@ TEST_F(SettingsFixture, TheWindowShowsTheStoredTabAndFollowsTheStore) {
     other.show();
     EXPECT_EQ(other.selectedTab(), "general");
     EXPECT_EQ(defaults().value(QStringLiteral("settingsTab")).toString(), "bogus");
+}
+
+TEST_F(SettingsFixture, ATabPickedJustBeforeQuittingIsStillWritten) {
+    {
+        SettingsTabStore store;
+        SettingsView view(SettingsView::Tabs{model(), store, *opener_, &controller(), {}});
+        view.show();
+        view.tabWidget()->setCurrentIndex(1);
+        view.tabWidget()->setCurrentIndex(2);
+    }
+    EXPECT_EQ(defaults().value(QStringLiteral("settingsTab")).toString(), "displays");
 }
 
 TEST_F(SettingsFixture, OpeningEveryTabWritesNoSetting) {
@@ -120,29 +151,35 @@ TEST_F(SettingsFixture, GeneralListsTheOriginalFirstThenNewestAndRefreshesWhenSh
     std::ofstream(folder / "notes.txt") << "ignored";
     general.show();  // coming into view reads the folder again
     settle();
-    std::vector<QString> names;
-    for (QLabel* label : general.findChildren<QLabel*>(QStringLiteral("backupName"))) {
-        if (!label->parentWidget()->isHidden()) names.push_back(label->text());
-    }
-    ASSERT_EQ(names.size(), 3u);
-    EXPECT_EQ(names[0], "Original Dock");
-    EXPECT_NE(general.findChild<QWidget*>(QStringLiteral("star.circle")), nullptr);
+    BackupList* list = child<BackupList>(general, "backups");
+    const auto rowText = [list](int row, int role = Qt::DisplayRole) {
+        return list->model()->index(row, 0).data(role).toString();
+    };
+    ASSERT_EQ(list->model()->rowCount(), 3);
+    EXPECT_EQ(rowText(0), "Original Dock");
+    EXPECT_EQ(rowText(0, BackupListModel::symbolRole), "star.circle");
     EXPECT_EQ(model().backups()[1].url.filename(), "Dock backup 2.plist");
+    EXPECT_EQ(rowText(1, BackupListModel::dateRole),
+              BackupDateText::format(model().backups()[1].date, general.locale().name()));
+    general.setLocale(QLocale(QLocale::German, QLocale::Germany));  // dates follow the locale
+    EXPECT_EQ(rowText(1, BackupListModel::dateRole),
+              BackupDateText::format(model().backups()[1].date, "de_DE"));
+    // The page scrolls, never the list: it is as tall as its rows.
+    EXPECT_EQ(list->sizeHint().height(), 3 * list->sizeHintForRow(0));
 
     model().setBusy(true);
-    for (QPushButton* restore : general.findChildren<QPushButton*>(QStringLiteral("restore"))) {
-        EXPECT_FALSE(restore->isEnabled());
-    }
+    EXPECT_FALSE(list->restoreEnabled());
     EXPECT_TRUE(child<QPushButton>(general, "backUpNow")->isEnabled());
     EXPECT_TRUE(child<QPushButton>(general, "showBackups")->isEnabled());
     model().setBusy(false);
+    EXPECT_TRUE(list->restoreEnabled());
 
     std::ofstream(folder / "Dock backup 3.plist") << "x";
     general.hide();
     general.show();
     settle();
     EXPECT_EQ(model().backups().size(), 4u);
-    EXPECT_EQ(general.findChildren<QLabel*>(QStringLiteral("backupName")).size(), 4);
+    EXPECT_EQ(list->model()->rowCount(), 4);
 }
 
 TEST_F(SettingsFixture, GeneralCountsProfilesInTheLocalesGrouping) {
@@ -161,6 +198,57 @@ TEST_F(SettingsFixture, GeneralCountsProfilesInTheLocalesGrouping) {
 
     child<QPushButton>(general, "showWelcome")->click();
     EXPECT_EQ(opener_->opened, QStringList{QStringLiteral("welcome")});
+}
+
+TEST_F(SettingsFixture, RestoreAsksForTheBackupWhoseButtonWasClickedOnceTheClickIsOver) {
+    confirmer_->answer = false;
+    GeneralSettings general(model(), *opener_);
+    BackupList* list = showBackups(general, {"Original Dock.plist", "Dock backup 1.plist"}, 580);
+    ASSERT_EQ(list->model()->rowCount(), 2);
+    std::vector<std::filesystem::path> requested;
+    QObject::connect(list, &BackupList::restoreRequested,
+                     [&](const DockBackup& backup) { requested.push_back(backup.url); });
+    const QRect button = list->restoreButtonRect(1);
+    ASSERT_FALSE(button.isEmpty());
+
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, button.center());
+    ASSERT_EQ(requested.size(), 1u);
+    EXPECT_EQ(requested[0], model().backups()[1].url);
+    EXPECT_TRUE(confirmer_->asked.empty());  // not under the click's own handling
+    settle();
+    ASSERT_EQ(confirmer_->asked.size(), 1u);
+    EXPECT_EQ(confirmer_->asked[0].button, "Restore");
+
+    // Beside the button, or while busy, a click asks nothing; Return asks for the current row.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(40, button.center().y()));
+    model().setBusy(true);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, button.center());
+    list->setCurrentIndex(list->model()->index(0, 0));
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(requested.size(), 1u);
+    model().setBusy(false);
+    QTest::keyClick(list, Qt::Key_Return);
+    ASSERT_EQ(requested.size(), 2u);
+    EXPECT_EQ(requested[1], model().backups()[0].url);
+}
+
+TEST_F(SettingsFixture, ThePageScrollsToTheBackupMadeCurrentFromTheKeyboard) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 40; ++i) names.push_back("Dock backup " + std::to_string(i) + ".plist");
+    GeneralSettings general(model(), *opener_);
+    BackupList* list = showBackups(general, names, 400);
+    ASSERT_EQ(list->model()->rowCount(), 40);
+    auto* page = general.findChild<QScrollArea*>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->verticalScrollBar()->value(), 0);
+
+    list->setFocus();
+    list->setCurrentIndex(list->model()->index(0, 0));
+    QTest::keyClick(list, Qt::Key_End);
+    EXPECT_EQ(list->currentIndex().row(), 39);
+    const QRect last = list->visualRect(list->currentIndex())
+                           .translated(list->viewport()->mapTo(page->viewport(), QPoint()));
+    EXPECT_TRUE(page->viewport()->rect().contains(last));
 }
 
 TEST(BackupDateText, FollowsTheLocalesOwnPatternForYearMonthDayHourMinute) {
