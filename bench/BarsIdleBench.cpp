@@ -18,7 +18,11 @@
 
 #include "app/model/AppSettings.h"
 #include "core/bars/DisplayBarMode.h"
+#include "core/dock/DockLayout.h"
+#include "core/dock/DockTile.h"
 #include "core/dock/PlistCoding.h"
+#include "core/profiles/LibraryFile.h"
+#include "core/profiles/ProfileLibrary.h"
 
 namespace {
 
@@ -114,6 +118,22 @@ int main(int argc, char** argv) {
     }
     settings.bars.scrollOverDock = scroll;
     settings.save();
+    // Three profiles of four apps each, so that every row has tiles to show.
+    std::vector<quorvel::Profile> profiles;
+    for (int p = 0; p < 3; ++p) {
+        std::vector<quorvel::PlistValue> tiles;
+        for (int t = 0; t < 4; ++t) {
+            const std::string name = "App" + std::to_string(p * 4 + t);
+            tiles.push_back(quorvel::DockTile::app(name, "/Applications/" + name + ".app",
+                                                   "com.example." + name));
+        }
+        profiles.emplace_back(quorvel::Uuid::random(), "Profile " + std::to_string(p),
+                              quorvel::Profile::defaultSymbol,
+                              quorvel::DockLayout::make(tiles, {}, 48), 800000000.0);
+    }
+    const quorvel::Uuid first = profiles.front().id;
+    quorvel::LibraryFile::inApplicationSupport("Quorvel").save(
+        quorvel::ProfileLibrary(std::move(profiles), first));
 
     QProcess standIn;
     standIn.setProcessEnvironment(environment);

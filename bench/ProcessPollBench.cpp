@@ -1,6 +1,7 @@
 // One look at the running applications (the poll behind launches and quits) with 300 processes
 // of this user, next to a plain read of /proc's directory listing. Starts enough sleeping
-// processes to reach 300, ten of them inside an application bundle; prints medians and the ratio.
+// processes to reach 300, ten of them inside an application bundle; prints medians and the ratio
+// for the steady poll and for the first look (every process read).
 
 #include <dirent.h>
 #include <signal.h>
@@ -93,9 +94,19 @@ int main(int argc, char** argv) {
     std::vector<pid_t> started;
     for (int i = 0; i < 10; ++i) started.push_back(startSleeper(sleeperPath.constData()));
     while (ownProcesses() < 300) started.push_back(startSleeper("/bin/sleep"));
-    ::usleep(300 * 1000);  // every child has exec'd
+    // Every child has exec'd and run long enough not to be a launcher any more: processes that
+    // just started are read on every look.
+    ::sleep(4);
 
     quorvel::NoWindowFocus focus;
+    std::vector<double> firstLook;
+    for (int round = 0; round < 20; ++round) {
+        // A new workspace looks once, reading every process.
+        firstLook.push_back(microseconds([&] {
+            quorvel::SystemWorkspace fresh(focus,
+                                           quorvel::SystemWorkspace::Options{.pollIntervalMs = 0});
+        }));
+    }
     quorvel::SystemWorkspace workspace(focus,
                                        quorvel::SystemWorkspace::Options{.pollIntervalMs = 0});
     workspace.refresh();
@@ -116,7 +127,7 @@ int main(int argc, char** argv) {
     const double listingMedian = median(listing);
     std::printf(
         "%d processes of this user, %zu bundle apps seen; poll median %.1f us, /proc listing "
-        "median %.1f us; ratio %.1f\n",
-        processes, apps, pollMedian, listingMedian, pollMedian / listingMedian);
+        "median %.1f us; ratio %.1f; first look (every process read) median %.1f us\n",
+        processes, apps, pollMedian, listingMedian, pollMedian / listingMedian, median(firstLook));
     return 0;
 }

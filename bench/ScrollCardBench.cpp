@@ -130,7 +130,7 @@ int run() {
         waitFor([&] { return cardPaint.at() > 0; }, 1000);
         const double latency = (cardPaint.at() - tapRead) * 1000;
         if (round == 0) {
-            firstCard = latency;  // the card's window is made on its first show
+            firstCard = latency;  // the card's first content and first mapping
         } else if (cardPaint.at() > 0 && tapRead > 0) {
             cardTimes.push_back(latency);
         }
@@ -146,21 +146,28 @@ int run() {
     bare.setGeometry(QRect(QPoint(400, 560), card->panel()->size()));
     FirstPaint<BareWindow> barePaint;
     std::vector<double> bareTimes;
+    double bareFirst = 0;
     for (int round = 0; round < 31; ++round) {
         barePaint.arm();
         const double shown = uptime();
         bare.show();
         waitFor([&] { return barePaint.at() > 0; }, 1000);
-        if (round > 0) bareTimes.push_back((barePaint.at() - shown) * 1000);
+        if (round > 0) {
+            bareTimes.push_back((barePaint.at() - shown) * 1000);
+        } else {
+            bareFirst = (barePaint.at() - shown) * 1000;
+        }
         bare.hide();
         waitFor([] { return false; }, 150);
     }
     const double cardMedian = median(cardTimes);
     const double bareMedian = median(bareTimes);
     std::printf(
-        "notch read to card painted: first %.2f ms (window made), median %.2f ms over %zu "
-        "notches; bare frameless window show() to paint: median %.2f ms; ratio %.1f\n",
-        firstCard, cardMedian, cardTimes.size(), bareMedian, cardMedian / bareMedian);
+        "notch read to card painted: first %.2f ms, median %.2f ms over %zu notches; bare "
+        "frameless window show() to paint: first %.2f ms, median %.2f ms; ratios %.1f (first) "
+        "and %.1f\n",
+        firstCard, cardMedian, cardTimes.size(), bareFirst, bareMedian, firstCard / bareFirst,
+        cardMedian / bareMedian);
     return 0;
 }
 

@@ -1,6 +1,9 @@
 #include "platform/ProcessTable.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -14,17 +17,49 @@ namespace quorvel {
 namespace {
 
 constexpr int commandLength = 15;  // the kernel keeps this many bytes of a process's name
+constexpr int settleSeconds = 1;   // a process younger than this is read on every look
 
-QByteArray readSmallFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return {};
-    return file.read(64 * 1024);
+// Clock ticks since boot, the unit of a process's start time.
+quint64 ticksSinceBoot() {
+    timespec now{};
+    ::clock_gettime(CLOCK_BOOTTIME, &now);
+    const long perSecond = ::sysconf(_SC_CLK_TCK);
+    return static_cast<quint64>(now.tv_sec) * static_cast<quint64>(perSecond) +
+           static_cast<quint64>(now.tv_nsec) / (1000000000ULL / static_cast<quint64>(perSecond));
 }
 
-QString readLink(const QString& path) {
-    const QByteArray encoded = QFile::encodeName(path);
+// What a process's stat line tells.
+struct Status {
+    char state = 0;
+    QByteArray command;
+    qint64 parentPid = 0;
+    quint64 startTime = 0;
+};
+
+std::optional<Status> parseStatus(const QByteArray& stat) {
+    const qsizetype open = stat.indexOf('(');
+    const qsizetype close = stat.lastIndexOf(')');
+    if (open < 0 || close < open || close + 2 >= stat.size()) return std::nullopt;
+    const QList<QByteArray> fields = stat.mid(close + 2).split(' ');
+    if (fields.size() < 20) return std::nullopt;
+    return Status{stat.at(close + 2), stat.mid(open + 1, close - open - 1), fields[1].toLongLong(),
+                  fields[19].toULongLong()};
+}
+
+// The start of a small file, through plain system calls: the poll reads several per second.
+QByteArray readStart(const QByteArray& path, qsizetype size = 1024) {
+    const int file = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (file < 0) return {};
+    QByteArray content(size, Qt::Uninitialized);
+    const ssize_t length = ::read(file, content.data(), static_cast<size_t>(content.size()));
+    ::close(file);
+    content.truncate(length > 0 ? static_cast<qsizetype>(length) : 0);
+    return content;
+}
+
+QString readLink(const QByteArray& path) {
     QByteArray target(4096, Qt::Uninitialized);
-    const ssize_t length = ::readlink(encoded.constData(), target.data(), target.size());
+    const ssize_t length = ::readlink(path.constData(), target.data(), target.size());
     if (length <= 0 || length >= target.size()) return {};
     target.truncate(length);
     return QFile::decodeName(target);
@@ -32,35 +67,32 @@ QString readLink(const QString& path) {
 
 }  // namespace
 
-ProcessTable::ProcessTable(QString procRoot) : root_(std::move(procRoot)) {}
+ProcessTable::ProcessTable(QString procRoot)
+    : root_(std::move(procRoot)), rootPath_(QFile::encodeName(root_)) {}
 
 bool ProcessTable::canRead() const {
     return QFileInfo(root_ + QStringLiteral("/self/stat")).isFile();
 }
 
 std::optional<ProcessTable::Info> ProcessTable::read(qint64 pid) const {
-    const QString folder = root_ + QLatin1Char('/') + QString::number(pid);
+    const QByteArray folder = rootPath_ + '/' + QByteArray::number(pid);
     struct stat status {};
-    if (::stat(QFile::encodeName(folder).constData(), &status) != 0 ||
-        status.st_uid != ::geteuid()) {
+    if (::stat(folder.constData(), &status) != 0 || status.st_uid != ::geteuid()) {
         return std::nullopt;
     }
-    const QByteArray stat = readSmallFile(folder + QStringLiteral("/stat"));
-    const qsizetype open = stat.indexOf('(');
-    const qsizetype close = stat.lastIndexOf(')');
-    if (open < 0 || close < open) return std::nullopt;
-    const QList<QByteArray> fields = stat.mid(close + 2).split(' ');
-    if (fields.size() < 20) return std::nullopt;
+    const std::optional<Status> line = parseStatus(readStart(folder + "/stat"));
+    if (!line) return std::nullopt;
 
     Info info;
     info.pid = pid;
-    info.command = stat.mid(open + 1, close - open - 1);
-    info.parentPid = fields[1].toLongLong();
-    info.startTime = fields[19].toULongLong();
-    info.executable = readLink(folder + QStringLiteral("/exe"));
+    info.command = line->command;
+    info.parentPid = line->parentPid;
+    info.startTime = line->startTime;
+    info.executable = readLink(folder + "/exe");
     // A program replaced on disk while it runs still names its old path.
     if (info.executable.endsWith(QLatin1String(" (deleted)"))) info.executable.chop(10);
-    const QByteArray commandLine = readSmallFile(folder + QStringLiteral("/cmdline"));
+    // Room for the first three arguments, each a path at most.
+    const QByteArray commandLine = readStart(folder + "/cmdline", 3 * 4096 + 3);
     for (const QByteArray& argument : commandLine.split('\0')) {
         if (info.arguments.size() == 3) break;
         info.arguments << QFile::decodeName(argument);
@@ -85,8 +117,8 @@ std::optional<AppBundle> ProcessTable::bundleOf(const Info& info) {
         if (name.left(commandLength) != info.command) continue;
         if (QDir::isRelativePath(argument)) {
             if (workingDirectory.isEmpty()) {
-                workingDirectory = readLink(root_ + QLatin1Char('/') + QString::number(info.pid) +
-                                            QStringLiteral("/cwd"));
+                workingDirectory =
+                    readLink(rootPath_ + '/' + QByteArray::number(info.pid) + "/cwd");
             }
             if (workingDirectory.isEmpty()) continue;
             argument = workingDirectory + QLatin1Char('/') + argument;
@@ -113,16 +145,51 @@ RunningApplication ProcessTable::describe(const Info& info,
     return app;
 }
 
+bool ProcessTable::stillSame(qint64 pid, Known& known, bool oldEnough) const {
+    if (!known.info || (known.settled && !known.bundle)) return true;
+    const std::optional<Status> status =
+        parseStatus(readStart(rootPath_ + '/' + QByteArray::number(pid) + "/stat"));
+    // Ended (a zombie runs nothing), replaced by another process, or running another program
+    // (the kernel renames a process that execs).
+    if (!status || status->state == 'Z' || status->startTime != known.info->startTime ||
+        status->command != known.info->command) {
+        return false;
+    }
+    known.settled = known.settled || oldEnough;
+    return true;
+}
+
 std::vector<RunningApplication> ProcessTable::runningApplications() {
+    const quint64 now = ticksSinceBoot();
+    const quint64 settle = static_cast<quint64>(settleSeconds * ::sysconf(_SC_CLK_TCK));
+    // Updated in place: a look at an unchanged system allocates nothing per process.
+    ++look_;
+    for (const Entry& entry : entries()) {
+        Known& known = known_[entry.pid];
+        if (known.inode == entry.inode) {
+            const bool oldEnough =
+                known.info && now - std::min(now, known.info->startTime) >= settle;
+            if (stillSame(entry.pid, known, oldEnough)) {
+                known.look = look_;
+                continue;
+            }
+        }
+        known.inode = entry.inode;
+        known.look = look_;
+        known.info = read(entry.pid);
+        // Another user's process stays another user's.
+        known.settled = !known.info || now - std::min(now, known.info->startTime) >= settle;
+        known.bundle = known.info ? bundleOf(*known.info) : std::nullopt;
+    }
+    std::erase_if(known_, [&](const auto& item) { return item.second.look != look_; });
+
     struct Found {
-        Info info;
-        AppBundle bundle;
+        const Info& info;
+        const AppBundle& bundle;
     };
     std::vector<Found> found;
-    for (qint64 pid : pids()) {
-        auto info = read(pid);
-        if (!info) continue;
-        if (auto bundle = bundleOf(*info)) found.push_back({std::move(*info), std::move(*bundle)});
+    for (const auto& [pid, known] : known_) {
+        if (known.info && known.bundle) found.push_back({*known.info, *known.bundle});
     }
 
     QHash<qint64, QString> bundleOfPid;
@@ -142,13 +209,22 @@ std::vector<RunningApplication> ProcessTable::runningApplications() {
     return result;
 }
 
+std::vector<ProcessTable::Entry> ProcessTable::entries() const {
+    std::vector<Entry> all;
+    DIR* folder = ::opendir(rootPath_.constData());
+    if (!folder) return all;
+    while (const dirent* entry = ::readdir(folder)) {
+        char* end = nullptr;
+        const long long pid = std::strtoll(entry->d_name, &end, 10);
+        if (pid > 0 && end && *end == '\0') all.push_back({pid, entry->d_ino});
+    }
+    ::closedir(folder);
+    return all;
+}
+
 std::vector<qint64> ProcessTable::pids() const {
     std::vector<qint64> all;
-    for (const QString& entry : QDir(root_).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        bool isNumber = false;
-        const qint64 pid = entry.toLongLong(&isNumber);
-        if (isNumber && pid > 0) all.push_back(pid);
-    }
+    for (const Entry& entry : entries()) all.push_back(entry.pid);
     return all;
 }
 

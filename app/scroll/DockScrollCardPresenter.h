@@ -10,6 +10,9 @@ public:
     virtual ~DockScrollCardPresenter() = default;
     // Places the card and brings it in front when it is not showing.
     virtual void show() = 0;
+    // Makes the window ahead of the first show (while scrolling over the Dock is on), so that
+    // the first notch's card comes as quickly as the next ones.
+    virtual void prepare() {}
     // Follows the Dock and the rows while the card shows; sets the frame only when it changed.
     virtual void place() = 0;
     virtual void hide() = 0;

@@ -21,13 +21,18 @@ DockScrollCardWindow::~DockScrollCardWindow() {
     delete panel_.data();
 }
 
+void DockScrollCardWindow::prepare() {
+    if (panel_) return;
+    panel_ = new DockScrollPanel;
+    card_ = new DockScrollCard(state_, model_, panel_);
+    panel_->layout()->addWidget(card_);
+    panel_->onCancel = [this] { cancel(); };
+    panel_->ensurePolished();
+    panel_->winId();  // the native window, hidden
+}
+
 void DockScrollCardWindow::show() {
-    if (!panel_) {
-        panel_ = new DockScrollPanel;
-        card_ = new DockScrollCard(state_, model_, panel_);
-        panel_->layout()->addWidget(card_);
-        panel_->onCancel = [this] { cancel(); };
-    }
+    prepare();
     place();
     if (!panel_->isVisible()) {
         panel_->show();

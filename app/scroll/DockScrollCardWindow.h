@@ -29,6 +29,7 @@ public:
     ~DockScrollCardWindow() override;
 
     void show() override;
+    void prepare() override;
     void place() override;
     void hide() override;
     bool isShowing() const override;

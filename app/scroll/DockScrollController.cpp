@@ -81,7 +81,11 @@ void DockScrollController::sync() {
         }
     }
     engine_->update(model_.settings().bars, granted);
-    if (!engine_->isRunning()) hideCard();
+    if (!engine_->isRunning()) {
+        hideCard();
+    } else if (services_.card) {
+        services_.card->prepare();
+    }
 }
 
 std::optional<DockScrollContext> DockScrollController::context() {

@@ -154,6 +154,37 @@ TEST_F(RunningApplicationsTest, pollingReportsLaunchAndQuit) {
     EXPECT_FALSE(findPid(workspace.runningApplications(), app.pid));
 }
 
+// Processes seen before are not read again on every look; an application still is checked.
+TEST_F(RunningApplicationsTest, anAppThatEndsAsAZombieOrRunsAnotherProgramIsGoneAtTheNextLook) {
+    const QString zombie =
+        makeBundle(root_.path(),
+                   {.name = "Zombie", .identifier = "com.example.zombie", .program = sleepProgram});
+    const QString replaced =
+        makeBundle(root_.path(), {.name = "Replaced", .identifier = "com.example.replaced"});
+    test::writeFile(replaced + "/Contents/MacOS/Replaced",
+                    "#!/bin/sh\n/usr/bin/sleep 1.5\nexec /usr/bin/sleep 30\n");
+    // The Zombie app's parent never waits for it, so it stays a zombie once it ends.
+    start(QStringLiteral("/bin/sh"),
+          {"-c", zombie + "/Contents/MacOS/Zombie 1.5 & exec /usr/bin/sleep 30"});
+    start(replaced + "/Contents/MacOS/Replaced", {});
+
+    ProcessTable table;
+    auto running = [&](const QString& bundle) {
+        for (const RunningApplication& app : table.runningApplications()) {
+            if (app.bundlePath == bundle) return true;
+        }
+        return false;
+    };
+    QDeadlineTimer seen(3000);
+    while (!(running(zombie) && running(replaced)) && !seen.hasExpired()) QThread::msleep(20);
+    ASSERT_TRUE(running(zombie));
+    ASSERT_TRUE(running(replaced));
+    QDeadlineTimer gone(6000);
+    while ((running(zombie) || running(replaced)) && !gone.hasExpired()) QThread::msleep(100);
+    EXPECT_FALSE(running(zombie)) << "a zombie counts as running";
+    EXPECT_FALSE(running(replaced)) << "a process that ran another program counts as the app";
+}
+
 TEST_F(RunningApplicationsTest, openingABundleThatRunsActivatesItInsteadOfStartingAnother) {
     const QString bundle = makeBundle(
         root_.path(), {.name = "Once", .identifier = "com.example.once", .program = sleepProgram});
