@@ -88,7 +88,8 @@ TEST(ShellEndToEnd, SaveFromThePanelChangeTheDockAndSwitchBack) {
         AppModel& model = app.model();
         EXPECT_EQ(model.current(), DockLayout(readDomain(preferences)));
         // The library is read in the background; the panel's actions wait for it.
-        ASSERT_TRUE(waitUntil([&] { return !model.loading(); }, 5000)) << "the library did not load";
+        ASSERT_TRUE(waitUntil([&] { return !model.loading(); }, 5000))
+            << "the library did not load";
 
         // Save the current Dock from the panel.
         clickTrayIcon(extra);
