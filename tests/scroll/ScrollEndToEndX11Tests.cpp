@@ -72,6 +72,9 @@ TEST(ScrollEndToEnd, NotchesOverTheDockPreviewAndSwitchEscapeCancelsElsewhereNot
         QuorvelApp app;
         app.launch();
         AppModel& model = app.model();
+        // The library is read in the background; profiles can be added once it is there.
+        ASSERT_TRUE(waitUntil([&] { return !model.loading(); }, 5000))
+            << "the library did not load";
         ASSERT_TRUE(model.settings().bars.scrollOverDock) << "the tap could not start";
         const Uuid mail = addProfileTo(model, "Mail", DockLayout(first));
         const Uuid notes =
