@@ -1,7 +1,6 @@
 #include "more-apps/MoreAppsView.h"
 
 #include <QGuiApplication>
-#include <QPointer>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -9,17 +8,12 @@
 #include "more-apps/MoreAppsConfig.h"
 #include "more-apps/MoreAppsListView.h"
 
-namespace quorvel::MoreAppsView {
+namespace quorvel {
 
 namespace {
 
 constexpr int contentWidth = 440;
 constexpr int contentHeight = 400;
-
-QPointer<QWidget>& shown() {
-    static QPointer<QWidget> window;
-    return window;
-}
 
 QWidget* makeWindow() {
     auto* made = new QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -30,7 +24,7 @@ QWidget* makeWindow() {
     made->setFixedSize(contentWidth, contentHeight);
     auto* layout = new QVBoxLayout(made);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new MoreAppsListView(config(), made));
+    layout->addWidget(new MoreAppsListView(MoreAppsView::config(), made));
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect frame(QPoint(0, 0), made->size());
         frame.moveCenter(screen->availableGeometry().center());
@@ -41,7 +35,11 @@ QWidget* makeWindow() {
 
 }  // namespace
 
-const MoreAppsConfig& config() {
+MoreAppsView::MoreAppsView() = default;
+
+MoreAppsView::~MoreAppsView() = default;
+
+const MoreAppsConfig& MoreAppsView::config() {
     static const MoreAppsConfig made = [] {
         const QString identifier = QGuiApplication::desktopFileName();
         return MoreAppsConfig(QStringLiteral("quorvel"), QStringLiteral("quorvel"), true,
@@ -51,16 +49,11 @@ const MoreAppsConfig& config() {
     return made;
 }
 
-void showWindow() {
-    QPointer<QWidget>& window = shown();
-    if (!window) window = makeWindow();
-    window->show();
-    window->raise();
-    window->activateWindow();
+void MoreAppsView::showWindow() {
+    if (!window_) window_.reset(makeWindow());
+    window_->show();
+    window_->raise();
+    window_->activateWindow();
 }
 
-QWidget* window() {
-    return shown();
-}
-
-}  // namespace quorvel::MoreAppsView
+}  // namespace quorvel

@@ -20,11 +20,6 @@ constexpr int panelWidth = 300;
 
 }  // namespace
 
-AboutPanel& AboutPanel::shared() {
-    static auto* panel = new AboutPanel;
-    return *panel;
-}
-
 QString AboutPanel::credits(const QString& supportAddress) {
     const QString questions =
         UiText::withValue("Your profiles stay on this Mac. Questions: %@", supportAddress);
@@ -77,13 +72,12 @@ AboutPanel::AboutPanel(QWidget* parent) : QDialog(parent) {
     setFixedWidth(panelWidth);
 }
 
-void showAboutPanel() {
-    ActivationState::shared().setPolicy(ActivationPolicy::regular);
-    AboutPanel& panel = AboutPanel::shared();
+void showAboutPanel(AboutPanel& panel, ActivationState& activation) {
+    activation.setPolicy(ActivationPolicy::regular);
     panel.show();
     panel.raise();
     panel.activateWindow();
-    ActivationState::shared().activate();
+    activation.activate();
 }
 
 }  // namespace quorvel

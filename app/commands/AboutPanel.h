@@ -6,16 +6,15 @@ class QLabel;
 
 namespace quorvel {
 
+class ActivationState;
+
 // The standard About panel: the application's icon, name and version, and the credits: what
-// Quorvel does and where to ask questions, in small secondary text. One panel for the process;
-// showing it again brings the same panel forward.
+// Quorvel does and where to ask questions, in small secondary text. The application keeps one
+// panel and shows that one again, so a second request brings the same panel forward.
 class AboutPanel : public QDialog {
     Q_OBJECT
 
 public:
-    // The panel, made on first use.
-    static AboutPanel& shared();
-
     explicit AboutPanel(QWidget* parent = nullptr);
 
     // The two credit lines, the second ending with the maker's support address.
@@ -29,7 +28,7 @@ private:
     QLabel* credits_;
 };
 
-// Makes the application an ordinary one, shows the About panel and activates the application.
-void showAboutPanel();
+// Makes the application an ordinary one, shows `panel` and activates the application.
+void showAboutPanel(AboutPanel& panel, ActivationState& activation);
 
 }  // namespace quorvel

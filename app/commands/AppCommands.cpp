@@ -1,23 +1,18 @@
 #include "app/commands/AppCommands.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 
-#include "app/commands/AboutPanel.h"
 #include "app/model/AppModel.h"
 #include "app/model/UndoManager.h"
-#include "app/shell/AppWindows.h"
 #include "app/windows/ProfileList.h"
 #include "app/windows/UiText.h"
 #include "menus/WindowUndoManager.h"
 #include "more-apps/MoreAppsListView.h"
-#include "more-apps/MoreAppsView.h"
-#include "updater/Updater.h"
 
 namespace quorvel {
 
@@ -103,21 +98,6 @@ QAction* addItem(QMenu* menu, const QString& title, std::function<void()> run,
 }
 
 }  // namespace
-
-AppCommands::Actions AppCommands::systemActions() {
-    Actions actions;
-    actions.openWindow = [](const QString& id) { openAppWindow(id); };
-    actions.checkForUpdates = [] { Updater::shared().checkForUpdates(); };
-    actions.showMoreApps = [] { MoreAppsView::showWindow(); };
-    actions.showAbout = [] { showAboutPanel(); };
-    actions.quit = [] { QCoreApplication::quit(); };
-    return actions;
-}
-
-AppCommands& AppCommands::shared() {
-    static auto* commands = new AppCommands(AppModel::shared(), systemActions());
-    return *commands;
-}
 
 AppCommands::AppCommands(AppModel& model, Actions actions, QObject* parent)
     : QObject(parent),

@@ -24,7 +24,8 @@ class AppCommands : public QObject {
     Q_OBJECT
 
 public:
-    // What the items outside the model do; handed in so that tests can watch them.
+    // What the items outside the model do: the application's window opener, updater, More Mac
+    // Apps window, About panel and quit, or a test's own to watch them.
     struct Actions {
         std::function<void(const QString& id)> openWindow;
         std::function<void()> checkForUpdates;
@@ -32,11 +33,6 @@ public:
         std::function<void()> showAbout;
         std::function<void()> quit;
     };
-
-    // The window opener, the updater, the More Mac Apps window, the About panel and quitting.
-    static Actions systemActions();
-    // The commands of the application, over the shared model; made on first use.
-    static AppCommands& shared();
 
     AppCommands(AppModel& model, Actions actions, QObject* parent = nullptr);
 

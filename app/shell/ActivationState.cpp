@@ -2,11 +2,6 @@
 
 namespace quorvel {
 
-ActivationState& ActivationState::shared() {
-    static auto* state = new ActivationState;
-    return *state;
-}
-
 ActivationState::ActivationState(QObject* parent) : QObject(parent) {}
 
 void ActivationState::setPolicy(ActivationPolicy policy) {

@@ -17,9 +17,7 @@ class ActivationState : public QObject {
     Q_OBJECT
 
 public:
-    // The process-wide state. The application starts in the tray only.
-    static ActivationState& shared();
-
+    // The application starts in the tray only.
     explicit ActivationState(QObject* parent = nullptr);
 
     ActivationPolicy policy() const { return policy_; }

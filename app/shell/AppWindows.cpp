@@ -16,11 +16,6 @@ void bringForward(AppWindow* window) {
 
 }  // namespace
 
-AppWindows& AppWindows::shared() {
-    static auto* windows = new AppWindows(ActivationState::shared(), WindowRegistry::shared());
-    return *windows;
-}
-
 AppWindows::AppWindows(ActivationState& activation, const WindowRegistry& registry, QObject* parent)
     : QObject(parent), activation_(activation), registry_(registry) {}
 
@@ -47,14 +42,6 @@ void AppWindows::closeAppWindow(const QString& id) {
 
 AppWindow* AppWindows::window(const QString& id) const {
     return windows_.value(id).data();
-}
-
-void openAppWindow(const QString& id) {
-    AppWindows::shared().openAppWindow(id);
-}
-
-void closeAppWindow(const QString& id) {
-    AppWindows::shared().closeAppWindow(id);
 }
 
 }  // namespace quorvel

@@ -20,9 +20,6 @@ class AppWindows : public QObject, public WindowOpener {
     Q_OBJECT
 
 public:
-    // The opener of the application, over the shared activation state and registry.
-    static AppWindows& shared();
-
     AppWindows(ActivationState& activation, const WindowRegistry& registry,
                QObject* parent = nullptr);
     ~AppWindows() override;
@@ -48,9 +45,5 @@ private:
     const WindowRegistry& registry_;
     QHash<QString, QPointer<AppWindow>> windows_;
 };
-
-// The application's opener, for callers without one at hand.
-void openAppWindow(const QString& id);
-void closeAppWindow(const QString& id);
 
 }  // namespace quorvel

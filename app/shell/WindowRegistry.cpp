@@ -8,11 +8,6 @@ namespace quorvel {
 
 using ModelText::localized;
 
-WindowRegistry& WindowRegistry::shared() {
-    static auto* registry = new WindowRegistry;
-    return *registry;
-}
-
 WindowRegistry::WindowRegistry() {
     registerWindow(QStringLiteral("welcome"),
                    {localized("Welcome to Quorvel"), {540, 400}, false, {}, &placeholder});

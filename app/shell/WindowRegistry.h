@@ -31,9 +31,6 @@ public:
 
     static constexpr const char* mainWindow = "main";
 
-    // The registry the application uses, with the defaults.
-    static WindowRegistry& shared();
-
     // The defaults: "welcome", "help", "settings" and "main".
     WindowRegistry();
 

@@ -9,14 +9,14 @@
 
 namespace quorvel {
 
-void installProfilesWindows(WindowRegistry& registry, AppModel& model) {
+void installProfilesWindows(WindowRegistry& registry, AppModel& model, AppCommands& commands) {
     // The profiles window's title is the product's name in every language.
     registry.registerWindow(QString::fromLatin1(WindowRegistry::mainWindow),
                             {QStringLiteral("Quorvel"), {980, 640}, true, {760, 480}, [&model] {
                                  return new MainView(model);
                              }});
     registry.addWindowHook(
-        [](QMainWindow& window, const QString&) { AppCommands::shared().install(window); });
+        [&commands](QMainWindow& window, const QString&) { commands.install(window); });
 }
 
 }  // namespace quorvel

@@ -9,6 +9,8 @@
 
 #include "app/bars/BarController.h"
 #include "app/bars/BarLauncher.h"
+#include "app/commands/AboutPanel.h"
+#include "app/commands/AppCommands.h"
 #include "app/guide/GuideWindows.h"
 #include "app/model/AppModel.h"
 #include "app/model/QtClock.h"
@@ -32,6 +34,7 @@
 #include "app/views/Configuration.h"
 #include "app/views/TileIcon.h"
 #include "app/wiring/ProfilesWindows.h"
+#include "more-apps/MoreAppsView.h"
 #include "platform/IconTheme.h"
 #include "platform/PointerState.h"
 #include "platform/QtScreenSource.h"
@@ -78,7 +81,10 @@ QuorvelApp::QuorvelApp(QObject* parent)
     : QObject(parent),
       ownedModel_(makeModel()),
       model_(*ownedModel_),
-      windows_(AppWindows::shared()) {
+      activation_(std::make_unique<ActivationState>()),
+      registry_(std::make_unique<WindowRegistry>()),
+      windows_(std::make_unique<AppWindows>(*activation_, *registry_)),
+      moreApps_(std::make_unique<MoreAppsView>()) {
     AppModel::setShared(&model_);
     // Closing the last window never quits: the application lives on in the tray.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -90,20 +96,19 @@ QuorvelApp::QuorvelApp(QObject* parent)
     // The model's ports.
     ModelPorts ports;
     ports.confirmer = std::make_shared<DialogConfirmer>();
-    ports.fileChooser = std::make_shared<DialogFileChooser>(ActivationState::shared());
+    ports.fileChooser = std::make_shared<DialogFileChooser>(*activation_);
     ports.fileViewer =
         std::make_shared<WorkspaceFileViewer>([this]() -> Workspace& { return workspace(); });
-    // The opener lives as long as the process; the model does not own it.
-    ports.windowOpener = std::shared_ptr<WindowOpener>(&windows_, [](WindowOpener*) {});
+    // The opener lives as long as the application; the model does not own it.
+    ports.windowOpener = std::shared_ptr<WindowOpener>(windows_.get(), [](WindowOpener*) {});
     model_.setPorts(ports);
 
     // Start-up and quit, the tray icon and its panel.
     makeBars();
-    delegate_ =
-        std::make_unique<AppDelegate>(model_, windows_, ActivationState::shared(),
-                                      model_.ports().clock, [this] { return &workspace(); });
+    delegate_ = std::make_unique<AppDelegate>(model_, *windows_, *activation_, model_.ports().clock,
+                                              [this] { return &workspace(); });
     MenuPanel::Actions actions;
-    actions.openWindow = [this](const QString& id) { windows_.openAppWindow(id); };
+    actions.openWindow = [this](const QString& id) { windows_->openAppWindow(id); };
     actions.quit = [] { QCoreApplication::quit(); };
     extra_ = std::make_unique<MenuBarExtra>(model_, actions);
 
@@ -112,21 +117,25 @@ QuorvelApp::QuorvelApp(QObject* parent)
     banner_ = std::make_unique<UpdateBanner>(*badge_, UpdateBannerBundle::localization());
     UpdateBanner::setShared(banner_.get());
     makeScrollingAndSettings();
+    makeCommands();
 
     connect(qApp, &QCoreApplication::aboutToQuit, this,
             [this] { delegate_->applicationWillTerminate(); });
 }
 
 QuorvelApp::~QuorvelApp() {
+    windows_.reset();
+    about_.reset();
+    moreApps_.reset();
     Updater::setShared(nullptr);
     UpdateBanner::setShared(nullptr);
     AppModel::setShared(nullptr);
 }
 
 void QuorvelApp::installWindows() {
-    WindowRegistry& registry = WindowRegistry::shared();
-    installProfilesWindows(registry, model_);
-    installGuideWindows(registry, windows_, model_, [this]() -> Workspace& { return workspace(); });
+    installProfilesWindows(*registry_, model_, *commands_);
+    installGuideWindows(*registry_, *windows_, model_,
+                        [this]() -> Workspace& { return workspace(); });
 }
 
 void QuorvelApp::relaunchAfterQuit(const QString& executable) {
@@ -191,16 +200,31 @@ void QuorvelApp::makeScrollingAndSettings() {
     delegate_->setLaunchSteps([&controller] { controller.launch(); });
 
     tabStore_ = std::make_unique<SettingsTabStore>();
-    installSettingsWindow(WindowRegistry::shared(), [this, &controller] {
+    installSettingsWindow(*registry_, [this, &controller] {
         auto displays = [this]() -> QWidget* {
             BarController& bars = *bars_;
-            return new DisplaySettings({model_, bars.state(), *tabStore_, windows_, [&bars] {
+            return new DisplaySettings({model_, bars.state(), *tabStore_, *windows_, [&bars] {
                                             bars.refreshDisplays();
                                             bars.sync();
                                         }});
         };
-        return SettingsView::Tabs{model_, *tabStore_, windows_, &controller, displays};
+        return SettingsView::Tabs{model_, *tabStore_, *windows_, &controller, displays};
     });
+}
+
+void QuorvelApp::makeCommands() {
+    AppCommands::Actions actions;
+    actions.openWindow = [this](const QString& id) { windows_->openAppWindow(id); };
+    actions.checkForUpdates = [this] { updater().checkForUpdates(); };
+    actions.showMoreApps = [this] { moreApps_->showWindow(); };
+    actions.showAbout = [this] { showAboutPanel(aboutPanel(), *activation_); };
+    actions.quit = [] { QCoreApplication::quit(); };
+    commands_ = std::make_unique<AppCommands>(model_, actions);
+}
+
+AboutPanel& QuorvelApp::aboutPanel() {
+    if (!about_) about_ = std::make_unique<AboutPanel>();
+    return *about_;
 }
 
 Workspace& QuorvelApp::workspace() {
@@ -215,7 +239,7 @@ void QuorvelApp::launch() {
     const bool inTray = extra_->show();
     updater();
     delegate_->applicationDidFinishLaunching();
-    if (!inTray) windows_.openAppWindow(QStringLiteral("main"));
+    if (!inTray) windows_->openAppWindow(QStringLiteral("main"));
 }
 
 void QuorvelApp::listen(SingleInstance& instance) {

@@ -10,6 +10,9 @@ class QSettings;
 
 namespace quorvel {
 
+class AboutPanel;
+class ActivationState;
+class AppCommands;
 class AppDelegate;
 class AppModel;
 class BarController;
@@ -22,21 +25,26 @@ class WindowScanner;
 class X11DockPlace;
 class AppWindows;
 class MenuBarExtra;
+class MoreAppsView;
 class SingleInstance;
 class WindowFocus;
 class TrayBadge;
 class UpdateBanner;
 class UpdateBannerController;
 class Updater;
+class WindowRegistry;
 class Workspace;
 
 // The composition root: the one place that builds the application. It makes the system's
 // services once (one locator for the model and the switcher), the model with its real ports
 // (alerts, file dialogs, the file manager, the window opener), the windows the opener makes,
 // the tray icon with its panel, the update layer and the delegate, and hands each its
-// dependencies. The shared instances (`AppModel::shared()`, `Updater::shared()`,
-// `UpdateBanner::shared()`) are accessors to objects it owns. Made once the application object
-// exists; main() is the whole program.
+// dependencies. The shared instances (`AppModel::shared()`, `BarController::shared()`,
+// `DockScrollController::shared()`, `Updater::shared()`, `UpdateBanner::shared()`) are accessors
+// to objects it owns; everything
+// else it makes (the activation state, the window registry and opener, the menus' commands, the
+// About panel, the More Mac Apps window) reaches its users only through their constructors.
+// Made once the application object exists; main() is the whole program.
 //
 // A new subsystem plugs in here: its objects become members, made in the constructor's section
 // for it (or on first use, as the workspace and the updater are) and started in launch().
@@ -60,7 +68,12 @@ public:
     AppModel& model() const { return model_; }
     AppDelegate& delegate() const { return *delegate_; }
     MenuBarExtra& menuBarExtra() const { return *extra_; }
-    AppWindows& windows() const { return windows_; }
+    AppWindows& windows() const { return *windows_; }
+    ActivationState& activation() const { return *activation_; }
+    AppCommands& commands() const { return *commands_; }
+    MoreAppsView& moreApps() const { return *moreApps_; }
+    // Made on first use: it is a window.
+    AboutPanel& aboutPanel();
     BarController& bars() const { return *bars_; }
     BarLauncher& barLauncher() const { return *launcher_; }
     ScreenSource& screens() const { return *screens_; }
@@ -86,9 +99,18 @@ private:
     void makeBars();
     // Scrolling over the Dock (its launch step runs with the delegate's) and the settings window.
     void makeScrollingAndSettings();
+    // The menus' commands over the windows, the updater, the About panel and More Mac Apps.
+    void makeCommands();
 
     AppModel& model_;
-    AppWindows& windows_;
+    // The windows and what makes them. The windows go first at the end: their content uses
+    // everything else.
+    std::unique_ptr<ActivationState> activation_;
+    std::unique_ptr<WindowRegistry> registry_;
+    std::unique_ptr<AppWindows> windows_;
+    std::unique_ptr<AppCommands> commands_;
+    std::unique_ptr<AboutPanel> about_;  // made on first use
+    std::unique_ptr<MoreAppsView> moreApps_;
     std::unique_ptr<WindowFocus> focus_;
     std::unique_ptr<Workspace> workspace_;  // made on first use
     // The rows above the Dock and the display bars, with the screens, the Dock's place, the

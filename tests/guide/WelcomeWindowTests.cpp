@@ -87,17 +87,18 @@ TEST_F(WelcomeWindowTest, TheGuideWindowsHaveTheirTitlesAndSizes) {
     EXPECT_EQ(helpSpec.minimumContentSize, QSize(680, 440));
 }
 
-TEST_F(WelcomeWindowTest, TheEntryRegistersBothWindowsInTheSharedRegistry) {
+TEST_F(WelcomeWindowTest, TheEntryRegistersBothWindowsInTheGivenRegistry) {
     // As the application does: the help window reaches the workspace only when it is made.
     const std::unique_ptr<AppModel> model = makeModel();
+    ActivationState activation;
+    WindowRegistry registry;
+    AppWindows windows(activation, registry);
     int workspaceUses = 0;
-    installGuideWindows(WindowRegistry::shared(), AppWindows::shared(), *model,
-                        [&]() -> Workspace& {
-                            ++workspaceUses;
-                            return *workspace_;
-                        });
+    installGuideWindows(registry, windows, *model, [&]() -> Workspace& {
+        ++workspaceUses;
+        return *workspace_;
+    });
     EXPECT_EQ(workspaceUses, 0);
-    const WindowRegistry& registry = WindowRegistry::shared();
     EXPECT_EQ(str(registry.spec(welcome).title), "Welcome to Quorvel");
     EXPECT_EQ(str(registry.spec(help).title), "Quorvel Help");
     std::unique_ptr<QWidget> welcomeContent(registry.spec(welcome).makeContent());

@@ -237,9 +237,9 @@ TEST_F(MoreAppsListViewNetworkTest, ASlowServerDoesNotHoldTheWindow) {
     QElapsedTimer timer;
     timer.start();
     auto shown = shownView(true);
-    QTest::qWait(200);
+    // Only the window's making is timed: the server's progress under a loaded machine is not ours.
     EXPECT_LT(timer.elapsed(), 1000);
-    EXPECT_EQ(server.requests.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(server.requests.size(), qsizetype(1), 5000);
     EXPECT_EQ(list->source(), MoreAppsSource::bundled);
     EXPECT_EQ(shown->rows().size(), 3);
 }

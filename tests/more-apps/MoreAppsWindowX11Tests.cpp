@@ -36,8 +36,9 @@ int pixelsNear(const QImage& image, const QColor& colour) {
 }
 
 TEST(MoreAppsWindowX11Test, TheListIsOnScreen) {
-    MoreAppsView::showWindow();
-    QWidget* window = MoreAppsView::window();
+    MoreAppsView view;
+    view.showWindow();
+    QWidget* window = view.window();
     ASSERT_TRUE(window);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 5000));
     QTest::qWait(300);

@@ -1,11 +1,15 @@
 // The whole application in this process over the real services, on temporary folders: one
 // instance per user, signals ending it through the normal quit, the last window closing.
 // Every case runs in a process of its own under CTest, as the shared model is made once.
+#include <QAction>
 #include <QElapsedTimer>
+#include <QMenu>
+#include <QMenuBar>
 #include <QProcess>
 #include <QTimer>
 #include <csignal>
 
+#include "app/commands/AboutPanel.h"
 #include "app/model/AppModel.h"
 #include "app/panel/MenuBarExtra.h"
 #include "app/shell/ActivationState.h"
@@ -13,6 +17,7 @@
 #include "app/shell/AppWindows.h"
 #include "app/shell/SingleInstance.h"
 #include "app/wiring/QuorvelApp.h"
+#include "more-apps/MoreAppsView.h"
 #include "tests/shell/ShellTestSupport.h"
 #include "update-banner/UpdateBanner.h"
 #include "update-banner/UpdateBannerHost.h"
@@ -130,7 +135,7 @@ TEST_F(ShellApp, WithoutATrayTheProfilesWindowOpensAndClosingTheLastWindowKeepsI
     ASSERT_NE(main, nullptr);
     EXPECT_TRUE(main->isVisible());
     ASSERT_NE(app.windows().window(QStringLiteral("welcome")), nullptr);
-    EXPECT_EQ(ActivationState::shared().policy(), ActivationPolicy::regular);
+    EXPECT_EQ(app.activation().policy(), ActivationPolicy::regular);
 
     bool stillRunning = false;
     QTimer::singleShot(50, [&] {
@@ -143,7 +148,51 @@ TEST_F(ShellApp, WithoutATrayTheProfilesWindowOpensAndClosingTheLastWindowKeepsI
     });
     EXPECT_EQ(QApplication::exec(), 7);
     EXPECT_TRUE(stillRunning);
-    EXPECT_EQ(ActivationState::shared().policy(), ActivationPolicy::accessory);
+    EXPECT_EQ(app.activation().policy(), ActivationPolicy::accessory);
+}
+
+TEST_F(ShellApp, TheMenusOfItsWindowsReachTheApplicationsOwnWindowsAndPanel) {
+    finishOnboarding();
+    QuorvelApp app;
+    app.installWindows();
+    app.windows().openAppWindow(QStringLiteral("main"));
+    AppWindow* main = app.windows().window(QStringLiteral("main"));
+    ASSERT_NE(main, nullptr);
+    QMenu* menu = main->menuBar()->findChild<QMenu*>(QStringLiteral("applicationMenu"));
+    ASSERT_NE(menu, nullptr) << "the window got no menus";
+    auto choose = [menu](const QString& prefix) {
+        for (QAction* action : menu->actions()) {
+            if (action->text().startsWith(prefix)) {
+                action->trigger();
+                return;
+            }
+        }
+        ADD_FAILURE() << "no item " << prefix.toStdString();
+    };
+    auto aboutPanels = [] {
+        int count = 0;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            count += widget->objectName() == QStringLiteral("aboutPanel");
+        return count;
+    };
+
+    app.activation().setPolicy(ActivationPolicy::accessory);
+    choose(QStringLiteral("About"));
+    choose(QStringLiteral("About"));
+    EXPECT_EQ(aboutPanels(), 1);
+    EXPECT_TRUE(app.aboutPanel().isVisible());
+    EXPECT_EQ(app.activation().policy(), ActivationPolicy::regular);
+
+    choose(QStringLiteral("More Mac Apps"));
+    ASSERT_NE(app.moreApps().window(), nullptr);
+    EXPECT_TRUE(app.moreApps().window()->isVisible());
+
+    choose(QStringLiteral("Settings"));
+    ASSERT_NE(app.windows().window(QStringLiteral("settings")), nullptr);
+    EXPECT_TRUE(app.windows()
+                    .window(QStringLiteral("settings"))
+                    ->menuBar()
+                    ->findChild<QMenu*>(QStringLiteral("applicationMenu")));
 }
 
 TEST_F(ShellApp, TheApplicationOffersUpdatesInTheBarWithABadgeOnItsIcon) {

@@ -265,14 +265,16 @@ TEST(AboutPanelTest, CreditsAreTwoSmallSecondaryLinesEndingWithTheSupportAddress
 
 TEST(AboutPanelTest, ShowingThePanelMakesTheApplicationAnOrdinaryOneAndReusesThePanel) {
     windowsTestApplication();
-    ActivationState::shared().setPolicy(ActivationPolicy::accessory);
-    showAboutPanel();
-    EXPECT_EQ(ActivationState::shared().policy(), ActivationPolicy::regular);
-    EXPECT_TRUE(AboutPanel::shared().isVisible());
-    AboutPanel::shared().close();
-    showAboutPanel();
-    EXPECT_TRUE(AboutPanel::shared().isVisible());
-    AboutPanel::shared().close();
+    ActivationState activation;
+    AboutPanel panel;
+    showAboutPanel(panel, activation);
+    EXPECT_EQ(activation.policy(), ActivationPolicy::regular);
+    EXPECT_EQ(activation.activations(), 1);
+    EXPECT_TRUE(panel.isVisible());
+    panel.close();
+    showAboutPanel(panel, activation);
+    EXPECT_TRUE(panel.isVisible());
+    panel.close();
 }
 
 }  // namespace

@@ -55,8 +55,10 @@ TEST(MoreAppsViewTest, OneWindowListingTheOtherAppsWithoutTheNetwork) {
     EXPECT_EQ(MoreAppsView::config().bundleID, QStringLiteral("test.kestrelworks.quorvel"));
     EXPECT_EQ(str(MoreAppsListView::menuTitle()), "More Mac Apps…");
 
-    MoreAppsView::showWindow();
-    QWidget* window = MoreAppsView::window();
+    MoreAppsView view;
+    EXPECT_EQ(view.window(), nullptr);
+    view.showWindow();
+    QWidget* window = view.window();
     ASSERT_TRUE(window);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(str(window->windowTitle()), "More Mac Apps");
@@ -94,9 +96,9 @@ TEST(MoreAppsViewTest, OneWindowListingTheOtherAppsWithoutTheNetwork) {
     const QPoint placed = window->pos();
     window->close();
     settle();
-    EXPECT_EQ(MoreAppsView::window(), window);
-    MoreAppsView::showWindow();
-    EXPECT_EQ(MoreAppsView::window(), window);
+    EXPECT_EQ(view.window(), window);
+    view.showWindow();
+    EXPECT_EQ(view.window(), window);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->pos(), placed);
     EXPECT_EQ(window->findChild<MoreAppsListView*>(), list);

@@ -1,5 +1,5 @@
-// The profiles window as the application opens it, drawn by a real X server: the window opener
-// with the application's registry, the shared model over a temporary home with one seeded
+// The profiles window as the application opens it, drawn by a real X server: a window opener
+// with the application's registry and menus, the shared model over a temporary home with one seeded
 // profile, and the picture read back from the server.
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
@@ -18,8 +18,10 @@
 #include <optional>
 #include <set>
 
+#include "app/commands/AppCommands.h"
 #include "app/model/AppModel.h"
 #include "app/model/QtClock.h"
+#include "app/shell/ActivationState.h"
 #include "app/shell/AppWindows.h"
 #include "app/shell/WindowRegistry.h"
 #include "app/windows/MainView.h"
@@ -37,6 +39,9 @@ namespace quorvel::test {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The opener main() makes, as the application does.
+AppWindows* opener = nullptr;
 
 DockLayout seededLayout() {
     std::vector<PlistValue> apps;
@@ -160,8 +165,8 @@ TEST(ProfilesWindowX11, TheWindowShowsTheSidebarAndTheDetailPane) {
     ASSERT_EQ(model.library().count(), 1u) << "the seeded library was not read";
     model.setSelection(model.library().profiles.front().id);
 
-    AppWindows::shared().openAppWindow(QStringLiteral("main"));
-    AppWindow* window = AppWindows::shared().window(QStringLiteral("main"));
+    opener->openAppWindow(QStringLiteral("main"));
+    AppWindow* window = opener->window(QStringLiteral("main"));
     ASSERT_TRUE(window);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     auto* view = qobject_cast<MainView*>(window->content());
@@ -234,8 +239,8 @@ TEST(ProfilesWindowX11, TheSelectedRowIsReadableOnTheSelectionColour) {
     ASSERT_GE(model.library().count(), 1u);
     const Uuid id = model.library().profiles.front().id;
     model.setSelection(id);
-    AppWindows::shared().openAppWindow(QStringLiteral("main"));
-    AppWindow* window = AppWindows::shared().window(QStringLiteral("main"));
+    opener->openAppWindow(QStringLiteral("main"));
+    AppWindow* window = opener->window(QStringLiteral("main"));
     ASSERT_TRUE(window);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     auto* view = qobject_cast<MainView*>(window->content());
@@ -303,7 +308,12 @@ int main(int argc, char** argv) {
     // The model and the windows as the application makes them.
     AppModel model(AppModel::systemServices(std::make_shared<QtClock>()));
     AppModel::setShared(&model);
-    installProfilesWindows(WindowRegistry::shared(), model);
+    ActivationState activation;
+    WindowRegistry registry;
+    AppWindows windows(activation, registry);
+    AppCommands commands(model, {});
+    installProfilesWindows(registry, model, commands);
+    test::opener = &windows;
 
     ::testing::InitGoogleTest(&argc, argv);
     const int status = RUN_ALL_TESTS();
