@@ -77,6 +77,25 @@ void BM_SwitchSettingsTab(benchmark::State& state) {
 }
 BENCHMARK(BM_SwitchSettingsTab)->Unit(benchmark::kMillisecond);
 
+// Each tab on its own, coming from another one (not timed): the slowest tab is what a user
+// notices. 0 General (reads the backups folder again), 1 Rows, 2 Displays, 3 Scrolling.
+void BM_SwitchToSettingsTab(benchmark::State& state) {
+    Setting& s = setting();
+    SettingsView view(SettingsView::Tabs{*s.model, s.store, s.opener, nullptr, {}});
+    view.resize(660, 580);
+    view.show();
+    const int tab = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        view.tabWidget()->setCurrentIndex(tab == 0 ? 1 : 0);
+        benchmark::DoNotOptimize(view.grab());
+        state.ResumeTiming();
+        view.tabWidget()->setCurrentIndex(tab);
+        benchmark::DoNotOptimize(view.grab());
+    }
+}
+BENCHMARK(BM_SwitchToSettingsTab)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
 // The anchor: a bare Qt window of 500 labels, shown and painted once.
 void BM_BareQtWindowOf500Labels(benchmark::State& state) {
     for (auto _ : state) {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QSettings>
+#include <QUrl>
 #include <chrono>
 
 #include "app/bars/WindowScan.h"
@@ -132,6 +133,16 @@ void BarLauncher::launch(const std::optional<QString>& path, const QString& name
         apps->openApplication(*path);
     } catch (const std::exception& error) {
         qCCritical(barsLog, "couldn't open %s: %s", qUtf8Printable(name), error.what());
+    }
+}
+
+void BarLauncher::openLink(const DockTile& tile) {
+    if (!tile.url) return;
+    const QUrl url(QString::fromStdString(tile.url->absoluteString()), QUrl::StrictMode);
+    Workspace* apps = workspace();
+    if (!url.isValid() || !apps || !apps->canOpenUrls()) return;
+    if (!apps->openUrl(url)) {
+        qCWarning(barsLog) << "couldn't open" << url.toDisplayString();
     }
 }
 

@@ -41,6 +41,9 @@ public:
     // Brings a running app with a window on screen forward (starting it when it has not come
     // forward 0.3 s later); starts an app that does not run or has no window on screen.
     void open(const DockTile& tile);
+    // Opens the URL of a tile that is not an app (a folder, file or web link) through the
+    // workspace; nothing without a URL.
+    void openLink(const DockTile& tile);
     // Shows the tile's file selected in the file manager.
     void reveal(const DockTile& tile);
     // Menus, made fresh for each request; each deletes itself when closed.

@@ -10,34 +10,15 @@
 #include "app/model/AppModel.h"
 #include "app/model/ModelText.h"
 #include "app/model/WindowOpener.h"
-#include "app/settings/BackupDateText.h"
+#include "app/settings/BackupList.h"
 #include "app/settings/SettingsForm.h"
 #include "app/views/PlainText.h"
-#include "app/views/SymbolImage.h"
-#include "app/views/ViewStyle.h"
 
 namespace quorvel {
 
 namespace {
 
 using ModelText::localized;
-
-struct KindText {
-    const char* name;
-    const char* symbol;
-};
-
-KindText kindText(DockBackup::Kind kind) {
-    switch (kind) {
-        case DockBackup::Kind::original:
-            return {"Original Dock", "star.circle"};
-        case DockBackup::Kind::beforeRestore:
-            return {"Before a restore", "clock.arrow.circlepath"};
-        case DockBackup::Kind::manual:
-            return {"Backup", "clock.arrow.circlepath"};
-    }
-    return {"Backup", "clock.arrow.circlepath"};
-}
 
 QPushButton* button(const char* title, QWidget* parent = nullptr) {
     return new QPushButton(PlainText::escapingMnemonics(localized(title)), parent);
@@ -60,9 +41,9 @@ GeneralSettings::GeneralSettings(AppModel& model, WindowOpener& opener, QWidget*
     empty_ = SettingsForm::secondary(
         localized("No backups yet. Quorvel backs up your Dock settings before its first switch."));
     backups.content->addWidget(empty_);
-    backupRows_ = new QVBoxLayout;
-    backupRows_->setSpacing(8);
-    backups.content->addLayout(backupRows_);
+    backups_ = new BackupList;
+    backups_->setObjectName(QStringLiteral("backups"));
+    backups.content->addWidget(backups_);
     auto* actions = new QHBoxLayout;
     QPushButton* backUp = button("Back Up Dock Now");
     backUp->setObjectName(QStringLiteral("backUpNow"));
@@ -73,6 +54,12 @@ GeneralSettings::GeneralSettings(AppModel& model, WindowOpener& opener, QWidget*
     actions->addStretch(1);
     backups.content->addLayout(actions);
     page.add(backups.widget);
+    connect(backups_, &BackupList::restoreRequested, this, [this](const DockBackup& backup) {
+        // Restoring confirms first and then replaces the list: it runs once the click is over,
+        // never under the list's own event handling.
+        QMetaObject::invokeMethod(
+            &model_, [&model = model_, backup] { model.restore(backup); }, Qt::QueuedConnection);
+    });
     connect(backUp, &QPushButton::clicked, this, [this] { model_.backUpNow(); });
     connect(reveal, &QPushButton::clicked, this, [this] { model_.showBackupsInFinder(); });
 
@@ -108,6 +95,7 @@ GeneralSettings::GeneralSettings(AppModel& model, WindowOpener& opener, QWidget*
     connect(&model_, &AppModel::busyChanged, this, &GeneralSettings::showBusy);
     connect(&model_, &AppModel::libraryChanged, this, &GeneralSettings::showCount);
     showBackups();
+    showBusy();
     showCount();
 }
 
@@ -123,53 +111,19 @@ void GeneralSettings::showEvent(QShowEvent* event) {
 void GeneralSettings::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LocaleChange) {
         showCount();
-        showBackups();
     }
     QWidget::changeEvent(event);
 }
 
 void GeneralSettings::showBackups() {
-    // The rows are rebuilt from the list; a Restore… click runs the model's confirmation first,
-    // and the list only changes after it returns, so no button is deleted under its own signal.
-    while (QLayoutItem* item = backupRows_->takeAt(0)) {
-        if (QWidget* widget = item->widget()) widget->deleteLater();
-        delete item;
-    }
     const std::vector<DockBackup>& backups = model_.backups();
     empty_->setVisible(backups.empty());
-    for (const DockBackup& backup : backups) {
-        const KindText kind = kindText(backup.kind);
-        auto* row = new QWidget;
-        row->setObjectName(QStringLiteral("backupRow"));
-        auto* line = new QHBoxLayout(row);
-        line->setContentsMargins(0, 0, 0, 0);
-        auto* symbol = new SymbolImage(QString::fromLatin1(kind.symbol), 18);
-        symbol->setObjectName(QString::fromLatin1(kind.symbol));
-        line->addWidget(symbol);
-        auto* texts = new QVBoxLayout;
-        texts->setSpacing(1);
-        QLabel* name = PlainText::label(localized(kind.name));
-        name->setObjectName(QStringLiteral("backupName"));
-        texts->addWidget(name);
-        QLabel* date =
-            SettingsForm::caption(BackupDateText::format(backup.date, locale().name()), false);
-        date->setObjectName(QStringLiteral("backupDate"));
-        texts->addWidget(date);
-        line->addLayout(texts);
-        line->addStretch(1);
-        QPushButton* restore = button("Restore…");
-        restore->setObjectName(QStringLiteral("restore"));
-        restore->setEnabled(!model_.busy());
-        connect(restore, &QPushButton::clicked, this, [this, backup] { model_.restore(backup); });
-        line->addWidget(restore);
-        backupRows_->addWidget(row);
-    }
+    backups_->setVisible(!backups.empty());
+    backups_->setBackups(backups);
 }
 
 void GeneralSettings::showBusy() {
-    for (QPushButton* restore : findChildren<QPushButton*>(QStringLiteral("restore"))) {
-        restore->setEnabled(!model_.busy());
-    }
+    backups_->setRestoreEnabled(!model_.busy());
 }
 
 void GeneralSettings::showCount() {

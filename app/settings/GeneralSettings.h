@@ -3,11 +3,11 @@
 #include <QWidget>
 
 class QLabel;
-class QVBoxLayout;
 
 namespace quorvel {
 
 class AppModel;
+class BackupList;
 class WindowOpener;
 
 // The General tab: the Dock's backups with a restore button each, a backup on demand, the number
@@ -33,7 +33,7 @@ private:
 
     AppModel& model_;
     WindowOpener& opener_;
-    QVBoxLayout* backupRows_ = nullptr;
+    BackupList* backups_ = nullptr;
     QLabel* empty_ = nullptr;
     QLabel* count_ = nullptr;
 };

@@ -9,6 +9,8 @@
 
 #include "app/bars/BarController.h"
 #include "app/bars/BarLauncher.h"
+#include "app/bars/BarView.h"
+#include "app/bars/DisplayBarView.h"
 #include "app/commands/AboutPanel.h"
 #include "app/commands/AppCommands.h"
 #include "app/guide/GuideWindows.h"
@@ -187,6 +189,11 @@ void QuorvelApp::makeBars() {
                                                                         if (tabStore_)
                                                                             tabStore_->setTab(tab);
                                                                     }});
+    BarViewServices views{model_, bars_->state(), *launcher_};
+    bars_->setContentFactory([views](const Uuid& id, bool displayBar) -> QWidget* {
+        if (displayBar) return new DisplayBarView(views, id);
+        return new BarView(views, id);
+    });
 }
 
 void QuorvelApp::makeScrollingAndSettings() {

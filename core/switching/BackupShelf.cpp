@@ -114,7 +114,10 @@ void BackupShelf::removeStaleTemporaries() const {
 }
 
 std::vector<DockBackup> BackupShelf::list() const {
-    std::vector<DockBackup> backups;
+    // Each file's name is kept beside it for the sort: backups made within the clock's
+    // granularity share a date, and comparing names taken from the paths again costs more than
+    // reading the folder.
+    std::vector<std::pair<DockBackup, std::string>> found;
     std::error_code error;
     fs::directory_iterator entries(folder_, error);
     if (error) return {};
@@ -130,16 +133,20 @@ std::vector<DockBackup> BackupShelf::list() const {
             kind = DockBackup::Kind::beforeRestore;
         }
         std::optional<DockBackup::Time> date = fileDate_ ? fileDate_(path) : std::nullopt;
-        backups.push_back(DockBackup{path, kind, date.value_or(DockBackup::distantPast)});
+        found.emplace_back(DockBackup{path, kind, date.value_or(DockBackup::distantPast)},
+                           std::move(name));
     }
     if (error) return {};
-    std::sort(backups.begin(), backups.end(), [](const DockBackup& a, const DockBackup& b) {
-        bool aOriginal = a.kind == DockBackup::Kind::original;
-        bool bOriginal = b.kind == DockBackup::Kind::original;
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+        bool aOriginal = a.first.kind == DockBackup::Kind::original;
+        bool bOriginal = b.first.kind == DockBackup::Kind::original;
         if (aOriginal != bOriginal) return aOriginal;
-        if (a.date != b.date) return a.date > b.date;
-        return a.url.filename().string() > b.url.filename().string();
+        if (a.first.date != b.first.date) return a.first.date > b.first.date;
+        return a.second > b.second;
     });
+    std::vector<DockBackup> backups;
+    backups.reserve(found.size());
+    for (auto& [backup, name] : found) backups.push_back(std::move(backup));
     return backups;
 }
 

@@ -10,10 +10,13 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTabWidget>
+#include <QTest>
 #include <fstream>
 #include <thread>
 
 #include "app/settings/BackupDateText.h"
+#include "app/settings/BackupList.h"
+#include "app/settings/BackupListModel.h"
 #include "app/settings/GeneralSettings.h"
 #include "app/settings/RowSection.h"
 #include "app/settings/RowSettings.h"
@@ -79,7 +82,10 @@ TEST_F(SettingsFixture, TheWindowShowsTheStoredTabAndFollowsTheStore) {
     EXPECT_EQ(view.selectedTab(), "displays");
 
     view.tabWidget()->setCurrentIndex(3);  // the user picks Scrolling
-    EXPECT_EQ(defaults().value(QStringLiteral("settingsTab")).toString(), "scrolling");
+    EXPECT_EQ(store_.value(), "scrolling");
+    // Written once the switch has been shown.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [] { return defaults().value(QStringLiteral("settingsTab")).toString() == "scrolling"; }));
     view.hide();
     view.show();  // "Settings…" again keeps the last tab
     EXPECT_EQ(view.selectedTab(), "scrolling");
@@ -89,6 +95,17 @@ TEST_F(SettingsFixture, TheWindowShowsTheStoredTabAndFollowsTheStore) {
     other.show();
     EXPECT_EQ(other.selectedTab(), "general");
     EXPECT_EQ(defaults().value(QStringLiteral("settingsTab")).toString(), "bogus");
+}
+
+TEST_F(SettingsFixture, ATabPickedJustBeforeQuittingIsStillWritten) {
+    {
+        SettingsTabStore store;
+        SettingsView view(SettingsView::Tabs{model(), store, *opener_, &controller(), {}});
+        view.show();
+        view.tabWidget()->setCurrentIndex(1);
+        view.tabWidget()->setCurrentIndex(2);
+    }
+    EXPECT_EQ(defaults().value(QStringLiteral("settingsTab")).toString(), "displays");
 }
 
 TEST_F(SettingsFixture, OpeningEveryTabWritesNoSetting) {
@@ -120,29 +137,32 @@ TEST_F(SettingsFixture, GeneralListsTheOriginalFirstThenNewestAndRefreshesWhenSh
     std::ofstream(folder / "notes.txt") << "ignored";
     general.show();  // coming into view reads the folder again
     settle();
-    std::vector<QString> names;
-    for (QLabel* label : general.findChildren<QLabel*>(QStringLiteral("backupName"))) {
-        if (!label->parentWidget()->isHidden()) names.push_back(label->text());
-    }
-    ASSERT_EQ(names.size(), 3u);
-    EXPECT_EQ(names[0], "Original Dock");
-    EXPECT_NE(general.findChild<QWidget*>(QStringLiteral("star.circle")), nullptr);
+    BackupList* list = child<BackupList>(general, "backups");
+    const auto rowText = [list](int row, int role = Qt::DisplayRole) {
+        return list->model()->index(row, 0).data(role).toString();
+    };
+    ASSERT_EQ(list->model()->rowCount(), 3);
+    EXPECT_EQ(rowText(0), "Original Dock");
+    EXPECT_EQ(rowText(0, BackupListModel::symbolRole), "star.circle");
     EXPECT_EQ(model().backups()[1].url.filename(), "Dock backup 2.plist");
+    EXPECT_EQ(rowText(1, BackupListModel::dateRole),
+              BackupDateText::format(model().backups()[1].date, general.locale().name()));
+    // The page scrolls, never the list: it is as tall as its rows.
+    EXPECT_EQ(list->sizeHint().height(), 3 * list->sizeHintForRow(0));
 
     model().setBusy(true);
-    for (QPushButton* restore : general.findChildren<QPushButton*>(QStringLiteral("restore"))) {
-        EXPECT_FALSE(restore->isEnabled());
-    }
+    EXPECT_FALSE(list->restoreEnabled());
     EXPECT_TRUE(child<QPushButton>(general, "backUpNow")->isEnabled());
     EXPECT_TRUE(child<QPushButton>(general, "showBackups")->isEnabled());
     model().setBusy(false);
+    EXPECT_TRUE(list->restoreEnabled());
 
     std::ofstream(folder / "Dock backup 3.plist") << "x";
     general.hide();
     general.show();
     settle();
     EXPECT_EQ(model().backups().size(), 4u);
-    EXPECT_EQ(general.findChildren<QLabel*>(QStringLiteral("backupName")).size(), 4);
+    EXPECT_EQ(list->model()->rowCount(), 4);
 }
 
 TEST_F(SettingsFixture, GeneralCountsProfilesInTheLocalesGrouping) {
@@ -161,6 +181,46 @@ TEST_F(SettingsFixture, GeneralCountsProfilesInTheLocalesGrouping) {
 
     child<QPushButton>(general, "showWelcome")->click();
     EXPECT_EQ(opener_->opened, QStringList{QStringLiteral("welcome")});
+}
+
+TEST_F(SettingsFixture, RestoreAsksForTheBackupWhoseButtonWasClickedOnceTheClickIsOver) {
+    const auto folder = model().switcher().backups().folder();
+    std::filesystem::create_directories(folder);
+    for (const char* name : {"Original Dock.plist", "Dock backup 1.plist"}) {
+        std::ofstream(folder / name) << "x";
+    }
+    confirmer_->answer = false;
+    GeneralSettings general(model(), *opener_);
+    general.resize(660, 580);
+    general.show();
+    settle();
+    BackupList* list = child<BackupList>(general, "backups");
+    ASSERT_EQ(list->model()->rowCount(), 2);
+    std::vector<std::filesystem::path> requested;
+    QObject::connect(list, &BackupList::restoreRequested,
+                     [&](const DockBackup& backup) { requested.push_back(backup.url); });
+    const QRect button = list->restoreButtonRect(1);
+    ASSERT_FALSE(button.isEmpty());
+
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, button.center());
+    ASSERT_EQ(requested.size(), 1u);
+    EXPECT_EQ(requested[0], model().backups()[1].url);
+    EXPECT_TRUE(confirmer_->asked.empty());  // not under the click's own handling
+    settle();
+    ASSERT_EQ(confirmer_->asked.size(), 1u);
+    EXPECT_EQ(confirmer_->asked[0].button, "Restore");
+
+    // Beside the button, or while busy, a click asks nothing; Return asks for the current row.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(40, button.center().y()));
+    model().setBusy(true);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, button.center());
+    list->setCurrentIndex(list->model()->index(0, 0));
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(requested.size(), 1u);
+    model().setBusy(false);
+    QTest::keyClick(list, Qt::Key_Return);
+    ASSERT_EQ(requested.size(), 2u);
+    EXPECT_EQ(requested[1], model().backups()[0].url);
 }
 
 TEST(BackupDateText, FollowsTheLocalesOwnPatternForYearMonthDayHourMinute) {

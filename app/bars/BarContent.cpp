@@ -1,0 +1,243 @@
+#include "app/bars/BarContent.h"
+
+#include <QBoxLayout>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+#include "app/bars/BarBadge.h"
+#include "app/bars/BarMaterial.h"
+#include "app/bars/BarTile.h"
+#include "app/bars/TileDragging.h"
+#include "app/model/ModelText.h"
+#include "app/views/OneLineLabel.h"
+#include "app/views/ViewStyle.h"
+#include "core/bars/BarPlacement.h"
+
+namespace quorvel {
+
+namespace {
+
+constexpr int spacing = 6;
+constexpr int alongPadding = 10;
+constexpr int acrossPadding = 6;
+constexpr int outerPadding = 3;
+constexpr qreal cornerRadius = 16;
+constexpr double fixedHorizontal = 170;  // the badge, separator and paddings along the bottom
+constexpr double fixedVertical = 70;
+constexpr int separatorPadding = 3;
+
+// The thin line between apps and other tiles, standing across the bar, with its padding along
+// the bar.
+class Separator : public QWidget {
+public:
+    explicit Separator(QWidget* parent) : QWidget(parent) {
+        setObjectName(QStringLiteral("BarSeparator"));
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+
+    void setShape(double edge, bool vertical) {
+        const int length = std::max(1, static_cast<int>(std::lround(0.8 * edge)));
+        const int along = 1 + 2 * separatorPadding;
+        vertical_ = vertical;
+        setFixedSize(vertical ? QSize(length, along) : QSize(along, length));
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const QRect line = vertical_ ? QRect(0, separatorPadding, width(), 1)
+                                     : QRect(separatorPadding, 0, 1, height());
+        painter.fillRect(line, ViewStyle::primary(palette(), 0.3));
+    }
+
+private:
+    bool vertical_ = false;
+};
+
+}  // namespace
+
+BarContent::BarContent(BarViewServices services, QWidget* parent)
+    : QWidget(parent), services_(services) {
+    setObjectName(QStringLiteral("BarContent"));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    stack_ = new QBoxLayout(QBoxLayout::LeftToRight, this);
+    stack_->setSpacing(spacing);
+    stack_->setSizeConstraint(QLayout::SetFixedSize);
+    badge_ = new BarBadge(this);
+    separator_ = new Separator(this);
+    emptyText_ = new OneLineLabel(QString(), this);
+    emptyText_->setObjectName(QStringLiteral("BarEmptyText"));
+    emptyText_->setFont(ViewStyle::calloutFont());
+    ViewStyle::setTextColour(emptyText_, ViewStyle::secondary(palette()));
+    TileDragging::attach(this, services_);
+    rebuild();
+}
+
+void BarContent::setInputs(Inputs inputs) {
+    inputs_ = std::move(inputs);
+    rebuild();
+}
+
+void BarContent::setMenu(std::function<QMenu*()> menu) {
+    badge_->setMenu(std::move(menu));
+}
+
+std::optional<Uuid> BarContent::profileID() const {
+    if (inputs_.mirror || !inputs_.profile) return std::nullopt;
+    return inputs_.profile->id;
+}
+
+std::vector<BarTile*> BarContent::tiles() const {
+    return {tiles_.begin(), tiles_.begin() + static_cast<std::ptrdiff_t>(shownTiles_)};
+}
+
+bool BarContent::separatorShown() const {
+    return !separator_->isHidden();
+}
+
+QString BarContent::emptyText() const {
+    return emptyText_->isHidden() ? QString() : emptyText_->text();
+}
+
+void BarContent::setEndTargeted(bool targeted) {
+    if (targeted == endTargeted_) return;
+    endTargeted_ = targeted;
+    update();
+}
+
+double BarContent::iconEdge(BarIconSize iconSize, const BarGeometry& geometry, int count) {
+    const double preferred = points(iconSize, geometry.dockTileSize);
+    const double fixed = geometry.side == DockPosition::bottom ? fixedHorizontal : fixedVertical;
+    const double edge = BarPlacement::fittingIconSize(preferred, std::max(count, 1),
+                                                      geometry.availableLength, spacing, fixed);
+    // Room that is not a number leaves the preferred edge.
+    return std::isfinite(edge) ? edge : preferred;
+}
+
+void BarContent::rebuild() {
+    layout_ = inputs_.mirror
+                  ? inputs_.mirror
+                  : (inputs_.profile ? std::optional(inputs_.profile->layout) : std::nullopt);
+    const bool isVertical = vertical();
+    const std::vector<DockTile> apps = layout_ ? layout_->apps() : std::vector<DockTile>{};
+    const std::vector<DockTile> others = layout_ ? layout_->others() : std::vector<DockTile>{};
+    edge_ =
+        iconEdge(inputs_.iconSize, inputs_.geometry, static_cast<int>(apps.size() + others.size()));
+    const std::optional<Uuid> profile = profileID();
+
+    BarBadge::Look look;
+    if (inputs_.mirror) {
+        look.title = ModelText::localized("Dock");
+        look.symbol = QStringLiteral("dock.rectangle");
+        look.help = ModelText::localized(
+            "This bar shows the apps in your Dock and the apps that "
+            "are open. Click for the bar’s menu.");
+    } else {
+        if (inputs_.profile) {
+            look.title = QString::fromStdString(inputs_.profile->name);
+            look.symbol = QString::fromStdString(inputs_.profile->symbol);
+        }
+        look.help = ModelText::localized(
+            "Choose the profile this row shows. Scrolling on the row "
+            "steps through your profiles.");
+    }
+    look.vertical = isVertical;
+    badge_->setLook(look);
+
+    if (inputs_.mirror) {
+        setAccessibleName(ModelText::localized("Quorvel bar: your Dock’s apps"));
+    } else if (inputs_.profile) {
+        setAccessibleName(ModelText::localized("Quorvel row: ") +
+                          QString::fromStdString(inputs_.profile->name));
+    } else {
+        setAccessibleName(ModelText::localized("Quorvel row"));
+    }
+
+    // Lay the children out again in order; the widgets themselves stay.
+    while (stack_->count() > 0) delete stack_->takeAt(0);
+    stack_->setDirection(isVertical ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    const int along = alongPadding + outerPadding;
+    const int across = acrossPadding + outerPadding;
+    if (isVertical) {
+        stack_->setContentsMargins(across, along, across, along);
+    } else {
+        stack_->setContentsMargins(along, across, along, across);
+    }
+    const Qt::Alignment centred = isVertical ? Qt::AlignHCenter : Qt::AlignVCenter;
+    stack_->addWidget(badge_, 0, centred);
+
+    std::size_t used = 0;
+    auto place = [&](const DockTile& tile, DockSection section) {
+        BarTile::Inputs tileInputs{
+            tile, section, profile, inputs_.panelID, edge_, inputs_.geometry.side};
+        BarTile* shown = nullptr;
+        if (used < tiles_.size()) {
+            shown = tiles_[used];
+            shown->setInputs(std::move(tileInputs));
+        } else {
+            shown = new BarTile(services_, std::move(tileInputs), this);
+            connect(shown, &BarTile::indicatorChanged, this, qOverload<>(&QWidget::update));
+            TileDragging::attach(shown, services_);
+            tiles_.push_back(shown);
+        }
+        stack_->addWidget(shown, 0, centred);
+        shown->show();
+        ++used;
+    };
+    for (const DockTile& tile : apps) place(tile, DockSection::apps);
+    const bool separated = !others.empty();
+    if (separated) {
+        static_cast<Separator*>(separator_)->setShape(edge_, isVertical);
+        stack_->addWidget(separator_, 0, centred);
+    }
+    separator_->setVisible(separated);
+    for (const DockTile& tile : others) place(tile, DockSection::others);
+
+    // Tiles no longer wanted leave from the event loop: one of them may be running the handler
+    // (its own menu's "Remove from Row") that led here.
+    for (std::size_t i = used; i < tiles_.size(); ++i) {
+        tiles_[i]->hide();
+        tiles_[i]->setTargeted(false);
+        tiles_[i]->deleteLater();
+    }
+    tiles_.resize(used);
+    shownTiles_ = used;
+
+    QString text;
+    if (!layout_) {
+        text = ModelText::localized("Save a profile to show it here");
+    } else if (apps.empty() && others.empty() && profile) {
+        text = ModelText::localized("Drop apps here");
+    }
+    emptyText_->setText(text);
+    if (!text.isEmpty()) stack_->addWidget(emptyText_, 0, centred);
+    emptyText_->setVisible(!text.isEmpty());
+    updateGeometry();
+    update();
+}
+
+void BarContent::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF bar =
+        QRectF(rect()).adjusted(outerPadding, outerPadding, -outerPadding, -outerPadding);
+    if (endTargeted_) {
+        BarMaterial::draw(painter, palette(), bar, cornerRadius, ViewStyle::accent(palette()), 2);
+    } else {
+        BarMaterial::draw(painter, palette(), bar, cornerRadius,
+                          ViewStyle::primary(palette(), 0.15), 1);
+    }
+
+    // Insertion indicators lie in the gap before their tile, outside it.
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(ViewStyle::accent(palette()));
+    for (std::size_t i = 0; i < shownTiles_; ++i) {
+        const QRectF indicator = tiles_[i]->indicatorRect();
+        if (indicator.isEmpty()) continue;
+        painter.drawRoundedRect(indicator.translated(tiles_[i]->pos()), 1.5, 1.5);
+    }
+}
+
+}  // namespace quorvel
