@@ -37,7 +37,9 @@ public:
                 if (object.type != 0x4 || object.count != data.size()) return false;
                 reader_.need(object.payload, object.count);
                 reader_.charge(object.count);
-                return std::memcmp(reader_.at(object.payload), data.data(), data.size()) == 0;
+                // An empty vector may hold no buffer at all, which memcmp must not be given.
+                return data.empty() ||
+                       std::memcmp(reader_.at(object.payload), data.data(), data.size()) == 0;
             }
             case PlistValue::Kind::array: {
                 const PlistValue::Array& items = *expected.arrayValue();
