@@ -1,5 +1,6 @@
-// The placement pass of the rows and bars over unchanged screens (offscreen, real panels), next
-// to a bare Qt loop that only reads the screens and the panels' frames; and the on-screen window
+// The placement pass of the rows and bars over unchanged screens (offscreen, real panels), and a
+// cycle of eight ticks (one re-reads the Dock for the mirror bar), next to a bare Qt loop that
+// only reads the screens and the panels' frames; and the on-screen window
 // scan with 50 client windows on an X server (DISPLAY), next to reading the same windows one
 // request at a time. Prints medians and ratios.
 
@@ -23,44 +24,19 @@
 #include "app/bars/BarPlaceholder.h"
 #include "app/bars/WindowScan.h"
 #include "app/model/AppModel.h"
-#include "bench/DockDomainFixture.h"
-#include "bench/FileStoreFixture.h"
-#include "core/switching/BackupShelf.h"
+#include "bench/BenchModel.h"
+#include "bench/MedianTime.h"
 #include "platform/X11WindowScanner.h"
 #include "platform/fake/MemoryPointerState.h"
 #include "platform/fake/MemoryScreenSource.h"
 #include "platform/fake/MemoryWindowScanner.h"
-#include "tests/support/ManualClock.h"
 
 namespace quorvel {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// The median time of `work` in microseconds over `runs` runs.
-double medianMicros(int runs, const std::function<void()>& work) {
-    std::vector<double> samples;
-    samples.reserve(runs);
-    for (int i = 0; i < runs; ++i) {
-        const auto start = Clock::now();
-        work();
-        samples.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
-    }
-    std::sort(samples.begin(), samples.end());
-    return samples[samples.size() / 2];
-}
-
 void placementPass() {
-    bench::FileStoreFixture files(bench::dockDomain(12));
-    auto clock = std::make_shared<ManualClock>();
-    AppModel::Services services;
-    services.locator = files.locator();
-    services.switcher =
-        std::make_shared<Quorveler>(files.preferences(), BackupShelf(files.folder() / "Backups"),
-                                    files.locator(), [clock] { return clock->now(); });
-    ModelPorts ports;
-    ports.clock = clock;
-    AppModel model(std::move(services), ports);
+    bench::BenchModel made;
+    AppModel& model = made.model();
     model.load();
 
     ScreenInfo second = MemoryScreenSource::screen("Second", {1440, -180, 1920, 1080});
@@ -79,7 +55,7 @@ void placementPass() {
     const std::vector<ConnectedDisplay> displays = bars.state().displays();
     model.editSettings([&](AppSettings& settings) {
         settings.bars.showRows = true;
-        settings.bars.addRow(std::nullopt);
+        for (int row = 0; row < 3; ++row) settings.bars.addRow(std::nullopt);
         settings.bars.updateDisplay(displays[1], displays,
                                     [](DisplayBar& bar) { bar.mode = DisplayBarMode::mirror; });
     });
@@ -87,9 +63,9 @@ void placementPass() {
     QCoreApplication::processEvents();
     const int updates = bars.windowUpdates();
 
-    const double pass = medianMicros(2000, [&] { bars.place(); });
+    const double pass = bench::medianMicros(2000, [&] { bars.place(); });
     const std::vector<BarPanel*> panels = bars.visiblePanels();
-    const double bare = medianMicros(2000, [&] {
+    const double bare = bench::medianMicros(2000, [&] {
         QRect sum;
         for (QScreen* screen : QGuiApplication::screens()) {
             sum |= screen->geometry();
@@ -99,11 +75,16 @@ void placementPass() {
         volatile int sink = sum.width();
         (void)sink;
     });
+    // Eight ticks are two seconds of the timer: the Dock is read once among them.
+    const double cycle = bench::medianMicros(250, [&] {
+        for (int tick = 0; tick < 8; ++tick) bars.tick();
+    });
     std::printf(
-        "placement pass, 2 rows and a display bar, unchanged: median %.1f us, "
-        "window updates %d; bare Qt reads of screens and frames: median %.2f us; "
-        "ratio %.1f\n",
-        pass, bars.windowUpdates() - updates, bare, pass / bare);
+        "placement pass, 3 rows and a mirror bar, unchanged: median %.1f us, window updates %d; "
+        "eight ticks (one Dock read): median %.1f us, %.4f %% of one core at four ticks a "
+        "second; bare Qt reads of screens and frames: median %.2f us; ratios %.1f and %.1f\n",
+        pass, bars.windowUpdates() - updates, cycle, cycle / 2e6 * 100, bare, pass / bare,
+        cycle / 8 / bare);
 }
 
 void windowScan() {
@@ -130,9 +111,10 @@ void windowScan() {
 
     X11WindowScanner scanner({}, [] { return ScreenCoordinates(QRect(0, 0, 1440, 900)); });
     std::size_t seen = 0;
-    const double scan = medianMicros(300, [&] { seen = scanWindows(scanner).windowBounds.size(); });
+    const double scan =
+        bench::medianMicros(300, [&] { seen = scanWindows(scanner).windowBounds.size(); });
     // The same facts asked one window at a time: a round trip per request.
-    const double oneByOne = medianMicros(100, [&] {
+    const double oneByOne = bench::medianMicros(100, [&] {
         for (xcb_window_t window : created) {
             uint32_t pid = 0;
             xcb_ewmh_get_wm_pid_reply(&ewmh, xcb_ewmh_get_wm_pid(&ewmh, window), &pid, nullptr);
@@ -142,7 +124,7 @@ void windowScan() {
                 xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr));
         }
     });
-    const double roundTrip = medianMicros(300, [&] {
+    const double roundTrip = bench::medianMicros(300, [&] {
         std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
     });
     std::printf(

@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <unordered_map>
 
 #include "app/bars/BarBadge.h"
 #include "app/bars/BarMaterial.h"
@@ -89,10 +91,6 @@ std::optional<Uuid> BarContent::profileID() const {
     return inputs_.profile->id;
 }
 
-std::vector<BarTile*> BarContent::tiles() const {
-    return {tiles_.begin(), tiles_.begin() + static_cast<std::ptrdiff_t>(shownTiles_)};
-}
-
 bool BarContent::separatorShown() const {
     return !separator_->isHidden();
 }
@@ -168,42 +166,58 @@ void BarContent::rebuild() {
     const Qt::Alignment centred = isVertical ? Qt::AlignHCenter : Qt::AlignVCenter;
     stack_->addWidget(badge_, 0, centred);
 
-    std::size_t used = 0;
-    auto place = [&](const DockTile& tile, DockSection section) {
-        BarTile::Inputs tileInputs{
-            tile, section, profile, inputs_.panelID, edge_, inputs_.geometry.side};
-        BarTile* shown = nullptr;
-        if (used < tiles_.size()) {
-            shown = tiles_[used];
-            shown->setInputs(std::move(tileInputs));
-        } else {
-            shown = new BarTile(services_, std::move(tileInputs), this);
-            connect(shown, &BarTile::indicatorChanged, this, qOverload<>(&QWidget::update));
-            TileDragging::attach(shown, services_);
-            tiles_.push_back(shown);
-        }
-        stack_->addWidget(shown, 0, centred);
-        shown->show();
-        ++used;
+    // Each item keeps the tile widget that showed it before, wherever it moved, so that a
+    // move or an insertion makes no icon again; the others take the widgets left over.
+    struct Wanted {
+        const DockTile* tile;
+        DockSection section;
+        BarTile* widget = nullptr;
     };
-    for (const DockTile& tile : apps) place(tile, DockSection::apps);
-    const bool separated = !others.empty();
-    if (separated) {
-        static_cast<Separator*>(separator_)->setShape(edge_, isVertical);
-        stack_->addWidget(separator_, 0, centred);
+    std::vector<Wanted> wanted;
+    for (const DockTile& tile : apps) wanted.push_back({&tile, DockSection::apps});
+    for (const DockTile& tile : others) wanted.push_back({&tile, DockSection::others});
+    std::unordered_multimap<std::string, BarTile*> spare;
+    for (BarTile* tile : tiles_) spare.emplace(tile->inputs().tile.identity(), tile);
+    for (Wanted& item : wanted) {
+        auto [first, last] = spare.equal_range(item.tile->identity());
+        for (auto it = first; it != last; ++it) {
+            if (it->second->inputs().tile.label != item.tile->label) continue;
+            item.widget = it->second;
+            spare.erase(it);
+            break;
+        }
     }
-    separator_->setVisible(separated);
-    for (const DockTile& tile : others) place(tile, DockSection::others);
+    auto left = spare.begin();
+    std::vector<BarTile*> shown;
+    for (Wanted& item : wanted) {
+        BarTile::Inputs tileInputs{*item.tile,      item.section, profile,
+                                   inputs_.panelID, edge_,        inputs_.geometry.side};
+        if (!item.widget && left != spare.end()) item.widget = (left++)->second;
+        if (item.widget) {
+            item.widget->setInputs(std::move(tileInputs));
+        } else {
+            item.widget = new BarTile(services_, std::move(tileInputs), this);
+            connect(item.widget, &BarTile::indicatorChanged, this, qOverload<>(&QWidget::update));
+            TileDragging::attach(item.widget, services_);
+        }
+        shown.push_back(item.widget);
+        if (item.section == DockSection::others && item.tile == &others.front()) {
+            static_cast<Separator*>(separator_)->setShape(edge_, isVertical);
+            stack_->addWidget(separator_, 0, centred);
+        }
+        stack_->addWidget(item.widget, 0, centred);
+        item.widget->show();
+    }
+    separator_->setVisible(!others.empty());
 
     // Tiles no longer wanted leave from the event loop: one of them may be running the handler
     // (its own menu's "Remove from Row") that led here.
-    for (std::size_t i = used; i < tiles_.size(); ++i) {
-        tiles_[i]->hide();
-        tiles_[i]->setTargeted(false);
-        tiles_[i]->deleteLater();
+    for (; left != spare.end(); ++left) {
+        left->second->hide();
+        left->second->setTargeted(false);
+        left->second->deleteLater();
     }
-    tiles_.resize(used);
-    shownTiles_ = used;
+    tiles_ = std::move(shown);
 
     QString text;
     if (!layout_) {
@@ -233,10 +247,10 @@ void BarContent::paintEvent(QPaintEvent*) {
     // Insertion indicators lie in the gap before their tile, outside it.
     painter.setPen(Qt::NoPen);
     painter.setBrush(ViewStyle::accent(palette()));
-    for (std::size_t i = 0; i < shownTiles_; ++i) {
-        const QRectF indicator = tiles_[i]->indicatorRect();
+    for (const BarTile* tile : tiles_) {
+        const QRectF indicator = tile->indicatorRect();
         if (indicator.isEmpty()) continue;
-        painter.drawRoundedRect(indicator.translated(tiles_[i]->pos()), 1.5, 1.5);
+        painter.drawRoundedRect(indicator.translated(tile->pos()), 1.5, 1.5);
     }
 }
 

@@ -54,7 +54,7 @@ public:
 
     BarBadge* badge() const { return badge_; }
     // The tiles shown, apps then others.
-    std::vector<BarTile*> tiles() const;
+    const std::vector<BarTile*>& tiles() const { return tiles_; }
     // Whether the separator between apps and others shows.
     bool separatorShown() const;
     // The text shown instead of tiles; empty when there is none.
@@ -84,8 +84,7 @@ private:
     BarBadge* badge_;
     QWidget* separator_;
     OneLineLabel* emptyText_;
-    std::vector<BarTile*> tiles_;  // the pool; the first shownTiles_ are in use
-    std::size_t shownTiles_ = 0;
+    std::vector<BarTile*> tiles_;  // shown, in order
 };
 
 }  // namespace quorvel

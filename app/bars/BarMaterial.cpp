@@ -1,5 +1,6 @@
 #include "app/bars/BarMaterial.h"
 
+#include <QPaintDevice>
 #include <QPainter>
 #include <QPalette>
 #include <algorithm>
@@ -27,8 +28,12 @@ void draw(QPainter& painter, const QPalette& palette, const QRectF& rect,
     const qreal inset = lineWidth / 2;
     const std::optional<qreal> innerRadius =
         radius ? std::optional<qreal>(std::max<qreal>(*radius - inset, 0)) : std::nullopt;
-    painter.strokePath(shape(rect.adjusted(inset, inset, -inset, -inset), innerRadius),
-                       QPen(line, lineWidth));
+    // A cosmetic pen of the same width in device pixels: the general stroker costs more than the
+    // rest of a long bar's painting together.
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1;
+    QPen pen(line, lineWidth * ratio);
+    pen.setCosmetic(true);
+    painter.strokePath(shape(rect.adjusted(inset, inset, -inset, -inset), innerRadius), pen);
 }
 
 }  // namespace quorvel::BarMaterial

@@ -41,8 +41,11 @@ void BarTile::setInputs(Inputs inputs) {
     inputs_ = std::move(inputs);
     // Checked on every refresh: a tile's file can go away while its layout stays the same.
     const bool missing = !isSpacer() && inputs_.tile.isMissing(services_.model.locator());
-    const bool iconStale = !isSpacer() && (!icon_ || icon_->tile() != inputs_.tile ||
-                                           icon_->iconSize() != edge() || missing != missing_);
+    // The icon shows the item (kind, file, label), wherever it stands in the section.
+    const bool iconStale =
+        !isSpacer() && (!icon_ || icon_->tile().identity() != inputs_.tile.identity() ||
+                        icon_->tile().label != inputs_.tile.label || icon_->iconSize() != edge() ||
+                        missing != missing_);
     missing_ = missing;
     if ((isSpacer() || iconStale) && icon_) {
         // The old icon may be painting or under the pointer right now: it goes from the loop.

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QMenu>
+#include <QTest>
 #include <QUrl>
 
-#include "app/model/UndoManager.h"
 #include "app/views/TileIcon.h"
 #include "tests/bars/BarViewTestSupport.h"
 
@@ -107,7 +107,7 @@ TEST_F(BarTileTest, theContextMenuOffersWhatTheTileCanDo) {
 TEST_F(BarTileTest, aClickOpensAnAppThroughTheLauncherAndAnyOtherTileByItsUrl) {
     BarTile link(services(), inputs(BarViewFixture::link("News", "https://a.example/news"),
                                     DockSection::others));
-    link.click();
+    QTest::mouseClick(&link, Qt::LeftButton);
     EXPECT_EQ(workspace_.openedUrls(), std::vector<QUrl>{QUrl("https://a.example/news")});
 
     // A folder tile without a URL does nothing.

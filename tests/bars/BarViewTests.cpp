@@ -219,6 +219,17 @@ TEST_F(BarViewTest, aLibraryChangeRebuildsLaterAndReusesTheTiles) {
     const std::vector<BarTile*> after = view.content()->tiles();
     ASSERT_EQ(after.size(), 4u);
     EXPECT_TRUE(std::equal(before.begin(), before.end(), after.begin()));
+
+    // A moved tile keeps its widget and its icon: A goes to the end.
+    TileIcon* iconOfA = after[0]->icon();
+    model().replaceLayout(profile, layoutWith(4).moving(DockSection::apps, 0, 4));
+    settle();
+    const std::vector<BarTile*> moved = view.content()->tiles();
+    ASSERT_EQ(moved.size(), 4u);
+    EXPECT_EQ(moved[3], after[0]);
+    EXPECT_EQ(moved[3]->inputs().tile.label, "A");
+    EXPECT_EQ(moved[3]->inputs().tile.index, 3);
+    EXPECT_EQ(moved[3]->icon(), iconOfA);
 }
 
 TEST_F(BarViewTest, aDisplayBarWithoutPlacementLaysOutForTheDocksSizeAndRoom) {

@@ -7,23 +7,35 @@
 #include <xcb/xcb_ewmh.h>
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTest>
 #include <QThread>
 #include <cstdlib>
 #include <functional>
 
+#include "app/bars/BarContent.h"
 #include "app/bars/BarController.h"
+#include "app/bars/BarLauncher.h"
 #include "app/bars/BarPlaceholder.h"
+#include "app/bars/BarTile.h"
+#include "app/bars/BarView.h"
 #include "app/bars/WindowScan.h"
+#include "app/views/TileIcons.h"
 #include "platform/QtScreenSource.h"
 #include "platform/X11DockPlace.h"
+#include "platform/X11PointerState.h"
 #include "platform/X11WindowScanner.h"
+#include "platform/fake/MemoryFileIcons.h"
 #include "platform/fake/MemoryPointerState.h"
+#include "platform/fake/MemoryWorkspace.h"
 #include "tests/bars/BarsX11TestSupport.h"
 #include "tests/platform/PlatformTestSupport.h"
+#include "tests/support/PixelColours.h"
+#include "tests/support/WindowPicture.h"
 
 namespace quorvel::test {
 namespace {
@@ -125,7 +137,8 @@ protected:
             10000));
         screens_ = std::make_unique<QtScreenSource>(*place_);
         controller_ = std::make_unique<BarController>(
-            model(), BarController::Services{*screens_, scanner_, pointer_, {}});
+            model(),
+            BarController::Services{*screens_, scanner_, pointer_, [this] { return &workspace_; }});
         controller_->setContentFactory(
             [](const Uuid&, bool) { return new BarPlaceholder(QSize(600, 64)); });
     }
@@ -151,6 +164,7 @@ protected:
     std::unique_ptr<QtScreenSource> screens_;
     X11WindowScanner scanner_;
     MemoryPointerState pointer_;
+    MemoryWorkspace workspace_;
     std::unique_ptr<BarController> controller_;
 };
 
@@ -188,6 +202,157 @@ TEST_F(PanelsX11Test, rowsStandAboveTheDocksStripAndHideOverAFullScreenWindow) {
         controller_->tick();
         return x_.viewable(windowOf(rows[0])) && x_.viewable(windowOf(rows[1]));
     }));
+}
+
+// A row of six app tiles, two of them running, drawn by the real views in a real panel above
+// the stand-in Dock and read back from the X server: the badge, every icon and exactly the two
+// running dots are on screen.
+TEST_F(PanelsX11Test, aRowShowsItsTilesIconsAndRunningDots) {
+    const std::vector<QColor> colours = {Qt::red,  Qt::green,   Qt::blue,
+                                         Qt::cyan, Qt::magenta, Qt::yellow};
+    auto icons = std::make_shared<MemoryFileIcons>();
+    std::vector<PlistValue> tiles;
+    std::vector<AppBundle> bundles;
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        const QString name = QStringLiteral("App%1").arg(i);
+        const QString path = preferences_.path() + QStringLiteral("/") + name + ".app";
+        ASSERT_TRUE(QDir().mkpath(path));
+        QPixmap square(64, 64);
+        square.fill(colours[i]);
+        icons->setIcon(path, QIcon(square));
+        const QString identifier = QStringLiteral("com.example.") + name;
+        bundles.push_back({path, identifier, name, name, {}, true});
+        workspace_.install(bundles.back());
+        tiles.push_back(
+            DockTile::app(name.toStdString(), path.toStdString(), identifier.toStdString()));
+    }
+    TileIcons::install(std::make_shared<TileIcons>(icons));
+    workspace_.launch(bundles[1]);
+    workspace_.launch(bundles[4]);
+    addProfileTo(model(), "Six", DockLayout::make(tiles, {}, 48.0));
+
+    BarLauncher launcher({model(), [this] { return &workspace_; }, scanner_, [] {}});
+    const BarViewServices views{model(), controller_->state(), launcher};
+    controller_->setContentFactory(
+        [views](const Uuid& id, bool) -> QWidget* { return new BarView(views, id); });
+    Uuid row;
+    model().editSettings([&](AppSettings& settings) {
+        settings.bars.showRows = true;
+        row = settings.bars.rows().front().id;
+    });
+    controller_->start();
+    BarView* view = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        BarPanel* panel = controller_->panel(row);
+        view = panel ? qobject_cast<BarView*>(panel->content()) : nullptr;
+        return view && x_.viewable(windowOf(row)) && view->content()->tiles().size() == 6 &&
+               x_.frameOf(windowOf(row)).size() == view->sizeHint() &&
+               controller_->state().running().size() == 2;
+    }));
+    QTest::qWait(200);
+    const QImage picture = WindowPicture::grab(windowOf(row));
+    TileIcons::install(nullptr);
+    if (const char* keep = std::getenv("QUORVEL_X11_ROW_PICTURE")) picture.save(keep);
+    ASSERT_FALSE(picture.isNull());
+    ASSERT_EQ(picture.size(), view->sizeHint());
+
+    const QRect whole = picture.rect();
+    const QColor accent = view->palette().color(QPalette::Highlight);
+    EXPECT_GE(PixelColours::countNear(picture, whole, accent), 100) << "no badge";
+    const std::vector<BarTile*> shown = view->content()->tiles();
+    const int edge = static_cast<int>(view->content()->iconEdge());
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const QRect icon(shown[i]->mapTo(view, QPoint(0, 0)), QSize(edge, edge));
+        EXPECT_GE(PixelColours::countNear(picture, icon, colours[i]), edge * edge / 2)
+            << "icon " << i << " is not drawn";
+        // The dot is dark on the light material; a clear dot leaves the material alone.
+        const QRect dot =
+            shown[i]->dotRect().toAlignedRect().translated(shown[i]->mapTo(view, QPoint(0, 0)));
+        int dark = 0;
+        for (int y = dot.top(); y <= dot.bottom(); ++y) {
+            for (int x = dot.left(); x <= dot.right(); ++x) {
+                if (qGray(picture.pixel(x, y)) < 120) ++dark;
+            }
+        }
+        const bool running = i == 1 || i == 4;
+        if (running) {
+            EXPECT_GE(dark, 4) << "tile " << i << " lacks its running dot";
+        } else {
+            EXPECT_EQ(dark, 0) << "tile " << i << " shows a dot";
+        }
+    }
+}
+
+// A real drag with the pointer, from one tile of a row to another, through the X server's drag
+// and drop; the controller reads the real pointer, so its tick sees the button held throughout.
+TEST_F(PanelsX11Test, aTileDraggedWithThePointerOntoAnotherTileIsStoredInItsNewPlace) {
+    const Uuid profile = addProfile("Work", layoutOf({"A", "B", "C", "D", "E", "F"}));
+    X11PointerState pointer;
+    MemoryWorkspace workspace;
+    controller_ = std::make_unique<BarController>(
+        model(), BarController::Services{*screens_, scanner_, pointer, {}});
+    BarLauncher launcher({model(), [&] { return &workspace; }, scanner_, [] {}});
+    const BarViewServices views{model(), controller_->state(), launcher};
+    controller_->setContentFactory(
+        [views](const Uuid& id, bool) -> QWidget* { return new BarView(views, id); });
+    Uuid row;
+    model().editSettings([&](AppSettings& settings) {
+        settings.bars.showRows = true;
+        row = settings.bars.rows().front().id;
+        settings.bars.update(row, [&](BarRow& shown) { shown.profileID = profile; });
+    });
+    controller_->start();
+    auto tiles = [&]() -> std::vector<BarTile*> {
+        BarPanel* panel = controller_->panel(row);
+        auto* view = panel ? panel->findChild<BarView*>() : nullptr;
+        return view ? view->content()->tiles() : std::vector<BarTile*>();
+    };
+    ASSERT_TRUE(waitFor([&] {
+        return x_.viewable(windowOf(row)) && tiles().size() == 6 && tiles()[0]->isVisible();
+    }));
+    QThread::msleep(300);
+    QCoreApplication::processEvents();
+
+    // B, pressed and carried over C and D onto E, then let go.
+    auto at = [&](std::size_t i) {
+        const QPoint point = tiles()[i]->mapToGlobal(tiles()[i]->rect().center());
+        return std::pair(QString::number(point.x()), QString::number(point.y()));
+    };
+    const auto [fromX, fromY] = at(1);
+    QStringList steps = {"mousemove", fromX, fromY, "sleep", "0.2", "mousedown", "1"};
+    for (std::size_t i = 1; i <= 4; ++i) {
+        const auto [x, y] = at(i);
+        steps << "sleep"
+              << "0.15"
+              << "mousemove" << QString::number(x.toInt() + 12) << y;
+    }
+    const auto [toX, toY] = at(4);
+    steps << "sleep"
+          << "0.15"
+          << "mousemove" << toX << toY << "sleep"
+          << "0.3"
+          << "mouseup"
+          << "1";
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"), steps);
+    ASSERT_TRUE(xdotool.waitForStarted(5000));
+    ASSERT_TRUE(waitFor([&] { return xdotool.state() == QProcess::NotRunning; }, 15000));
+    const std::vector<std::string> moved = {"A", "C", "D", "E", "B", "F"};
+    auto labels = [&](const DockLayout& layout) {
+        std::vector<std::string> result;
+        for (const DockTile& tile : layout.apps()) result.push_back(tile.label);
+        return result;
+    };
+    ASSERT_TRUE(waitFor([&] {
+        return labels(model().library().profile(profile)->layout) == moved;
+    })) << testing::PrintToString(labels(model().library().profile(profile)->layout));
+    EXPECT_FALSE(controller_->state().dragging());
+
+    // The library file holds the new order once the save is due.
+    clock_->advance(std::chrono::milliseconds(600));
+    const ProfileLibrary stored = LibraryFile(libraryPath()).load();
+    ASSERT_NE(stored.profile(profile), nullptr);
+    EXPECT_EQ(labels(stored.profile(profile)->layout), moved);
 }
 
 }  // namespace

@@ -34,6 +34,7 @@
 #include "core/switching/SystemDockPreferences.h"
 #include "platform/IconTheme.h"
 #include "tests/support/PixelColours.h"
+#include "tests/support/WindowPicture.h"
 
 namespace quorvel::test {
 namespace {
@@ -200,32 +201,6 @@ TEST(ProfilesWindowX11, TheWindowShowsTheSidebarAndTheDetailPane) {
     QCoreApplication::processEvents();
 }
 
-// The picture of window `id` as the X server holds it, read from the window itself (as `xwd -id`
-// does) rather than from the root, where a window inside another's area may show black.
-QImage grabById(xcb_window_t id) {
-    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-    QImage picture;
-    xcb_get_geometry_reply_t* geometry =
-        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr);
-    if (geometry && geometry->depth == 24) {
-        xcb_get_image_reply_t* image =
-            xcb_get_image_reply(connection,
-                                xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, id, 0, 0,
-                                              geometry->width, geometry->height, ~0u),
-                                nullptr);
-        const int bytes = image ? xcb_get_image_data_length(image) : 0;
-        if (bytes == geometry->width * geometry->height * 4) {
-            picture = QImage(xcb_get_image_data(image), geometry->width, geometry->height,
-                             QImage::Format_RGB32)
-                          .copy();
-        }
-        std::free(image);
-    }
-    std::free(geometry);
-    xcb_disconnect(connection);
-    return picture;
-}
-
 // With a window manager, as on a desktop: the selected row's name and caption are in the
 // highlighted-text colour on the selection, with nothing left in the normal text colour.
 TEST(ProfilesWindowX11, TheSelectedRowIsReadableOnTheSelectionColour) {
@@ -250,7 +225,7 @@ TEST(ProfilesWindowX11, TheSelectedRowIsReadableOnTheSelectionColour) {
         QCoreApplication::processEvents();
         QTest::qWait(40);
     }
-    const QImage picture = grabById(static_cast<xcb_window_t>(window->winId()));
+    const QImage picture = WindowPicture::grab(static_cast<std::uint32_t>(window->winId()));
     if (const char* keep = std::getenv("QUORVEL_X11_SELECTED_PICTURE")) picture.save(keep);
     ProfileRow* row = view->list()->rowWidget(view->list()->rowOf(id));
     ASSERT_TRUE(row);
