@@ -1,9 +1,11 @@
 // Writing the binary property-list format: the values are first laid out as a flat list of
 // objects (equal texts and integers written once), then written with references as narrow as the
 // number of objects allows and offsets as narrow as the file's size allows.
+#include <bit>
 #include <cstring>
+#include <functional>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 
 #include "core/dock/BinaryPlist.h"
 #include "core/dock/BinaryPlistText.h"
@@ -34,11 +36,55 @@ std::uint64_t bitsOf(double value) {
     return bits;
 }
 
+// Equal texts and integers are written once. An open-addressing table (a power of two of slots,
+// linear probing, the hash spread by Fibonacci hashing) finds an earlier one without a node per
+// entry or a division per lookup.
+template <typename Key>
+class Uniques {
+public:
+    // The item recorded for the key, or `fresh`, recorded now (and then true).
+    std::pair<std::uint64_t, bool> find(Key key, std::uint64_t fresh) {
+        if (2 * (used_ + 1) > slots_.size()) grow();
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = (std::hash<Key>{}(key)*0x9E3779B97F4A7C15u) >> shift_;;
+             i = (i + 1) & mask) {
+            Slot& slot = slots_[i];
+            if (!slot.filled) {
+                slot = Slot{key, fresh, true};
+                ++used_;
+                return {fresh, true};
+            }
+            if (slot.key == key) return {slot.item, false};
+        }
+    }
+
+private:
+    struct Slot {
+        Key key{};
+        std::uint64_t item = 0;
+        bool filled = false;
+    };
+
+    void grow() {
+        std::vector<Slot> old = std::move(slots_);
+        const std::size_t size = old.empty() ? 256 : 2 * old.size();
+        slots_.assign(size, Slot{});
+        shift_ = 64 - static_cast<unsigned>(std::countr_zero(size));
+        used_ = 0;
+        for (const Slot& slot : old) {
+            if (slot.filled) find(slot.key, slot.item);
+        }
+    }
+
+    std::vector<Slot> slots_;
+    std::size_t used_ = 0;
+    unsigned shift_ = 64;
+};
+
 class Writer {
 public:
     std::vector<std::uint8_t> write(const DomainDictionary& members,
                                     const std::map<std::string, PlistExtra>& extras) {
-        texts_.reserve(256);
         std::size_t root = reserve();
         const std::size_t mark = children_.size();
         for (const auto& [key, value] : members) {
@@ -116,12 +162,12 @@ private:
     }
 
     std::uint64_t text(const std::string& value) {
-        auto [at, added] = texts_.try_emplace(std::string_view(value), items_.size());
+        auto [at, added] = texts_.find(std::string_view(value), items_.size());
         if (added) {
             payload_ += 2 * value.size();  // at most, as UTF-16
             push(Item{Item::text, 0, 0, 0, &value, 0, 0});
         }
-        return at->second;
+        return at;
     }
 
     std::uint64_t add(const PlistValue& value, int depth) {
@@ -129,11 +175,11 @@ private:
             case PlistValue::Kind::string:
                 return text(*value.ifString());
             case PlistValue::Kind::integer: {
-                auto [at, added] = integers_.try_emplace(*value.ifInteger(), items_.size());
+                auto [at, added] = integers_.find(*value.ifInteger(), items_.size());
                 if (added) {
                     push(Item{Item::integer, 0, 0, static_cast<std::uint64_t>(*value.ifInteger())});
                 }
-                return at->second;
+                return at;
             }
             case PlistValue::Kind::real:
                 return push(Item{Item::real, 0, 0, bitsOf(*value.ifReal())});
@@ -321,8 +367,8 @@ private:
     std::vector<std::uint64_t> refs_;
     // The children of the containers being laid out, innermost last: one buffer for all of them.
     std::vector<std::uint64_t> children_;
-    std::unordered_map<std::string_view, std::uint64_t> texts_;
-    std::unordered_map<std::int64_t, std::uint64_t> integers_;
+    Uniques<std::string_view> texts_;
+    Uniques<std::int64_t> integers_;
     std::vector<std::uint8_t> out_;
     std::vector<std::uint8_t> scratch_;
 };

@@ -122,16 +122,26 @@ TEST(BinaryPlistTest, EdgeValuesComeBackExactly) {
 }
 
 TEST(BinaryPlistTest, ReusedObjectsAndReferencesOfEveryWidthComeBack) {
-    // 70,000 distinct texts need three-byte references, plus one text used everywhere.
+    // 70,000 distinct texts need three-byte references, plus one text and one integer used
+    // everywhere, each written once.
     for (int count : {10, 300, 70000}) {
         V::Array items;
         for (int i = 0; i < count; ++i) {
             items.push_back(V::string("item " + std::to_string(i)));
             items.push_back(V::string("shared"));
+            items.push_back(V::integer(7));
         }
         PlistDomain domain;
         domain.values = {{"items", V::array(std::move(items))}};
         EXPECT_TRUE(identical(roundTrip(domain), domain)) << count;
+        // The trailer's object count: the distinct texts, "shared", 7, the array, its key and
+        // the root.
+        const Bytes bytes = BinaryPlist::write(domain);
+        std::uint64_t objects = 0;
+        for (std::size_t i = bytes.size() - 24; i < bytes.size() - 16; ++i) {
+            objects = objects << 8 | bytes[i];
+        }
+        EXPECT_EQ(objects, static_cast<std::uint64_t>(count) + 5) << count;
     }
 }
 
