@@ -52,17 +52,24 @@ Sample median(std::vector<Sample> samples) {
     return {middle(&Sample::wall), middle(&Sample::cpu)};
 }
 
-Sample measure(int runs, const std::function<void()>& work) {
-    std::vector<Sample> samples;
+Sample once(const std::function<void()>& work) {
+    const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = cpuNow();
+    work();
+    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+            cpuNow() - cpuStart};
+}
+
+// Ours and the anchor take turns, so that both meet the same load on a shared machine.
+std::pair<Sample, Sample> alternate(int runs, const std::function<void()>& ours,
+                                    const std::function<void()>& anchor) {
+    std::vector<Sample> mine;
+    std::vector<Sample> theirs;
     for (int i = 0; i < runs; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        const double cpuStart = cpuNow();
-        work();
-        samples.push_back(
-            {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
-             cpuNow() - cpuStart});
+        mine.push_back(once(ours));
+        theirs.push_back(once(anchor));
     }
-    return median(samples);
+    return {median(mine), median(theirs)};
 }
 
 // The same switch in Python: the profile's eight values come as JSON (the library's own form
@@ -137,19 +144,35 @@ void switchAgainstPython(int runs) {
     second.values.erase("largesize");
     switcher.apply(first);
     bool turn = false;
-    rusage before{};
-    ::getrusage(RUSAGE_SELF, &before);
-    const Sample ours = measure(runs, [&] {
+    auto switchOnce = [&] {
         switcher.apply(turn ? first : second);
         turn = !turn;
-    });
-    rusage after{};
-    ::getrusage(RUSAGE_SELF, &after);
+    };
+    // Rounds of ours, then of the Python script, so that both meet the same load; the figures
+    // are the medians of the rounds' medians.
+    constexpr int rounds = 5;
+    const int perRound = std::max(1, runs / rounds);
+    std::vector<Sample> oursByRound;
+    std::vector<Sample> pythonByRound;
+    double user = 0;
+    double system = 0;
     auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    for (int round = 0; round < rounds; ++round) {
+        rusage before{};
+        ::getrusage(RUSAGE_SELF, &before);
+        std::vector<Sample> samples;
+        for (int i = 0; i < perRound; ++i) samples.push_back(once(switchOnce));
+        rusage after{};
+        ::getrusage(RUSAGE_SELF, &after);
+        user += seconds(after.ru_utime) - seconds(before.ru_utime);
+        system += seconds(after.ru_stime) - seconds(before.ru_stime);
+        oursByRound.push_back(median(samples));
+        pythonByRound.push_back(pythonAnchor(files.folder(), perRound));
+    }
+    const Sample ours = median(oursByRound);
+    const Sample python = median(pythonByRound);
     std::printf("switch CPU split (mean): %.3f ms user, %.3f ms system\n",
-                (seconds(after.ru_utime) - seconds(before.ru_utime)) * 1e3 / runs,
-                (seconds(after.ru_stime) - seconds(before.ru_stime)) * 1e3 / runs);
-    const Sample python = pythonAnchor(files.folder(), runs);
+                user * 1e3 / (rounds * perRound), system * 1e3 / (rounds * perRound));
     std::printf(
         "switch of 60 tiles: ours %.3f ms wall, %.3f ms CPU; Python %.3f ms wall, %.3f ms "
         "CPU; Python/ours: %.1fx wall (goal >= 4), %.1fx CPU (goal >= 10)\n",
@@ -165,17 +188,19 @@ void readAgainstLibplist(int runs) {
     const std::string bytes((std::istreambuf_iterator<char>(in)), {});
 
     // A fresh store each time: the file is read and parsed, never answered from a cache.
-    const Sample ours = measure(runs, [&] {
-        SystemDockPreferences preferences(std::make_shared<FilePreferencesStore>(folder));
-        DockLayout layout(preferences.readDomain());
-        if (layout.values.empty()) std::abort();
-    });
-    const Sample raw = measure(runs, [&] {
-        plist_t root = nullptr;
-        plist_from_memory(bytes.data(), static_cast<std::uint32_t>(bytes.size()), &root);
-        if (!root) std::abort();
-        plist_free(root);
-    });
+    const auto [ours, raw] = alternate(
+        runs,
+        [&] {
+            SystemDockPreferences preferences(std::make_shared<FilePreferencesStore>(folder));
+            DockLayout layout(preferences.readDomain());
+            if (layout.values.empty()) std::abort();
+        },
+        [&] {
+            plist_t root = nullptr;
+            plist_from_memory(bytes.data(), static_cast<std::uint32_t>(bytes.size()), &root);
+            if (!root) std::abort();
+            plist_free(root);
+        });
     std::printf(
         "live Dock into a layout (60 tiles, %zu bytes): ours %.1f us, libplist's raw "
         "parse %.1f us; ours/libplist: %.2fx (goal <= 1.0)\n",

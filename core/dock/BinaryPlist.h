@@ -28,6 +28,11 @@ PlistDomain readDomain(std::span<const std::uint8_t> bytes);
 // Any root value of ours; a value without a PlistValue form is PlistError(readCorrupt).
 PlistValue readValue(std::span<const std::uint8_t> bytes);
 
+// Whether the bytes read back as exactly the domain (identical(), extras included), with every
+// check of readDomain() but without building the values: the proof of bytes just written by
+// write(), whose member order it expects. Throws PlistError(parse) as readDomain() does.
+bool holds(std::span<const std::uint8_t> bytes, const PlistDomain& domain);
+
 // The domain as one dictionary. Throws PlistError(write) for a value nested beyond
 // PlistValue::maximumDepth, the only thing the format holds that our reader would refuse.
 std::vector<std::uint8_t> write(const PlistDomain& domain);

@@ -1,9 +1,11 @@
 // Writing the binary property-list format: the values are first laid out as a flat list of
 // objects (equal texts and integers written once), then written with references as narrow as the
 // number of objects allows and offsets as narrow as the file's size allows.
+#include <bit>
 #include <cstring>
+#include <functional>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 
 #include "core/dock/BinaryPlist.h"
 #include "core/dock/BinaryPlistText.h"
@@ -18,9 +20,14 @@ std::size_t widthFor(std::uint64_t largest) {
     return width;
 }
 
+void putBigEndian(std::uint8_t* at, std::uint64_t value, std::size_t width) {
+    for (std::size_t i = width; i-- > 0;) *at++ = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
 void putBigEndian(std::vector<std::uint8_t>& out, std::uint64_t value, std::size_t width) {
-    for (std::size_t i = width; i-- > 0;)
-        out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+    const std::size_t at = out.size();
+    out.resize(at + width);
+    putBigEndian(out.data() + at, value, width);
 }
 
 std::uint64_t bitsOf(double value) {
@@ -29,22 +36,66 @@ std::uint64_t bitsOf(double value) {
     return bits;
 }
 
+// Equal texts and integers are written once. An open-addressing table (a power of two of slots,
+// linear probing, the hash spread by Fibonacci hashing) finds an earlier one without a node per
+// entry or a division per lookup.
+template <typename Key>
+class Uniques {
+public:
+    // The item recorded for the key, or `fresh`, recorded now (and then true).
+    std::pair<std::uint64_t, bool> find(Key key, std::uint64_t fresh) {
+        if (2 * (used_ + 1) > slots_.size()) grow();
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = (std::hash<Key>{}(key)*0x9E3779B97F4A7C15u) >> shift_;;
+             i = (i + 1) & mask) {
+            Slot& slot = slots_[i];
+            if (!slot.filled) {
+                slot = Slot{key, fresh, true};
+                ++used_;
+                return {fresh, true};
+            }
+            if (slot.key == key) return {slot.item, false};
+        }
+    }
+
+private:
+    struct Slot {
+        Key key{};
+        std::uint64_t item = 0;
+        bool filled = false;
+    };
+
+    void grow() {
+        std::vector<Slot> old = std::move(slots_);
+        const std::size_t size = old.empty() ? 256 : 2 * old.size();
+        slots_.assign(size, Slot{});
+        shift_ = 64 - static_cast<unsigned>(std::countr_zero(size));
+        used_ = 0;
+        for (const Slot& slot : old) {
+            if (slot.filled) find(slot.key, slot.item);
+        }
+    }
+
+    std::vector<Slot> slots_;
+    std::size_t used_ = 0;
+    unsigned shift_ = 64;
+};
+
 class Writer {
 public:
     std::vector<std::uint8_t> write(const DomainDictionary& members,
                                     const std::map<std::string, PlistExtra>& extras) {
         std::size_t root = reserve();
-        std::vector<std::uint64_t> keys;
-        std::vector<std::uint64_t> values;
+        const std::size_t mark = children_.size();
         for (const auto& [key, value] : members) {
-            keys.push_back(text(key));
-            values.push_back(add(value, 0));
+            children_.push_back(text(key));
+            children_.push_back(add(value, 0));
         }
         for (const auto& [key, extra] : extras) {
-            keys.push_back(text(key));
-            values.push_back(add(extra, 0));
+            children_.push_back(text(key));
+            children_.push_back(add(extra, 0));
         }
-        close(root, Item::dictionary, keys, values);
+        close(root, Item::dictionary, mark);
         return emit();
     }
 
@@ -83,13 +134,24 @@ private:
         return items_.size() - 1;
     }
 
-    void close(std::size_t at, Item::Kind kind, const std::vector<std::uint64_t>& first,
-               const std::vector<std::uint64_t>& second = {}) {
+    // Closes the container at `at` whose children were pushed on children_ since `mark` (a
+    // dictionary's as key, value, key, value…): the format wants its keys, then its values.
+    void close(std::size_t at, Item::Kind kind, std::size_t mark) {
+        const std::size_t pushed = children_.size() - mark;
         items_[at].kind = kind;
         items_[at].firstRef = refs_.size();
-        items_[at].count = first.size();
-        refs_.insert(refs_.end(), first.begin(), first.end());
-        refs_.insert(refs_.end(), second.begin(), second.end());
+        if (kind == Item::dictionary) {
+            items_[at].count = pushed / 2;
+            for (std::size_t i = mark; i < children_.size(); i += 2) refs_.push_back(children_[i]);
+            for (std::size_t i = mark + 1; i < children_.size(); i += 2) {
+                refs_.push_back(children_[i]);
+            }
+        } else {
+            items_[at].count = pushed;
+            refs_.insert(refs_.end(), children_.begin() + static_cast<std::ptrdiff_t>(mark),
+                         children_.end());
+        }
+        children_.resize(mark);
     }
 
     static void checkDepth(int depth) {
@@ -100,9 +162,12 @@ private:
     }
 
     std::uint64_t text(const std::string& value) {
-        auto [at, added] = texts_.try_emplace(std::string_view(value), items_.size());
-        if (added) push(Item{Item::text, 0, 0, 0, &value, 0, 0});
-        return at->second;
+        auto [at, added] = texts_.find(std::string_view(value), items_.size());
+        if (added) {
+            payload_ += 2 * value.size();  // at most, as UTF-16
+            push(Item{Item::text, 0, 0, 0, &value, 0, 0});
+        }
+        return at;
     }
 
     std::uint64_t add(const PlistValue& value, int depth) {
@@ -110,11 +175,11 @@ private:
             case PlistValue::Kind::string:
                 return text(*value.ifString());
             case PlistValue::Kind::integer: {
-                auto [at, added] = integers_.try_emplace(*value.ifInteger(), items_.size());
+                auto [at, added] = integers_.find(*value.ifInteger(), items_.size());
                 if (added) {
                     push(Item{Item::integer, 0, 0, static_cast<std::uint64_t>(*value.ifInteger())});
                 }
-                return at->second;
+                return at;
             }
             case PlistValue::Kind::real:
                 return push(Item{Item::real, 0, 0, bitsOf(*value.ifReal())});
@@ -124,29 +189,26 @@ private:
                 return push(
                     Item{Item::date, 0, 0, bitsOf(value.ifDate()->secondsSinceReferenceDate)});
             case PlistValue::Kind::data:
+                payload_ += value.ifData()->size();
                 return push(Item{Item::data, 0, 0, 0, value.ifData()});
             case PlistValue::Kind::array: {
                 checkDepth(depth);
                 std::size_t at = reserve();
-                std::vector<std::uint64_t> items;
-                items.reserve(value.arrayValue()->size());
+                const std::size_t mark = children_.size();
                 for (const PlistValue& item : *value.arrayValue())
-                    items.push_back(add(item, depth + 1));
-                close(at, Item::array, items);
+                    children_.push_back(add(item, depth + 1));
+                close(at, Item::array, mark);
                 return at;
             }
             case PlistValue::Kind::dictionary: {
                 checkDepth(depth);
                 std::size_t at = reserve();
-                std::vector<std::uint64_t> keys;
-                std::vector<std::uint64_t> values;
-                keys.reserve(value.dictionaryValue()->size());
-                values.reserve(value.dictionaryValue()->size());
+                const std::size_t mark = children_.size();
                 for (const auto& [key, member] : *value.dictionaryValue()) {
-                    keys.push_back(text(key));
-                    values.push_back(add(member, depth + 1));
+                    children_.push_back(text(key));
+                    children_.push_back(add(member, depth + 1));
                 }
-                close(at, Item::dictionary, keys, values);
+                close(at, Item::dictionary, mark);
                 return at;
             }
         }
@@ -167,21 +229,21 @@ private:
             case PlistExtra::Kind::set: {
                 checkDepth(depth);
                 std::size_t at = reserve();
-                std::vector<std::uint64_t> items;
-                for (const PlistExtra& item : extra.items) items.push_back(add(item, depth + 1));
-                close(at, extra.kind == PlistExtra::Kind::set ? Item::set : Item::array, items);
+                const std::size_t mark = children_.size();
+                for (const PlistExtra& item : extra.items)
+                    children_.push_back(add(item, depth + 1));
+                close(at, extra.kind == PlistExtra::Kind::set ? Item::set : Item::array, mark);
                 return at;
             }
             case PlistExtra::Kind::dictionary: {
                 checkDepth(depth);
                 std::size_t at = reserve();
-                std::vector<std::uint64_t> keys;
-                std::vector<std::uint64_t> values;
+                const std::size_t mark = children_.size();
                 for (const auto& [key, member] : extra.members) {
-                    keys.push_back(text(key));
-                    values.push_back(add(member, depth + 1));
+                    children_.push_back(text(key));
+                    children_.push_back(add(member, depth + 1));
                 }
-                close(at, Item::dictionary, keys, values);
+                close(at, Item::dictionary, mark);
                 return at;
             }
         }
@@ -260,8 +322,11 @@ private:
                                                              : 0xD;
                 header(type, item.count);
                 std::size_t refCount = item.kind == Item::dictionary ? 2 * item.count : item.count;
+                const std::size_t at = out_.size();
+                out_.resize(at + refCount * refWidth);
                 for (std::size_t i = 0; i < refCount; ++i) {
-                    putBigEndian(out_, refs_[item.firstRef + i], refWidth);
+                    putBigEndian(out_.data() + at + i * refWidth, refs_[item.firstRef + i],
+                                 refWidth);
                 }
                 return;
             }
@@ -272,6 +337,10 @@ private:
         const std::size_t refWidth = widthFor(items_.size() - 1);
         std::vector<std::uint64_t> offsets;
         offsets.reserve(items_.size());
+        // Every object takes a marker and up to nine bytes of count or number besides what
+        // it holds; one allocation is enough for most files.
+        out_.reserve(payload_ + 10 * items_.size() + refs_.size() * refWidth + 8 * items_.size() +
+                     64);
         out_.assign({'b', 'p', 'l', 'i', 's', 't', '0', '0'});
         for (const Item& item : items_) {
             offsets.push_back(out_.size());
@@ -279,7 +348,11 @@ private:
         }
         const std::uint64_t tableAt = out_.size();
         const std::size_t offsetWidth = widthFor(offsets.back());
-        for (std::uint64_t offset : offsets) putBigEndian(out_, offset, offsetWidth);
+        const std::size_t table = out_.size();
+        out_.resize(table + offsets.size() * offsetWidth);
+        for (std::size_t i = 0; i < offsets.size(); ++i) {
+            putBigEndian(out_.data() + table + i * offsetWidth, offsets[i], offsetWidth);
+        }
         out_.insert(out_.end(), 6, 0);
         out_.push_back(static_cast<std::uint8_t>(offsetWidth));
         out_.push_back(static_cast<std::uint8_t>(refWidth));
@@ -290,9 +363,12 @@ private:
     }
 
     std::vector<Item> items_;
+    std::size_t payload_ = 0;  // bytes of texts and data, for the output's first allocation
     std::vector<std::uint64_t> refs_;
-    std::unordered_map<std::string_view, std::uint64_t> texts_;
-    std::unordered_map<std::int64_t, std::uint64_t> integers_;
+    // The children of the containers being laid out, innermost last: one buffer for all of them.
+    std::vector<std::uint64_t> children_;
+    Uniques<std::string_view> texts_;
+    Uniques<std::int64_t> integers_;
     std::vector<std::uint8_t> out_;
     std::vector<std::uint8_t> scratch_;
 };

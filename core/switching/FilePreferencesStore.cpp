@@ -149,8 +149,7 @@ bool FilePreferencesStore::synchronize(const std::string& domain) {
     try {
         written.bytes = BinaryPlist::write(current.loaded);
         // Nothing is renamed over the file that does not read back as exactly what was meant.
-        written.loaded = BinaryPlist::readDomain(written.bytes);
-        if (!identical(written.loaded, current.loaded)) {
+        if (!BinaryPlist::holds(written.bytes, current.loaded)) {
             throw PlistError(PlistError::Kind::write, PlistError::writeFailedCode,
                              "The Dock settings could not be written exactly.");
         }
@@ -158,6 +157,7 @@ bool FilePreferencesStore::synchronize(const std::string& domain) {
         domains_.emplace(domain, readFile(file));
         throw;
     }
+    written.loaded = std::move(current.loaded);  // what the bytes were just proved to hold
     bool persisted = writeFile(file, written.bytes);
     // Read back from the file, not from memory: what is cached is what is really stored (the
     // bytes just proved are not parsed twice when the file holds them).

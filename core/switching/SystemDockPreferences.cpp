@@ -32,9 +32,9 @@ bool readsBackAs(const PlistValue& written, const PlistValue& read) {
             const PlistValue::Dictionary& a = *written.dictionaryValue();
             const PlistValue::Dictionary& b = *read.dictionaryValue();
             if (a.size() != b.size()) return false;
-            for (const auto& [key, value] : a) {
-                auto other = b.find(key);
-                if (other == b.end() || !readsBackAs(value, other->second)) return false;
+            // Both are in key order: the members pair up as they come.
+            for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j) {
+                if (i->first != j->first || !readsBackAs(i->second, j->second)) return false;
             }
             return true;
         }

@@ -1,5 +1,6 @@
 // Any bytes through the binary property-list reader; whatever it reads must write and read back
-// the same.
+// the same, and the in-place check of the written bytes must agree. The bytes as they came are
+// checked too: the check must not fail on them in any other way than the reader does.
 #include <cstdlib>
 
 #include "core/dock/BinaryPlist.h"
@@ -9,7 +10,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::span<const std::uint8_t> bytes(data, size);
     try {
         PlistDomain domain = BinaryPlist::readDomain(bytes);
-        if (!identical(BinaryPlist::readDomain(BinaryPlist::write(domain)), domain)) std::abort();
+        const std::vector<std::uint8_t> written = BinaryPlist::write(domain);
+        if (!identical(BinaryPlist::readDomain(written), domain)) std::abort();
+        if (!BinaryPlist::holds(written, domain)) std::abort();
+        BinaryPlist::holds(bytes, domain);
     } catch (const PlistError&) {
     }
     try {

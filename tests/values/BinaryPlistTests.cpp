@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <string_view>
@@ -80,8 +81,11 @@ Bytes libplistBinary(plist_t root) {
     return out;
 }
 
+// Read back, after the in-place check of the written bytes agreed.
 PlistDomain roundTrip(const PlistDomain& domain) {
-    return BinaryPlist::readDomain(BinaryPlist::write(domain));
+    const Bytes bytes = BinaryPlist::write(domain);
+    EXPECT_TRUE(BinaryPlist::holds(bytes, domain));
+    return BinaryPlist::readDomain(bytes);
 }
 
 TEST(BinaryPlistTest, EdgeValuesComeBackExactly) {
@@ -118,16 +122,26 @@ TEST(BinaryPlistTest, EdgeValuesComeBackExactly) {
 }
 
 TEST(BinaryPlistTest, ReusedObjectsAndReferencesOfEveryWidthComeBack) {
-    // 70,000 distinct texts need three-byte references, plus one text used everywhere.
+    // 70,000 distinct texts need three-byte references, plus one text and one integer used
+    // everywhere, each written once.
     for (int count : {10, 300, 70000}) {
         V::Array items;
         for (int i = 0; i < count; ++i) {
             items.push_back(V::string("item " + std::to_string(i)));
             items.push_back(V::string("shared"));
+            items.push_back(V::integer(7));
         }
         PlistDomain domain;
         domain.values = {{"items", V::array(std::move(items))}};
         EXPECT_TRUE(identical(roundTrip(domain), domain)) << count;
+        // The trailer's object count: the distinct texts, "shared", 7, the array, its key and
+        // the root.
+        const Bytes bytes = BinaryPlist::write(domain);
+        std::uint64_t objects = 0;
+        for (std::size_t i = bytes.size() - 24; i < bytes.size() - 16; ++i) {
+            objects = objects << 8 | bytes[i];
+        }
+        EXPECT_EQ(objects, static_cast<std::uint64_t>(count) + 5) << count;
     }
 }
 
@@ -153,6 +167,57 @@ TEST(BinaryPlistTest, ValuesWithoutOurFormAreKeptThroughARewrite) {
     EXPECT_EQ(back.values.size(), 1u);
     // A reader of values only refuses them, as before.
     EXPECT_THROW(PlistCoding::domain(BinaryPlist::write(domain)), PlistError);
+}
+
+// The check that proves written bytes before they replace a file must see any one difference.
+TEST(BinaryPlistTest, TheCheckOfWrittenBytesSeesEveryDifference) {
+    PlistExtra uid{PlistExtra::Kind::uid};
+    uid.low = 7;
+    uid.width = 1;
+    PlistDomain meant;
+    meant.values = {
+        {"text", V::string("abc")},
+        {"odd", V::string("le\xFF")},
+        {"data", V::data({1, 2, 3})},
+        {"count", V::integer(5)},
+        {"zero", V::real(0.0)},
+        {"tiles", V::array({V::dictionary({{"k", V::string("x")}, {"on", V::boolean(true)}})})},
+    };
+    meant.extras = {{"uid", uid}};
+    const Bytes bytes = BinaryPlist::write(meant);
+    ASSERT_TRUE(BinaryPlist::holds(bytes, meant));
+
+    const std::vector<std::pair<const char*, std::function<void(PlistDomain&)>>> changes = {
+        {"text", [](PlistDomain& d) { d.values["text"] = V::string("abd"); }},
+        {"longer text", [](PlistDomain& d) { d.values["text"] = V::string("abcd"); }},
+        {"odd byte", [](PlistDomain& d) { d.values["odd"] = V::string("le\xFE"); }},
+        {"data byte",
+         [](PlistDomain& d) {
+             d.values["data"] = V::data({1, 2, 4});
+         }},
+        {"integer", [](PlistDomain& d) { d.values["count"] = V::integer(6); }},
+        {"kind", [](PlistDomain& d) { d.values["count"] = V::real(5); }},
+        {"negative zero", [](PlistDomain& d) { d.values["zero"] = V::real(-0.0); }},
+        {"nested key",
+         [](PlistDomain& d) {
+             d.values["tiles"] =
+                 V::array({V::dictionary({{"k", V::string("x")}, {"off", V::boolean(true)}})});
+         }},
+        {"longer array",
+         [](PlistDomain& d) { d.values["tiles"].ifArray()->push_back(V::integer(1)); }},
+        {"extra", [](PlistDomain& d) { d.extras["uid"].low = 8; }},
+        {"missing key", [](PlistDomain& d) { d.values.erase("count"); }},
+        {"extra as value",
+         [](PlistDomain& d) {
+             d.extras.erase("uid");
+             d.values["uid"] = V::integer(7);
+         }},
+    };
+    for (const auto& [name, change] : changes) {
+        PlistDomain other = meant;
+        change(other);
+        EXPECT_FALSE(BinaryPlist::holds(bytes, other)) << name;
+    }
 }
 
 TEST(BinaryPlistTest, ReadsTheDockFilesLibplistWritesAsLibplistReadsThem) {
