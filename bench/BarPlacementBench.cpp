@@ -1,5 +1,6 @@
-// The placement pass of the rows and bars over unchanged screens (offscreen, real panels), next
-// to a bare Qt loop that only reads the screens and the panels' frames; and the on-screen window
+// The placement pass of the rows and bars over unchanged screens (offscreen, real panels), and a
+// cycle of eight ticks (one re-reads the Dock for the mirror bar), next to a bare Qt loop that
+// only reads the screens and the panels' frames; and the on-screen window
 // scan with 50 client windows on an X server (DISPLAY), next to reading the same windows one
 // request at a time. Prints medians and ratios.
 
@@ -54,7 +55,7 @@ void placementPass() {
     const std::vector<ConnectedDisplay> displays = bars.state().displays();
     model.editSettings([&](AppSettings& settings) {
         settings.bars.showRows = true;
-        settings.bars.addRow(std::nullopt);
+        for (int row = 0; row < 3; ++row) settings.bars.addRow(std::nullopt);
         settings.bars.updateDisplay(displays[1], displays,
                                     [](DisplayBar& bar) { bar.mode = DisplayBarMode::mirror; });
     });
@@ -74,11 +75,16 @@ void placementPass() {
         volatile int sink = sum.width();
         (void)sink;
     });
+    // Eight ticks are two seconds of the timer: the Dock is read once among them.
+    const double cycle = bench::medianMicros(250, [&] {
+        for (int tick = 0; tick < 8; ++tick) bars.tick();
+    });
     std::printf(
-        "placement pass, 2 rows and a display bar, unchanged: median %.1f us, "
-        "window updates %d; bare Qt reads of screens and frames: median %.2f us; "
-        "ratio %.1f\n",
-        pass, bars.windowUpdates() - updates, bare, pass / bare);
+        "placement pass, 3 rows and a mirror bar, unchanged: median %.1f us, window updates %d; "
+        "eight ticks (one Dock read): median %.1f us, %.4f %% of one core at four ticks a "
+        "second; bare Qt reads of screens and frames: median %.2f us; ratios %.1f and %.1f\n",
+        pass, bars.windowUpdates() - updates, cycle, cycle / 2e6 * 100, bare, pass / bare,
+        cycle / 8 / bare);
 }
 
 void windowScan() {

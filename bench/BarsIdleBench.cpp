@@ -1,6 +1,8 @@
-// Quorvel idle with two rows shown above the stand-in Dock, next to a minimal Qt program with
-// one tray icon: the share of one core each uses over 60 s, read from /proc. Needs an X server
-// (run under `xvfb-run -a -s "-screen 0 1440x900x24"`); not a test.
+// Quorvel idle above the stand-in Dock, next to a minimal Qt program with one tray icon: the share
+// of one core each uses over 60 s, read from /proc. Arguments: `--rows N` rows shown (2),
+// `--mirror` a mirror bar stored for a second display, `--scroll` "scroll over the Dock" on.
+// Needs an X server (run under `xvfb-run -a -s "-screen 0 1440x900x24"`) and starts a stand-in
+// Dock: run under the Dock lock; not a test.
 
 #include <unistd.h>
 
@@ -15,6 +17,7 @@
 #include <cstdlib>
 
 #include "app/model/AppSettings.h"
+#include "core/bars/DisplayBarMode.h"
 #include "core/dock/PlistCoding.h"
 
 namespace {
@@ -88,10 +91,28 @@ int main(int argc, char** argv) {
 
     QCoreApplication::setOrganizationName(QStringLiteral("Quorvel"));
     QCoreApplication::setApplicationName(QStringLiteral("Quorvel"));
+    const QStringList arguments = QCoreApplication::arguments();
+    const qsizetype rowsAt = arguments.indexOf(QStringLiteral("--rows"));
+    const int rows =
+        rowsAt > 0 && rowsAt + 1 < arguments.size() ? arguments[rowsAt + 1].toInt() : 2;
+    const bool mirror = arguments.contains(QStringLiteral("--mirror"));
+    const bool scroll = arguments.contains(QStringLiteral("--scroll"));
     quorvel::AppSettings settings;
     settings.onboardingDone = true;
-    settings.bars.showRows = true;
-    settings.bars.addRow(std::nullopt);
+    settings.bars.showRows = rows > 0;
+    // A new settings value holds one row already.
+    for (int row = 1; row < rows; ++row) settings.bars.addRow(std::nullopt);
+    if (mirror) {
+        // Only a display other than the main one has a bar; a single virtual screen keeps it
+        // stored but unshown.
+        quorvel::ConnectedDisplay second;
+        second.key = second.fallbackKey = "name:Second@1920x1080";
+        second.name = "Second";
+        settings.bars.updateDisplay(second, {second}, [](quorvel::DisplayBar& bar) {
+            bar.mode = quorvel::DisplayBarMode::mirror;
+        });
+    }
+    settings.bars.scrollOverDock = scroll;
     settings.save();
 
     QProcess standIn;
@@ -105,8 +126,9 @@ int main(int argc, char** argv) {
     standIn.terminate();
     standIn.waitForFinished(5000);
     std::printf(
-        "idle over %d s: Quorvel with two rows %.3f %% of one core; minimal tray program "
+        "idle over %d s: Quorvel with %d rows%s%s %.3f %% of one core; minimal tray program "
         "%.3f %%; ratio %.1f\n",
-        seconds, quorvel, minimal, minimal > 0 ? quorvel / minimal : 0.0);
+        seconds, rows, mirror ? ", a mirror bar stored" : "", scroll ? ", scrolling on" : "",
+        quorvel, minimal, minimal > 0 ? quorvel / minimal : 0.0);
     return 0;
 }

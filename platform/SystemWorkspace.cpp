@@ -111,12 +111,35 @@ bool SystemWorkspace::canActivate() const {
 }
 
 bool SystemWorkspace::activate(const RunningApplication& app) {
-    if (app.pid <= 0) return false;
-    if (focus_.activate(app.pid)) return true;
-    for (qint64 child : processes_.descendants(app.pid)) {
-        if (focus_.activate(child)) return true;
+    for (qint64 pid : processesOf(app)) {
+        if (focus_.activate(pid)) return true;
     }
     return false;
+}
+
+std::vector<qint64> SystemWorkspace::processesOf(const RunningApplication& app) const {
+    if (app.pid <= 0) return {};
+    std::vector<qint64> pids{app.pid};
+    for (qint64 child : processes_.descendants(app.pid)) pids.push_back(child);
+    return pids;
+}
+
+bool SystemWorkspace::canTellHidden() const {
+    return focus_.canTellHidden();
+}
+
+bool SystemWorkspace::isHidden(const RunningApplication& app) const {
+    const std::vector<qint64> pids = processesOf(app);
+    return !pids.empty() && focus_.isHidden(pids);
+}
+
+bool SystemWorkspace::canUnhide() const {
+    return focus_.canUnhide();
+}
+
+bool SystemWorkspace::unhide(const RunningApplication& app) {
+    const std::vector<qint64> pids = processesOf(app);
+    return !pids.empty() && focus_.unhide(pids);
 }
 
 Workspace::Opened SystemWorkspace::openApplication(const QString& bundlePath,

@@ -41,6 +41,11 @@ public:
     std::optional<RunningApplication> frontmostApplication() const override;
     bool canActivate() const override;
     bool activate(const RunningApplication& app) override;
+    // An application's windows include those of the programs it started.
+    bool canTellHidden() const override;
+    bool isHidden(const RunningApplication& app) const override;
+    bool canUnhide() const override;
+    bool unhide(const RunningApplication& app) override;
     bool canOpenApplications() const override { return true; }
     Opened openApplication(const QString& bundlePath, const QStringList& arguments = {}) override;
     bool canOpenUrls() const override;
@@ -50,6 +55,7 @@ public:
 
 private:
     std::optional<RunningApplication> applicationOf(qint64 pid) const;
+    std::vector<qint64> processesOf(const RunningApplication& app) const;
     void showItemOverDBus(const QString& path, std::function<void(bool)> done);
 
     WindowFocus& focus_;

@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 #include <optional>
+#include <vector>
 
 namespace quorvel {
 
@@ -16,6 +17,13 @@ public:
     // Asks for the front-most window of the process to become active; false when the process has
     // no window to activate or the request could not be made.
     virtual bool activate(qint64 pid) = 0;
+    virtual bool canTellHidden() const = 0;
+    // Whether every window of these processes is hidden (minimised); false when they have none.
+    virtual bool isHidden(const std::vector<qint64>& pids) const = 0;
+    virtual bool canUnhide() const = 0;
+    // Asks for the hidden windows of these processes to be shown again; false when none was
+    // hidden or the request could not be made.
+    virtual bool unhide(const std::vector<qint64>& pids) = 0;
 };
 
 }  // namespace quorvel

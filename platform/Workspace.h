@@ -47,11 +47,13 @@ public:
     virtual bool canActivate() const = 0;
     virtual bool activate(const RunningApplication& app) = 0;
     // Whether every window of the application is hidden (minimised), and showing them again.
-    // A desktop that cannot tell says not hidden.
+    // A desktop that cannot tell says not hidden; one that cannot show them again says false.
+    virtual bool canTellHidden() const { return false; }
     virtual bool isHidden(const RunningApplication& app) const {
         Q_UNUSED(app);
         return false;
     }
+    virtual bool canUnhide() const { return false; }
     virtual bool unhide(const RunningApplication& app) {
         Q_UNUSED(app);
         return false;

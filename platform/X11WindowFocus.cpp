@@ -3,6 +3,7 @@
 #include <xcb/xcb.h>
 #include <xcb/xcb_ewmh.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace quorvel {
@@ -13,6 +14,7 @@ struct X11WindowFocus::Connection {
     bool ewmhReady = false;
     int screen = 0;
     xcb_window_t root = XCB_NONE;
+    xcb_atom_t wmState = XCB_NONE;
 
     ~Connection() {
         if (ewmhReady) xcb_ewmh_connection_wipe(&ewmh);
@@ -29,6 +31,11 @@ X11WindowFocus::X11WindowFocus(const QByteArray& display) : x_(std::make_unique<
     x_->ewmhReady = xcb_ewmh_init_atoms_replies(&x_->ewmh, cookies, nullptr) == 1;
     if (x_->ewmhReady && x_->screen < x_->ewmh.nb_screens) {
         x_->root = x_->ewmh.screens[x_->screen]->root;
+    }
+    if (xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+            x_->connection, xcb_intern_atom(x_->connection, 0, 8, "WM_STATE"), nullptr)) {
+        x_->wmState = atom->atom;
+        std::free(atom);
     }
 }
 
@@ -148,6 +155,72 @@ bool X11WindowFocus::activate(qint64 pid) {
         xcb_ewmh_set_active_window(&x_->ewmh, x_->screen, target);
     }
     // A round trip: the server has acted on the request (and sent any error) before this returns.
+    std::free(
+        xcb_get_input_focus_reply(x_->connection, xcb_get_input_focus(x_->connection), nullptr));
+    discardEvents();
+    return true;
+}
+
+bool X11WindowFocus::isIconic(quint32 window) const {
+    bool iconic = false;
+    xcb_ewmh_get_atoms_reply_t states;
+    if (xcb_ewmh_get_wm_state_reply(&x_->ewmh, xcb_ewmh_get_wm_state(&x_->ewmh, window), &states,
+                                    nullptr)) {
+        iconic = std::find(states.atoms, states.atoms + states.atoms_len,
+                           x_->ewmh._NET_WM_STATE_HIDDEN) != states.atoms + states.atoms_len;
+        xcb_ewmh_get_atoms_reply_wipe(&states);
+    }
+    if (iconic || x_->wmState == XCB_NONE) return iconic;
+    // ICCCM: the first word of WM_STATE is the state, 3 being Iconic.
+    xcb_get_property_reply_t* property = xcb_get_property_reply(
+        x_->connection, xcb_get_property(x_->connection, 0, window, x_->wmState, x_->wmState, 0, 2),
+        nullptr);
+    if (property && property->format == 32 && xcb_get_property_value_length(property) >= 4) {
+        iconic = *static_cast<const uint32_t*>(xcb_get_property_value(property)) == 3;
+    }
+    std::free(property);
+    return iconic;
+}
+
+std::vector<std::pair<quint32, bool>> X11WindowFocus::clientWindowsOf(
+    const std::vector<qint64>& pids) const {
+    std::vector<std::pair<quint32, bool>> found;
+    bool managed = false;
+    for (quint32 window : windowsBottomToTop(&managed)) {
+        const std::optional<qint64> pid = pidOf(window);
+        if (!pid || std::find(pids.begin(), pids.end(), *pid) == pids.end()) continue;
+        if (!isOrdinaryWindow(window)) continue;
+        const bool hidden = isIconic(window);
+        // Without a window manager the root's children include windows never shown.
+        if (!managed && !hidden && !isViewable(window)) continue;
+        found.emplace_back(window, hidden);
+    }
+    discardEvents();
+    return found;
+}
+
+bool X11WindowFocus::isHidden(const std::vector<qint64>& pids) const {
+    if (!isConnected() || pids.empty()) return false;
+    const auto windows = clientWindowsOf(pids);
+    return !windows.empty() &&
+           std::all_of(windows.begin(), windows.end(), [](const auto& w) { return w.second; });
+}
+
+bool X11WindowFocus::unhide(const std::vector<qint64>& pids) {
+    if (!canUnhide() || pids.empty()) return false;
+    bool asked = false;
+    for (const auto& [window, hidden] : clientWindowsOf(pids)) {
+        if (!hidden) continue;
+        // A map request takes an iconic window back to the normal state (ICCCM 4.1.4); the
+        // activation request is what managers that keep the window mapped act on. The top-most
+        // window is asked for last, so it ends up in front.
+        xcb_map_window(x_->connection, window);
+        xcb_ewmh_request_change_active_window(&x_->ewmh, x_->screen, window,
+                                              XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER, XCB_CURRENT_TIME,
+                                              XCB_NONE);
+        asked = true;
+    }
+    if (!asked) return false;
     std::free(
         xcb_get_input_focus_reply(x_->connection, xcb_get_input_focus(x_->connection), nullptr));
     discardEvents();

@@ -95,7 +95,9 @@ void BarLauncher::open(const DockTile& tile) {
             return;
         }
     }
-    if (apps->isHidden(*running)) apps->unhide(*running);
+    if (apps->canTellHidden() && apps->canUnhide() && apps->isHidden(*running)) {
+        apps->unhide(*running);
+    }
     const bool activated = apps->activate(*running);
     const std::shared_ptr<Clock> clock = services_.model.ports().clock;
     if (!clock) return;

@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollArea>
 
 #include "app/model/ModelText.h"
 #include "app/settings/BackupListModel.h"
@@ -23,9 +24,11 @@ BackupList::BackupList(QWidget* parent)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     // Drawn on the section's own background, like the other rows of the form.
     viewport()->setAutoFillBackground(false);
+    viewport()->setMouseTracking(true);
     rows_->setLocaleName(locale().name());
     connect(rows_, &QAbstractItemModel::modelReset, this, [this] {
         delegate_->setPressedRow(-1);
+        delegate_->setHoveredRow(-1);
         updateGeometry();
     });
 }
@@ -92,12 +95,24 @@ void BackupList::mousePressEvent(QMouseEvent* event) {
     event->accept();
 }
 
+void BackupList::setHoveredRow(int row) {
+    if (delegate_->hoveredRow() == row) return;
+    delegate_->setHoveredRow(row);
+    viewport()->update();
+}
+
 void BackupList::mouseMoveEvent(QMouseEvent* event) {
+    setHoveredRow(buttonRowAt(event->position().toPoint()));
     if (delegate_->pressedRow() < 0) {
         QListView::mouseMoveEvent(event);
         return;
     }
     event->accept();  // a held button neither drags nor selects
+}
+
+void BackupList::leaveEvent(QEvent* event) {
+    setHoveredRow(-1);
+    QListView::leaveEvent(event);
 }
 
 void BackupList::mouseReleaseEvent(QMouseEvent* event) {
@@ -126,6 +141,20 @@ void BackupList::keyPressEvent(QKeyEvent* event) {
             break;
     }
     QListView::keyPressEvent(event);
+}
+
+void BackupList::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QListView::currentChanged(current, previous);
+    if (!current.isValid()) return;
+    // The list never scrolls itself: the page it stands in brings the current row into sight.
+    for (QWidget* ancestor = parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
+        auto* page = qobject_cast<QScrollArea*>(ancestor);
+        if (!page || !page->widget() || !page->widget()->isAncestorOf(this)) continue;
+        const QRect row =
+            visualRect(current).translated(viewport()->mapTo(page->widget(), QPoint()));
+        page->ensureVisible(row.center().x(), row.center().y(), 0, row.height() / 2 + 1);
+        return;
+    }
 }
 
 void BackupList::changeEvent(QEvent* event) {

@@ -38,12 +38,15 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void changeEvent(QEvent* event) override;
 
 private:
     int buttonRowAt(const QPoint& point) const;
     void setPressedRow(int row);
+    void setHoveredRow(int row);
     void request(int row);
 
     BackupListModel* rows_;

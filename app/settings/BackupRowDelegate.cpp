@@ -1,6 +1,5 @@
 #include "app/settings/BackupRowDelegate.h"
 
-#include <QAbstractItemView>
 #include <QApplication>
 #include <QPainter>
 #include <QStyleOptionButton>
@@ -27,6 +26,8 @@ QStyle* styleOf(const QWidget* widget) {
 QStyleOptionButton buttonOption(const QWidget* widget) {
     QStyleOptionButton option;
     if (widget) option.initFrom(widget);
+    // The view's focus and hover are not the button's: the delegate sets those per row.
+    option.state &= ~(QStyle::State_HasFocus | QStyle::State_MouseOver);
     option.text = BackupRowDelegate::restoreTitle();
     option.state |= QStyle::State_Raised;
     return option;
@@ -58,12 +59,50 @@ QString BackupRowDelegate::restoreTitle() {
     return PlainText::escapingMnemonics(ModelText::localized("Restore…"));
 }
 
+namespace {
+
+// Where a row's parts go: the symbol and the texts at the leading edge, the button at the
+// trailing edge; mirrored in a right-to-left layout.
+struct RowLayout {
+    QRect symbol;
+    QRect name;
+    QRect date;
+    QRect button;
+};
+
+RowLayout layoutRow(const QRect& itemRect, const QWidget* view, const QFont& font) {
+    const QRect row = contentRect(itemRect);
+    RowLayout parts;
+    parts.symbol =
+        QRect(row.left(), row.top() + (row.height() - symbolSize) / 2, symbolSize, symbolSize);
+    parts.button = QRect(QPoint(), buttonSize(view));
+    parts.button.moveRight(row.right());
+    parts.button.moveTop(row.top() + (row.height() - parts.button.height()) / 2);
+    const int textLeft = parts.symbol.right() + 1 + gap;
+    const int textWidth = std::max(0, parts.button.left() - gap - textLeft);
+    const int top = row.top() + (row.height() - textHeight(font)) / 2;
+    parts.name = QRect(textLeft, top, textWidth, QFontMetrics(font).height());
+    parts.date = QRect(textLeft, parts.name.bottom() + 1 + lineSpacing, textWidth,
+                       QFontMetrics(ViewStyle::captionFont()).height());
+    const Qt::LayoutDirection direction = view ? view->layoutDirection() : Qt::LeftToRight;
+    for (QRect* part : {&parts.symbol, &parts.name, &parts.date, &parts.button}) {
+        *part = QStyle::visualRect(direction, row, *part);
+    }
+    return parts;
+}
+
+void drawLine(QPainter* painter, const QRect& rect, const QString& text, const QWidget* view) {
+    const Qt::LayoutDirection direction = view ? view->layoutDirection() : Qt::LeftToRight;
+    painter->drawText(
+        rect,
+        QStyle::visualAlignment(direction, Qt::AlignLeft) | Qt::AlignVCenter | Qt::TextSingleLine,
+        painter->fontMetrics().elidedText(text, Qt::ElideRight, rect.width()));
+}
+
+}  // namespace
+
 QRect BackupRowDelegate::restoreButtonRect(const QRect& itemRect, const QWidget* view) {
-    const QRect rowRect = contentRect(itemRect);
-    QRect button(QPoint(), buttonSize(view));
-    button.moveRight(rowRect.right());
-    button.moveTop(rowRect.top() + (rowRect.height() - button.height()) / 2);
-    return button;
+    return layoutRow(itemRect, view, view ? view->font() : QApplication::font()).button;
 }
 
 QSize BackupRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
@@ -76,49 +115,35 @@ void BackupRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
                               const QModelIndex& index) const {
     const QWidget* widget = option.widget;
     const bool enabled = option.state.testFlag(QStyle::State_Enabled);
-    const QRect row = contentRect(option.rect);
+    const RowLayout parts = layoutRow(option.rect, widget, option.font);
     painter->save();
 
-    QRect symbol(0, 0, symbolSize, symbolSize);
-    symbol.moveTopLeft({row.left(), row.top() + (row.height() - symbolSize) / 2});
     SymbolIcons::icon(index.data(BackupListModel::symbolRole).toString())
-        .paint(painter, symbol, Qt::AlignCenter, enabled ? QIcon::Normal : QIcon::Disabled);
+        .paint(painter, parts.symbol, Qt::AlignCenter, enabled ? QIcon::Normal : QIcon::Disabled);
 
     QStyleOptionButton button = buttonOption(widget);
-    button.rect = restoreButtonRect(option.rect, widget);
+    button.rect = parts.button;
     const bool buttonEnabled = enabled && restoreEnabled_;
     button.state.setFlag(QStyle::State_Enabled, buttonEnabled);
+    // Styles take a disabled button's colours from the palette's current group.
+    if (!buttonEnabled) button.palette.setCurrentColorGroup(QPalette::Disabled);
     if (buttonEnabled && pressedRow_ == index.row()) {
         button.state |= QStyle::State_Sunken;
         button.state &= ~QStyle::State_Raised;
     }
-    const bool focused = option.state.testFlag(QStyle::State_HasFocus) && widget &&
-                         widget->hasFocus() && buttonEnabled;
-    button.state.setFlag(QStyle::State_HasFocus, focused);
+    button.state.setFlag(QStyle::State_MouseOver, buttonEnabled && hoveredRow_ == index.row());
+    button.state.setFlag(QStyle::State_HasFocus, buttonEnabled && widget && widget->hasFocus() &&
+                                                     option.state.testFlag(QStyle::State_HasFocus));
     styleOf(widget)->drawControl(QStyle::CE_PushButton, &button, painter, widget);
 
-    const int textLeft = symbol.right() + 1 + gap;
-    const int textWidth = std::max(0, button.rect.left() - gap - textLeft);
-    const QFont caption = ViewStyle::captionFont();
-    const int nameHeight = QFontMetrics(option.font).height();
-    const int top = row.top() + (row.height() - textHeight(option.font)) / 2;
-    const QPalette::ColorGroup group = enabled ? QPalette::Normal : QPalette::Disabled;
-    painter->setFont(option.font);
-    painter->setPen(option.palette.color(group, QPalette::WindowText));
-    const QRect name(textLeft, top, textWidth, nameHeight);
-    painter->drawText(
-        name, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-        QFontMetrics(option.font).elidedText(index.data().toString(), Qt::ElideRight, textWidth));
-    painter->setFont(caption);
     QPalette palette = option.palette;
-    palette.setCurrentColorGroup(group);
+    palette.setCurrentColorGroup(enabled ? QPalette::Normal : QPalette::Disabled);
+    painter->setFont(option.font);
+    painter->setPen(palette.color(QPalette::WindowText));
+    drawLine(painter, parts.name, index.data().toString(), widget);
+    painter->setFont(ViewStyle::captionFont());
     painter->setPen(ViewStyle::secondary(palette));
-    const QRect date(textLeft, name.bottom() + 1 + lineSpacing, textWidth,
-                     QFontMetrics(caption).height());
-    painter->drawText(
-        date, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-        QFontMetrics(caption).elidedText(index.data(BackupListModel::dateRole).toString(),
-                                         Qt::ElideRight, textWidth));
+    drawLine(painter, parts.date, index.data(BackupListModel::dateRole).toString(), widget);
     painter->restore();
 }
 

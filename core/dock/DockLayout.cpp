@@ -116,14 +116,26 @@ bool DockLayout::isUsable() const {
     return value && value->kind() == PlistValue::Kind::array;
 }
 
-DockLayout::Changes DockLayout::changes() const {
-    // Only the kept keys are ever written: a layout decoded from a file may carry other keys,
-    // and those must not reach the Dock's other settings.
-    Changes result{DockKey::keep(values), {}};
+namespace {
+
+// Only the kept keys are ever written: a layout decoded from a file may carry other keys, and
+// those must not reach the Dock's other settings.
+DockLayout::Changes changesOf(DomainDictionary kept) {
+    DockLayout::Changes result{std::move(kept), {}};
     for (std::string_view key : DockKey::all) {
-        if (!values.contains(std::string(key))) result.remove.emplace_back(key);
+        if (!result.set.contains(std::string(key))) result.remove.emplace_back(key);
     }
     return result;
+}
+
+}  // namespace
+
+DockLayout::Changes DockLayout::changes() const& {
+    return changesOf(DockKey::keep(values));
+}
+
+DockLayout::Changes DockLayout::changes() && {
+    return changesOf(DockKey::keep(std::move(values)));
 }
 
 DockLayout::Signature DockLayout::signature() const {

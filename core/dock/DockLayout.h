@@ -42,7 +42,9 @@ struct DockLayout {
         DomainDictionary set;
         std::vector<std::string> remove;  // kept keys the layout lacks, in DockKey::all order
     };
-    Changes changes() const;
+    Changes changes() const&;
+    // The same, taking the values from a layout that is not needed any more.
+    Changes changes() &&;
 
     struct Signature {
         std::vector<std::string> apps;

@@ -54,16 +54,17 @@ DockLayout::Prepared DockLayout::prepared(const FileLocator& locator) const {
     for (DockSection section : {DockSection::apps, DockSection::others}) {
         auto entry = result.layout.values.find(std::string(key(section)));
         if (entry == result.layout.values.end()) continue;
-        const PlistValue::Array* elements = entry->second.arrayValue();
+        // The result holds its own copy of the tiles: the kept ones move on from it.
+        PlistValue::Array* elements = entry->second.ifArray();
         if (!elements) continue;
 
         PlistValue::Array kept;
         kept.reserve(elements->size());
         for (std::size_t i = 0; i < elements->size(); ++i) {
-            const PlistValue& element = (*elements)[i];
+            PlistValue& element = (*elements)[i];
             DockTile tile(element, static_cast<std::int64_t>(i));
             if (!needsCheck(tile) || locator.fileExists(*tile.url)) {
-                kept.push_back(element);
+                kept.push_back(std::move(element));
             } else if (std::optional<Url> place = newPlace(tile, locator)) {
                 kept.push_back(repointed(element, *place));
                 result.moved.push_back(std::move(tile));

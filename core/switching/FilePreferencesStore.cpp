@@ -183,17 +183,28 @@ std::vector<std::string> FilePreferencesStore::keyList(const std::string& domain
 
 DomainDictionary FilePreferencesStore::copyMultiple(const std::vector<std::string>& keys,
                                                     const std::string& domain) {
-    Domain& loaded = loadedDomain(domain);
     DomainDictionary result;
     for (const std::string& key : keys) {
-        if (auto change = loaded.pending.find(key); change != loaded.pending.end()) {
-            if (change->second) result.insert_or_assign(key, *change->second);
-        } else if (auto value = loaded.loaded.values.find(key);
-                   value != loaded.loaded.values.end()) {
-            result.insert_or_assign(key, value->second);
-        }
+        if (const PlistValue* value = find(key, domain)) result.insert_or_assign(key, *value);
     }
     return result;
+}
+
+const PlistValue* FilePreferencesStore::find(const std::string& key, const std::string& domain) {
+    Domain& loaded = loadedDomain(domain);
+    if (auto change = loaded.pending.find(key); change != loaded.pending.end()) {
+        return change->second ? &*change->second : nullptr;
+    }
+    auto value = loaded.loaded.values.find(key);
+    return value == loaded.loaded.values.end() ? nullptr : &value->second;
+}
+
+DomainDictionary FilePreferencesStore::takeAll(const std::string& domain) {
+    Domain& loaded = loadedDomain(domain);
+    if (!loaded.pending.empty()) return copyMultiple(keyList(domain), domain);
+    DomainDictionary values = std::move(loaded.loaded.values);
+    domains_.erase(domain);
+    return values;
 }
 
 void FilePreferencesStore::setMultiple(const DomainDictionary& set,

@@ -37,6 +37,8 @@ public:
     std::vector<std::string> keyList(const std::string& domain) override;
     DomainDictionary copyMultiple(const std::vector<std::string>& keys,
                                   const std::string& domain) override;
+    const PlistValue* find(const std::string& key, const std::string& domain) override;
+    DomainDictionary takeAll(const std::string& domain) override;
     void setMultiple(const DomainDictionary& set, const std::vector<std::string>& remove,
                      const std::string& domain) override;
 

@@ -44,6 +44,16 @@ public:
     virtual DomainDictionary copyMultiple(const std::vector<std::string>& keys,
                                           const std::string& domain) = 0;
 
+    // The value of one key as copyMultiple() sees it, without a copy: null when the key is absent
+    // or its value has no PlistValue form. Valid until the store is next used. Throws
+    // PreferencesError like synchronize().
+    virtual const PlistValue* find(const std::string& key, const std::string& domain) = 0;
+
+    // What copyMultiple(keyList(domain), domain) gives, moved out of the store where it can be:
+    // a domain without pending changes is then forgotten, and loaded again when next used.
+    // Throws PreferencesError like synchronize().
+    virtual DomainDictionary takeAll(const std::string& domain) = 0;
+
     // In one step: removes every key of `remove`, then sets every member of `set`. A key that is
     // both removed and set ends up set.
     virtual void setMultiple(const DomainDictionary& set, const std::vector<std::string>& remove,

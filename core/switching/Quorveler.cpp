@@ -18,12 +18,13 @@ DockLayout Quorveler::currentLayout() const {
 Quorveler::Outcome Quorveler::apply(const DockLayout& layout) {
     if (!layout.isUsable()) throw QuorvelError(QuorvelError::Kind::noApps);
     // The whole domain, every key: the original backup is the Dock as it was before the first
-    // switch ever.
-    DomainDictionary domain = preferences_->readDomain();
-    std::optional<std::filesystem::path> original = backups_.saveOriginal(domain);
+    // switch ever. The domain serves only that backup, so once there is one it is not read
+    // here (the write reads the file anyway, and fails the same way when it can't).
+    std::optional<std::filesystem::path> original;
+    if (!backups_.hasOriginal()) original = backups_.saveOriginal(preferences_->readDomain());
 
     DockLayout::Prepared prepared = layout.prepared(*locator_);
-    DockLayout::Changes changes = prepared.layout.changes();
+    DockLayout::Changes changes = std::move(prepared.layout).changes();
     preferences_->write(changes.set, changes.remove);
     preferences_->restartDock();
     return Outcome{std::move(prepared.skipped), std::move(prepared.moved), std::move(original)};

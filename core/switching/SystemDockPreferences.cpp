@@ -56,8 +56,9 @@ SystemDockPreferences::SystemDockPreferences(std::shared_ptr<PreferencesStore> s
 
 DomainDictionary SystemDockPreferences::readDomain() {
     store_->synchronize(domain_);
-    // A value with no PlistValue form stays invisible, and so is never written back.
-    return store_->copyMultiple(store_->keyList(domain_), domain_);
+    // A value with no PlistValue form stays invisible, and so is never written back. The
+    // domain is handed over, not copied: the store reads the file again when next used.
+    return store_->takeAll(domain_);
 }
 
 void SystemDockPreferences::write(const DomainDictionary& set,
@@ -65,15 +66,14 @@ void SystemDockPreferences::write(const DomainDictionary& set,
     store_->setMultiple(set, remove, domain_);
     if (!store_->synchronize(domain_)) throw DockPreferencesError::notSaved();
 
-    DomainDictionary stored = readDomain();
+    // The store has just read the file back; what it holds now is compared in place (the Dock's
+    // whole domain is not copied for it).
     for (const auto& [key, value] : set) {
-        auto found = stored.find(key);
-        if (found == stored.end() || !readsBackAs(value, found->second)) {
-            throw DockPreferencesError::readBackDiffers();
-        }
+        const PlistValue* stored = store_->find(key, domain_);
+        if (!stored || !readsBackAs(value, *stored)) throw DockPreferencesError::readBackDiffers();
     }
     for (const std::string& key : remove) {
-        if (stored.contains(key)) throw DockPreferencesError::readBackDiffers();
+        if (store_->find(key, domain_)) throw DockPreferencesError::readBackDiffers();
     }
 }
 

@@ -50,9 +50,11 @@ public:
     std::optional<RunningApplication> frontmostApplication() const override;
     bool canActivate() const override { return available_; }
     bool activate(const RunningApplication& app) override;
+    bool canTellHidden() const override { return available_; }
     bool isHidden(const RunningApplication& app) const override {
         return hidden_.contains(app.pid);
     }
+    bool canUnhide() const override { return available_; }
     bool unhide(const RunningApplication& app) override;
     bool canOpenApplications() const override { return available_; }
     Opened openApplication(const QString& bundlePath, const QStringList& arguments = {}) override;

@@ -125,6 +125,46 @@ TEST_F(BarLauncherTest, startsOnlyARecognisedBundleAndBeepsWhenThereIsNone) {
     }
 }
 
+// A workspace whose application quits as it is asked to come forward.
+class QuittingWorkspace : public MemoryWorkspace {
+public:
+    bool activate(const RunningApplication& app) override {
+        terminate(app.pid);
+        return MemoryWorkspace::activate(app);
+    }
+};
+
+TEST_F(BarLauncherTest, anAppThatQuitsBeforeItIsActivatedIsStartedAgainByTheFollowUp) {
+    QuittingWorkspace quitting;
+    quitting.install(mail_);
+    BarLauncher launcher(
+        BarLauncher::Services{model(), [&] { return &quitting; }, windows_, [this] { ++beeps_; }});
+    const qint64 pid = quitting.launch(mail_).pid;
+    windowOf(pid);
+    launcher.open(tileOf(mail_));
+    EXPECT_EQ(quitting.activations(), std::vector<qint64>{pid});
+    EXPECT_TRUE(quitting.launches().empty());
+    clock_->advance(300ms);
+    ASSERT_EQ(quitting.launches().size(), 1u);
+    EXPECT_EQ(quitting.launches().front().bundlePath, mail_.path);
+    EXPECT_EQ(beeps_, 0);
+}
+
+TEST_F(BarLauncherTest, aTileWhoseAddressIsNotAFileNeverMatchesOrStartsAnApp) {
+    const qint64 pid = workspace_.launch(mail_).pid;
+    windowOf(pid);
+    for (const char* address : {"https://example.com", "ftp://example.com", "mailto:a@b.c"}) {
+        DockTile tile = tileOf(mail_);
+        tile.bundleID.reset();
+        tile.url = Url::parse(address + mail_.path.toStdString());
+        ASSERT_TRUE(tile.url) << address;
+        launcher_->open(tile);
+    }
+    EXPECT_TRUE(workspace_.activations().empty());
+    EXPECT_TRUE(workspace_.launches().empty());
+    EXPECT_EQ(beeps_, 3);
+}
+
 // The titles of a menu, separators as "-", check marks as "[x] ".
 std::vector<std::string> titles(QMenu* menu) {
     std::vector<std::string> list;

@@ -58,6 +58,23 @@ void XHarness::unmap(xcb_window_t window) {
     sync();
 }
 
+void XHarness::iconify(xcb_window_t window) {
+    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+        connection_, xcb_intern_atom(connection_, 0, 15, "WM_CHANGE_STATE"), nullptr);
+    if (!atom) return;
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = atom->atom;
+    message.data.data32[0] = 3;  // IconicState
+    std::free(atom);
+    xcb_send_event(connection_, 0, root_,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    sync();
+}
+
 void XHarness::destroy(xcb_window_t window) {
     xcb_destroy_window(connection_, window);
     sync();

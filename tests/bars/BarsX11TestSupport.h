@@ -26,6 +26,8 @@ public:
     xcb_window_t window(qint64 pid, const QRect& frame, Type type = Type::normal,
                         uint32_t strutBottom = 0, uint32_t strutTop = 0);
     void unmap(xcb_window_t window);
+    // Asks the window manager to minimise the window, as a program does (ICCCM WM_CHANGE_STATE).
+    void iconify(xcb_window_t window);
     void destroy(xcb_window_t window);
     // The window's frame relative to the root, and whether it is mapped.
     QRect frameOf(xcb_window_t window);

@@ -127,9 +127,14 @@ TEST(DockLayoutTest, ChangesNeverSetKeysOutsideTheKeptOnes) {
                                    {"tilesize", {{"r", 40}}}}}};
     const DockLayout layout = DockLayout::fromJson(json);
     EXPECT_EQ(layout.values.size(), 3u);  // decoding keeps every key
-    const auto changes = layout.changes();
-    EXPECT_EQ(changes.set, (DomainDictionary{{"persistent-apps", arr({})}, {"tilesize", r(40)}}));
-    EXPECT_EQ(std::ranges::count(changes.remove, "wvous-tl-corner"), 0);
+    // Whether the values are copied from the layout or taken from one no longer needed.
+    for (const auto& changes : {layout.changes(), DockLayout(layout).changes()}) {
+        EXPECT_EQ(changes.set,
+                  (DomainDictionary{{"persistent-apps", arr({})}, {"tilesize", r(40)}}));
+        EXPECT_EQ(changes.remove,
+                  (std::vector<std::string>{"persistent-others", "largesize", "magnification",
+                                            "orientation", "autohide", "show-recents"}));
+    }
 }
 
 TEST(DockLayoutTest, SignatureSettingsApplyDefaults) {

@@ -8,6 +8,8 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTabWidget>
 #include <QTest>
@@ -65,6 +67,18 @@ public:
     void TearDown() override {
         view_.reset();
         ScrollAppFixture::TearDown();
+    }
+
+    // Puts these files in the backups folder and shows `general` at this height.
+    BackupList* showBackups(GeneralSettings& general, const std::vector<std::string>& names,
+                            int height) {
+        const auto folder = model().switcher().backups().folder();
+        std::filesystem::create_directories(folder);
+        for (const std::string& name : names) std::ofstream(folder / name) << "x";
+        general.resize(660, height);
+        general.show();
+        settle();
+        return child<BackupList>(general, "backups");
     }
 
     SettingsTabStore store_;
@@ -147,6 +161,9 @@ TEST_F(SettingsFixture, GeneralListsTheOriginalFirstThenNewestAndRefreshesWhenSh
     EXPECT_EQ(model().backups()[1].url.filename(), "Dock backup 2.plist");
     EXPECT_EQ(rowText(1, BackupListModel::dateRole),
               BackupDateText::format(model().backups()[1].date, general.locale().name()));
+    general.setLocale(QLocale(QLocale::German, QLocale::Germany));  // dates follow the locale
+    EXPECT_EQ(rowText(1, BackupListModel::dateRole),
+              BackupDateText::format(model().backups()[1].date, "de_DE"));
     // The page scrolls, never the list: it is as tall as its rows.
     EXPECT_EQ(list->sizeHint().height(), 3 * list->sizeHintForRow(0));
 
@@ -184,17 +201,9 @@ TEST_F(SettingsFixture, GeneralCountsProfilesInTheLocalesGrouping) {
 }
 
 TEST_F(SettingsFixture, RestoreAsksForTheBackupWhoseButtonWasClickedOnceTheClickIsOver) {
-    const auto folder = model().switcher().backups().folder();
-    std::filesystem::create_directories(folder);
-    for (const char* name : {"Original Dock.plist", "Dock backup 1.plist"}) {
-        std::ofstream(folder / name) << "x";
-    }
     confirmer_->answer = false;
     GeneralSettings general(model(), *opener_);
-    general.resize(660, 580);
-    general.show();
-    settle();
-    BackupList* list = child<BackupList>(general, "backups");
+    BackupList* list = showBackups(general, {"Original Dock.plist", "Dock backup 1.plist"}, 580);
     ASSERT_EQ(list->model()->rowCount(), 2);
     std::vector<std::filesystem::path> requested;
     QObject::connect(list, &BackupList::restoreRequested,
@@ -221,6 +230,25 @@ TEST_F(SettingsFixture, RestoreAsksForTheBackupWhoseButtonWasClickedOnceTheClick
     QTest::keyClick(list, Qt::Key_Return);
     ASSERT_EQ(requested.size(), 2u);
     EXPECT_EQ(requested[1], model().backups()[0].url);
+}
+
+TEST_F(SettingsFixture, ThePageScrollsToTheBackupMadeCurrentFromTheKeyboard) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 40; ++i) names.push_back("Dock backup " + std::to_string(i) + ".plist");
+    GeneralSettings general(model(), *opener_);
+    BackupList* list = showBackups(general, names, 400);
+    ASSERT_EQ(list->model()->rowCount(), 40);
+    auto* page = general.findChild<QScrollArea*>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->verticalScrollBar()->value(), 0);
+
+    list->setFocus();
+    list->setCurrentIndex(list->model()->index(0, 0));
+    QTest::keyClick(list, Qt::Key_End);
+    EXPECT_EQ(list->currentIndex().row(), 39);
+    const QRect last = list->visualRect(list->currentIndex())
+                           .translated(list->viewport()->mapTo(page->viewport(), QPoint()));
+    EXPECT_TRUE(page->viewport()->rect().contains(last));
 }
 
 TEST(BackupDateText, FollowsTheLocalesOwnPatternForYearMonthDayHourMinute) {

@@ -131,6 +131,22 @@ TEST_F(FilePreferencesStoreTest, UnsavedChangesShowInTheKeysAndValues) {
     DomainDictionary values = store.copyMultiple({"alpha", "beta", "mid", "zeta"}, domain);
     EXPECT_EQ(values.size(), 3u);
     EXPECT_EQ(integerAt(values, "mid"), 30);
+    ASSERT_NE(store.find("mid", domain), nullptr);
+    EXPECT_EQ(*store.find("mid", domain), V::integer(30));
+    EXPECT_EQ(store.find("zeta", domain), nullptr);
+
+    // Taking the domain while changes are pending copies it: the changes still get saved.
+    EXPECT_EQ(store.takeAll(domain), values);
+    ASSERT_TRUE(store.synchronize(domain));
+    EXPECT_EQ(parse(readBytes(dockFile())).values, values);
+}
+
+TEST_F(FilePreferencesStoreTest, ATakenDomainIsReadFromItsFileWhenNextUsed) {
+    writeBytes(dockFile(), binaryOf({{"tilesize", V::integer(36)}}));
+    EXPECT_EQ(store.takeAll(domain), (DomainDictionary{{"tilesize", V::integer(36)}}));
+    writeBytes(dockFile(), binaryOf({{"tilesize", V::integer(40)}}));
+    ASSERT_NE(store.find("tilesize", domain), nullptr);
+    EXPECT_EQ(*store.find("tilesize", domain), V::integer(40));
 }
 
 TEST_F(FilePreferencesStoreTest, RemovalsComeBeforeSetsAndOtherKeysStay) {

@@ -126,8 +126,9 @@ TEST_F(QuorvelerTest, TheFirstSwitchBacksUpTheWholeDomainAndTheSecondLeavesIt) {
     EXPECT_EQ(second, Quorveler::Outcome{});
     EXPECT_EQ(readBytes(shelf.originalURL()), original);
     EXPECT_EQ(entries(backupsFolder()), std::vector<fs::path>{"Original Dock.plist"});
+    // Once the original is there, a switch has no use for the domain before writing.
     EXPECT_EQ(memory->events(), (std::vector<Event>{Event::read, Event::write, Event::restart,
-                                                    Event::read, Event::write, Event::restart}));
+                                                    Event::write, Event::restart}));
 }
 
 TEST_F(QuorvelerTest, ASwitchRemovesTheKeptKeysTheLayoutLacksAndKeepsTheOthers) {

@@ -46,11 +46,17 @@ public:
     }
     DomainDictionary copyMultiple(const std::vector<std::string>& keys,
                                   const std::string& domain) override {
-        DomainDictionary values = inner.copyMultiple(keys, domain);
-        for (const auto& [key, value] : alter) {
-            if (values.contains(key)) values.insert_or_assign(key, value);
+        return altered(inner.copyMultiple(keys, domain));
+    }
+    const PlistValue* find(const std::string& key, const std::string& domain) override {
+        const PlistValue* value = inner.find(key, domain);
+        if (auto altered = alter.find(key); value && altered != alter.end()) {
+            return &altered->second;
         }
-        return values;
+        return value;
+    }
+    DomainDictionary takeAll(const std::string& domain) override {
+        return altered(inner.takeAll(domain));
     }
     void setMultiple(const DomainDictionary& set, const std::vector<std::string>& remove,
                      const std::string& domain) override {
@@ -62,6 +68,13 @@ public:
         }
         pending = true;
         inner.setMultiple(accepted, removed, domain);
+    }
+
+    DomainDictionary altered(DomainDictionary values) const {
+        for (const auto& [key, value] : alter) {
+            if (values.contains(key)) values.insert_or_assign(key, value);
+        }
+        return values;
     }
 
     FilePreferencesStore inner;

@@ -1,0 +1,178 @@
+// From a wheel notch over the Dock to the card on screen: the time from the tap reading the X
+// event to the card's first paint, next to a bare Qt frameless window's show() to its first
+// paint, in the same run. Needs an X server and xdotool (run under
+// `xvfb-run -a -s "-screen 0 1280x800x24"`); the Dock is never restarted. Not a test.
+
+#include <QApplication>
+#include <QLabel>
+#include <QProcess>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "app/model/AppModel.h"
+#include "app/scroll/DockScrollCard.h"
+#include "app/scroll/DockScrollCardWindow.h"
+#include "app/scroll/DockScrollController.h"
+#include "app/scroll/DockScrollPanel.h"
+#include "bench/BenchModel.h"
+#include "bench/DockDomainFixture.h"
+#include "bench/FileStoreFixture.h"
+#include "core/dock/DockLayout.h"
+#include "platform/scroll/DockScrollTap.h"
+#include "platform/scroll/X11InputMonitoringPermission.h"
+
+namespace quorvel {
+namespace {
+
+double uptime() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+// The time of the first paint, after arm(), of a widget whose window is `Window`.
+template <typename Window>
+class FirstPaint : public QObject {
+public:
+    FirstPaint() { qApp->installEventFilter(this); }
+    void arm() { at_ = 0; }
+    double at() const { return at_; }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (at_ == 0 && event->type() == QEvent::Paint && watched->isWidgetType() &&
+            dynamic_cast<Window*>(static_cast<QWidget*>(watched)->window())) {
+            at_ = uptime();
+        }
+        return false;
+    }
+
+private:
+    double at_ = 0;
+};
+
+// The bare window of the anchor.
+class BareWindow : public QWidget {
+public:
+    BareWindow()
+        : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                               Qt::WindowDoesNotAcceptFocus) {}
+};
+
+bool waitFor(const std::function<bool()>& done, int ms) {
+    const double until = uptime() + ms / 1000.0;
+    while (!done() && uptime() < until) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+    }
+    return done();
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+int run() {
+    bench::BenchModel made;
+    AppModel& model = made.model();
+    model.load();
+    Uuid first;
+    for (int i = 0; i < 3; ++i) {
+        Profile profile(Uuid::random(), "Profile " + std::to_string(i), Profile::defaultSymbol,
+                        DockLayout(bench::dockDomain(12 + i)), 800000000.0);
+        model.editLibrary([&](ProfileLibrary& library) { library.add(profile); });
+        if (i == 0) first = profile.id;
+    }
+    model.editLibrary([&](ProfileLibrary& library) { library.activeID = first; });
+    model.editSettings([](AppSettings& settings) {
+        settings.bars.scrollOverDock = true;
+        settings.bars.setDockScrollDelay(2.0);
+    });
+
+    double tapRead = 0;
+    DockScrollController::Services scrolling;
+    scrolling.tap = std::make_shared<DockScrollTap>(
+        [](double x, double y) {
+            return Point{x, y};
+        },
+        [&tapRead] { return tapRead = uptime(); });
+    scrolling.permission = std::make_shared<X11InputMonitoringPermission>();
+    scrolling.uptime = &uptime;
+    scrolling.dockArea = [] { return std::optional(Rect{0, 700, 1280, 100}); };
+    DockScrollController controller(model, scrolling);
+    auto card = std::make_shared<DockScrollCardWindow>(controller.state(), model, [](QSize size) {
+        return std::optional(QRect(QPoint(400, 560), size));
+    });
+    controller.setCard(card);
+    controller.launch();
+    if (!model.settings().bars.scrollOverDock) {
+        std::printf("the tap could not start (needs an X server with XInput 2.1)\n");
+        return 1;
+    }
+    QProcess::execute(QStringLiteral("xdotool"),
+                      {QStringLiteral("mousemove"), QStringLiteral("600"), QStringLiteral("750")});
+
+    std::vector<double> cardTimes;
+    double firstCard = 0;
+    FirstPaint<DockScrollPanel> cardPaint;
+    for (int round = 0; round < 31; ++round) {
+        cardPaint.arm();
+        tapRead = 0;
+        QProcess click;
+        click.start(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("5")});
+        if (!waitFor([&] { return card->isShowing(); }, 2000)) {
+            std::printf("no card in round %d\n", round);
+            return 1;
+        }
+        waitFor([&] { return cardPaint.at() > 0; }, 1000);
+        const double latency = (cardPaint.at() - tapRead) * 1000;
+        if (round == 0) {
+            firstCard = latency;  // the card's window is made on its first show
+        } else if (cardPaint.at() > 0 && tapRead > 0) {
+            cardTimes.push_back(latency);
+        }
+        card->panel()->onCancel();
+        click.waitForFinished(2000);
+        waitFor([] { return false; }, 150);
+    }
+
+    // The anchor: a bare frameless window of the card's size, shown and painted.
+    BareWindow bare;
+    bare.setAttribute(Qt::WA_ShowWithoutActivating);
+    QLabel label(QStringLiteral("Switch the Dock to Profile 1"), &bare);
+    bare.setGeometry(QRect(QPoint(400, 560), card->panel()->size()));
+    FirstPaint<BareWindow> barePaint;
+    std::vector<double> bareTimes;
+    for (int round = 0; round < 31; ++round) {
+        barePaint.arm();
+        const double shown = uptime();
+        bare.show();
+        waitFor([&] { return barePaint.at() > 0; }, 1000);
+        if (round > 0) bareTimes.push_back((barePaint.at() - shown) * 1000);
+        bare.hide();
+        waitFor([] { return false; }, 150);
+    }
+    const double cardMedian = median(cardTimes);
+    const double bareMedian = median(bareTimes);
+    std::printf(
+        "notch read to card painted: first %.2f ms (window made), median %.2f ms over %zu "
+        "notches; bare frameless window show() to paint: median %.2f ms; ratio %.1f\n",
+        firstCard, cardMedian, cardTimes.size(), bareMedian, cardMedian / bareMedian);
+    return 0;
+}
+
+}  // namespace
+}  // namespace quorvel
+
+int main(int argc, char** argv) {
+    if (!std::getenv("DISPLAY")) {
+        std::printf("needs an X server (run under xvfb-run)\n");
+        return 1;
+    }
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    QApplication application(argc, argv);
+    return quorvel::run();
+}
