@@ -169,7 +169,10 @@ std::vector<RunningApplication> ProcessTable::runningApplications() {
         if (known.inode == entry.inode) {
             const bool oldEnough =
                 known.info && now - std::min(now, known.info->startTime) >= settle;
-            if (stillSame(entry.pid, known, oldEnough)) {
+            // A young process may have been read between its exec's new name and its new
+            // arguments, which the kernel sets a moment later: it is read in full until it settles.
+            const bool young = known.info && !known.settled && !oldEnough;
+            if (!young && stillSame(entry.pid, known, oldEnough)) {
                 known.look = look_;
                 continue;
             }

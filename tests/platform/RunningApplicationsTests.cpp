@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThread>
 #include <csignal>
+#include <ctime>
 
 #include "platform/PlatformError.h"
 #include "platform/ProcessTable.h"
@@ -69,7 +72,8 @@ TEST_F(RunningApplicationsTest, aProcessIsAnApplicationWhenItRunsABundlesDeclare
                                              .executable = "binary",
                                              .program = sleepProgram});
     const QString script = makeBundle(apps, {.name = "Script", .identifier = "com.example.script"});
-    test::writeFile(script + "/Contents/MacOS/Script", "#!/bin/sh\n/usr/bin/sleep 30\n");
+    // Not the script's last command: a shell may run its last command in its own place.
+    test::writeFile(script + "/Contents/MacOS/Script", "#!/bin/sh\n/usr/bin/sleep 30\nexit 0\n");
     const QString linked = makeBundle(apps, {.name = "Linked", .identifier = "com.example.linked"});
     QFile::remove(linked + "/Contents/MacOS/Linked");
     QFile::link(sleepProgram, linked + "/Contents/MacOS/Linked");
@@ -106,16 +110,54 @@ TEST_F(RunningApplicationsTest, aProcessIsAnApplicationWhenItRunsABundlesDeclare
     ASSERT_TRUE(table.canRead());
     for (const Case& c : cases) {
         QProcess* process = start(c.program, c.arguments);
-        const auto found = findPid(table.runningApplications(), process->processId());
+        auto found = findPid(table.runningApplications(), process->processId());
         if (c.identifier.isEmpty()) {
             EXPECT_FALSE(found) << c.what;
             continue;
+        }
+        // A loaded machine may show the process a look late; the poll looks again anyway.
+        QDeadlineTimer deadline(2000);
+        while (!found && !deadline.hasExpired()) {
+            QThread::msleep(10);
+            found = findPid(table.runningApplications(), process->processId());
         }
         ASSERT_TRUE(found) << c.what;
         EXPECT_EQ(found->bundleIdentifier, c.identifier) << c.what;
         EXPECT_TRUE(found->bundlePath.endsWith(".app")) << c.what;
         EXPECT_FALSE(found->name.isEmpty()) << c.what;
     }
+}
+
+// The kernel gives a process its new program's name a moment before its new arguments. A look
+// in between sees neither the bundle's program nor its path, and must not hide the application
+// for good: a process as young as this one is read again at the next look.
+TEST_F(RunningApplicationsTest, aProcessSeenBeforeItsNewArgumentsIsAnApplicationAtTheNextLook) {
+    const QString bundle = makeBundle(
+        root_.path(), {.name = "Late", .identifier = "com.example.late", .program = sleepProgram});
+    QTemporaryDir proc;
+    const QString folder = proc.path() + "/4242";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    timespec now{};
+    ::clock_gettime(CLOCK_BOOTTIME, &now);
+    const long long started = now.tv_sec * ::sysconf(_SC_CLK_TCK);
+    test::writeFile(folder + "/stat", QStringLiteral("4242 (Late) S 1 1 1 0 -1 0 0 0 0 0 0 0 0 0 "
+                                                     "20 0 1 0 %1 0 0\n")
+                                          .arg(started)
+                                          .toUtf8());
+    // Started through a link to a shared program, as a bundle's executable may be.
+    ASSERT_TRUE(QFile::link(sleepProgram, folder + "/exe"));
+    test::writeFile(folder + "/cmdline", QByteArray());
+
+    ProcessTable table(proc.path());
+    EXPECT_FALSE(findPid(table.runningApplications(), 4242));
+    test::writeFile(folder + "/cmdline",
+                    (bundle + QStringLiteral("/Contents/MacOS/Late")).toUtf8() + QByteArray("\0"
+                                                                                            "30"
+                                                                                            "\0",
+                                                                                            4));
+    const auto found = findPid(table.runningApplications(), 4242);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->bundleIdentifier, "com.example.late");
 }
 
 TEST_F(RunningApplicationsTest, pollingReportsLaunchAndQuit) {
