@@ -239,6 +239,7 @@ private:
 
 Display* display = nullptr;
 fs::path home;
+fs::path runtime;
 
 // A home with a 60-tile Dock and a library of `profiles` profiles of 40 tiles, onboarding done
 // (the settings stored as the application stores them).
@@ -246,11 +247,16 @@ void seedHome(int profiles) {
     std::error_code ignored;
     if (!home.empty()) fs::remove_all(home, ignored);
     home = fs::temp_directory_path() / ("quorvel-shell-bench-" + std::to_string(::getpid()));
-    for (const char* folder :
-         {"config/Quorvel", "data", "cache", "runtime", "Preferences", "Applications"}) {
+    for (const char* folder : {"config/Quorvel", "data", "cache", "Preferences", "Applications"}) {
         fs::create_directories(home / folder);
     }
-    fs::permissions(home / "runtime", fs::perms::owner_all, fs::perm_options::replace);
+    // A session's runtime folder is in memory; on disk, syncing the single-instance lock would
+    // be timed as well.
+    fs::remove_all(runtime, ignored);
+    runtime = (fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : home) /
+              ("quorvel-shell-bench-runtime-" + std::to_string(::getpid()));
+    fs::create_directories(runtime);
+    fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
     const quorvel::DomainDictionary domain = quorvel::bench::dockDomain(60);
     const std::vector<std::uint8_t> bytes = quorvel::PlistCoding::binaryData(domain);
     std::ofstream(home / "Preferences" / "com.apple.dock.plist", std::ios::binary)
@@ -266,7 +272,7 @@ std::vector<std::string> homeEnvironment() {
             "XDG_CONFIG_HOME=" + (home / "config").string(),
             "XDG_DATA_HOME=" + (home / "data").string(),
             "XDG_CACHE_HOME=" + (home / "cache").string(),
-            "XDG_RUNTIME_DIR=" + (home / "runtime").string(),
+            "XDG_RUNTIME_DIR=" + runtime.string(),
             "QUORVEL_PREFERENCES_DIR=" + (home / "Preferences").string(),
             "QUORVEL_APPLICATIONS_PATH=" + (home / "Applications").string()};
 }
@@ -380,5 +386,6 @@ int main(int argc, char** argv) {
     }
     std::error_code ignored;
     fs::remove_all(home, ignored);
+    fs::remove_all(runtime, ignored);
     return 0;
 }

@@ -6,6 +6,8 @@
 #include <QPalette>
 #include <algorithm>
 #include <initializer_list>
+#include <optional>
+#include <utility>
 
 #include "platform/IconTheme.h"
 
@@ -147,6 +149,46 @@ public:
     bool isNull() override { return false; }
 };
 
+// Finds the symbol's icon only when it is first drawn or measured. Reading the icon theme's
+// index is the slowest step before the event loop runs, and an icon shown at launch (the tray's)
+// is not drawn before then anyway.
+class FirstUseIconEngine : public QIconEngine {
+public:
+    explicit FirstUseIconEngine(QString symbol) : symbol_(std::move(symbol)) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        found().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return found().pixmap(size, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return found().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        return found().availableSizes(mode, state);
+    }
+    QString iconName() override { return found().name(); }
+    QIconEngine* clone() const override {
+        auto* copy = new FirstUseIconEngine(symbol_);
+        copy->icon_ = icon_;
+        return copy;
+    }
+    QString key() const override { return QStringLiteral("quorvel-first-use"); }
+    // Never null: the symbol's icon falls back to the neutral one.
+    bool isNull() override { return false; }
+
+private:
+    const QIcon& found() {
+        if (!icon_) icon_ = SymbolIcons::icon(symbol_);
+        return *icon_;
+    }
+
+    QString symbol_;
+    std::optional<QIcon> icon_;
+};
+
 }  // namespace
 
 QStringList SymbolIcons::themeNames(const QString& symbol) {
@@ -173,6 +215,10 @@ QIcon SymbolIcons::icon(const QString& symbol) {
         if (QIcon::hasThemeIcon(name)) return QIcon::fromTheme(name);
     }
     return neutral();
+}
+
+QIcon SymbolIcons::iconOnFirstUse(const QString& symbol) {
+    return QIcon(new FirstUseIconEngine(symbol));
 }
 
 QIcon SymbolIcons::neutral() {

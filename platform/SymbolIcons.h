@@ -19,6 +19,8 @@ bool isKnown(const QString& symbol);
 QStringList knownSymbols();
 // The icon to show for the symbol; never null.
 QIcon icon(const QString& symbol);
+// The same icon, looked up in the theme only when it is first drawn or measured.
+QIcon iconOnFirstUse(const QString& symbol);
 // A plain rounded square drawn in the text colour: stands for any symbol without an icon.
 QIcon neutral();
 

@@ -12,7 +12,8 @@ constexpr int trayWatchIntervalMs = 2000;
 
 MenuBarExtra::MenuBarExtra(AppModel& model, MenuPanel::Actions actions, QObject* parent)
     : QObject(parent), model_(model), actions_(std::move(actions)) {
-    tray_.setIcon(SymbolIcons::icon(QStringLiteral("dock.rectangle")));
+    // The theme is read when the icon is first drawn, once the event loop runs.
+    tray_.setIcon(SymbolIcons::iconOnFirstUse(QStringLiteral("dock.rectangle")));
     // The tray's accessibility label is its tool tip; the product's name, never translated.
     tray_.setToolTip(QStringLiteral("Quorvel"));
     connect(&tray_, &QSystemTrayIcon::activated, this, &MenuBarExtra::activated);

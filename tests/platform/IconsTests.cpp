@@ -77,6 +77,20 @@ TEST_F(IconsTest, everyTableEntryFindsAnIconInTheInstalledTheme) {
     }
 }
 
+TEST_F(IconsTest, anIconLookedUpOnFirstUseDrawsAsTheOneLookedUpAtOnce) {
+    for (const char* symbol : {"dock.rectangle", "briefcase", "no.such.symbol"}) {
+        const QIcon now = SymbolIcons::icon(symbol);
+        const QIcon later = SymbolIcons::iconOnFirstUse(symbol);
+        EXPECT_FALSE(later.isNull()) << symbol;
+        EXPECT_EQ(later.name(), now.name()) << symbol;
+        EXPECT_EQ(later.actualSize(QSize(32, 32)), now.actualSize(QSize(32, 32))) << symbol;
+        EXPECT_EQ(later.pixmap(32, 32).toImage(), now.pixmap(32, 32).toImage()) << symbol;
+        EXPECT_EQ(later.pixmap(QSize(16, 16), 2.0).toImage(),
+                  now.pixmap(QSize(16, 16), 2.0).toImage())
+            << symbol;
+    }
+}
+
 class FileIconsTest : public IconsTest {
 protected:
     QString bundleWithIcon(const QString& name, const std::optional<QString>& iconFile,
