@@ -114,6 +114,8 @@ int run() {
     }
     QProcess::execute(QStringLiteral("xdotool"),
                       {QStringLiteral("mousemove"), QStringLiteral("600"), QStringLiteral("750")});
+    // Nobody scrolls within a moment of the launch: the application's first idle turns pass.
+    waitFor([] { return false; }, 300);
 
     std::vector<double> cardTimes;
     double firstCard = 0;
