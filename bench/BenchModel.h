@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QTemporaryDir>
+#include <cstdlib>
 #include <memory>
 
 #include "app/model/AppModel.h"
@@ -11,10 +13,12 @@
 namespace quorvel::bench {
 
 // The application model over a temporary Dock file store of 12 tiles and a manual clock, for
-// benchmarks of the views that observe it. The clock never moves, so no save is ever written.
+// benchmarks of the views that observe it. The clock never moves, so no save is ever written; the
+// settings go to a home of the benchmark's own, never the user's (made before anything reads them).
 class BenchModel {
 public:
     BenchModel() : files_(dockDomain(12)), clock_(std::make_shared<ManualClock>()) {
+        ::setenv("XDG_CONFIG_HOME", qPrintable(home_.path()), 1);
         AppModel::Services services;
         services.locator = files_.locator();
         services.switcher = std::make_shared<Quorveler>(
@@ -28,6 +32,7 @@ public:
     AppModel& model() { return *model_; }
 
 private:
+    QTemporaryDir home_;
     FileStoreFixture files_;
     std::shared_ptr<ManualClock> clock_;
     std::unique_ptr<AppModel> model_;

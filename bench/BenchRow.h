@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QTemporaryDir>
-#include <cstdlib>
 #include <memory>
 
 #include "app/bars/BarLauncher.h"
@@ -14,12 +12,10 @@
 namespace quorvel::bench {
 
 // One row above the Dock showing a profile of `layout` in its own (hidden) view, over the bench
-// model, with room along the edge for 40 tiles at the Dock's size. The settings the row is made
-// from go to a home of the benchmark's own, never the user's.
+// model, with room along the edge for 40 tiles at the Dock's size.
 class BenchRow {
 public:
     explicit BenchRow(const DockLayout& layout) {
-        ::setenv("XDG_CONFIG_HOME", qPrintable(home_.path()), 1);
         made_ = std::make_unique<BenchModel>();
         AppModel& model = made_->model();
         model.editLibrary([&](ProfileLibrary& library) {
@@ -43,7 +39,6 @@ public:
     BarView& view() { return *view_; }
 
 private:
-    QTemporaryDir home_;
     std::unique_ptr<BenchModel> made_;
     Uuid profile_ = Uuid::random();
     Uuid row_;
