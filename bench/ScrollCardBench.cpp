@@ -34,13 +34,43 @@ double uptime() {
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-// The time of the first paint, after arm(), of a widget whose window is `Window`.
-template <typename Window>
-class FirstPaint : public QObject {
+// Told when the delivery of a paint event has ended, so that the end of a window's painting,
+// its children's included, can be timed.
+class PaintWatch {
 public:
-    FirstPaint() { qApp->installEventFilter(this); }
-    void arm() { at_ = 0; }
+    virtual ~PaintWatch() = default;
+    virtual void painted(QWidget* widget) = 0;
+};
+
+std::vector<PaintWatch*> paintWatches;
+
+class BenchApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject* receiver, QEvent* event) override {
+        const bool paint = event->type() == QEvent::Paint && receiver->isWidgetType();
+        const bool result = QApplication::notify(receiver, event);
+        if (paint) {
+            for (PaintWatch* watch : paintWatches) watch->painted(static_cast<QWidget*>(receiver));
+        }
+        return result;
+    }
+};
+
+// The time of the first paint, after arm(), of a widget whose window is `Window`, and the end of
+// the last paint of that window's widgets (the whole window painted).
+template <typename Window>
+class FirstPaint : public QObject, public PaintWatch {
+public:
+    FirstPaint() {
+        qApp->installEventFilter(this);
+        paintWatches.push_back(this);
+    }
+    ~FirstPaint() override { std::erase(paintWatches, this); }
+    void arm() { at_ = end_ = 0; }
     double at() const { return at_; }
+    double end() const { return end_; }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (at_ == 0 && event->type() == QEvent::Paint && watched->isWidgetType() &&
@@ -50,8 +80,13 @@ public:
         return false;
     }
 
+    void painted(QWidget* widget) override {
+        if (at_ > 0 && dynamic_cast<Window*>(widget->window())) end_ = uptime();
+    }
+
 private:
     double at_ = 0;
+    double end_ = 0;
 };
 
 // The bare window of the anchor.
@@ -114,9 +149,13 @@ int run() {
     }
     QProcess::execute(QStringLiteral("xdotool"),
                       {QStringLiteral("mousemove"), QStringLiteral("600"), QStringLiteral("750")});
+    // Nobody scrolls within a moment of the launch: the application's first idle turns pass.
+    waitFor([] { return false; }, 300);
 
     std::vector<double> cardTimes;
+    std::vector<double> cardEnds;
     double firstCard = 0;
+    double firstCardEnd = 0;
     FirstPaint<DockScrollPanel> cardPaint;
     for (int round = 0; round < 31; ++round) {
         cardPaint.arm();
@@ -128,11 +167,15 @@ int run() {
             return 1;
         }
         waitFor([&] { return cardPaint.at() > 0; }, 1000);
+        // Painting runs in one go, so once it began it has ended.
         const double latency = (cardPaint.at() - tapRead) * 1000;
+        const double painted = (cardPaint.end() - tapRead) * 1000;
         if (round == 0) {
             firstCard = latency;  // the card's first content and first mapping
+            firstCardEnd = painted;
         } else if (cardPaint.at() > 0 && tapRead > 0) {
             cardTimes.push_back(latency);
+            cardEnds.push_back(painted);
         }
         card->panel()->onCancel();
         click.waitForFinished(2000);
@@ -146,7 +189,9 @@ int run() {
     bare.setGeometry(QRect(QPoint(400, 560), card->panel()->size()));
     FirstPaint<BareWindow> barePaint;
     std::vector<double> bareTimes;
+    std::vector<double> bareEnds;
     double bareFirst = 0;
+    double bareFirstEnd = 0;
     for (int round = 0; round < 31; ++round) {
         barePaint.arm();
         const double shown = uptime();
@@ -154,8 +199,10 @@ int run() {
         waitFor([&] { return barePaint.at() > 0; }, 1000);
         if (round > 0) {
             bareTimes.push_back((barePaint.at() - shown) * 1000);
+            bareEnds.push_back((barePaint.end() - shown) * 1000);
         } else {
             bareFirst = (barePaint.at() - shown) * 1000;
+            bareFirstEnd = (barePaint.end() - shown) * 1000;
         }
         bare.hide();
         waitFor([] { return false; }, 150);
@@ -168,6 +215,13 @@ int run() {
         "and %.1f\n",
         firstCard, cardMedian, cardTimes.size(), bareFirst, bareMedian, firstCard / bareFirst,
         cardMedian / bareMedian);
+    const double cardEndMedian = median(cardEnds);
+    const double bareEndMedian = median(bareEnds);
+    std::printf(
+        "notch read to card painted through: first %.2f ms, median %.2f ms; bare window show() "
+        "to painted through: first %.2f ms, median %.2f ms; ratios %.1f (first) and %.1f\n",
+        firstCardEnd, cardEndMedian, bareFirstEnd, bareEndMedian, firstCardEnd / bareFirstEnd,
+        cardEndMedian / bareEndMedian);
     return 0;
 }
 
@@ -180,6 +234,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     qputenv("QT_QPA_PLATFORM", "xcb");
-    QApplication application(argc, argv);
+    quorvel::BenchApplication application(argc, argv);
     return quorvel::run();
 }

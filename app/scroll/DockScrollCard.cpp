@@ -1,6 +1,7 @@
 #include "app/scroll/DockScrollCard.h"
 
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -80,9 +81,12 @@ void DockScrollCard::rebuild() {
         update();
         return;
     }
-    const Profile& profile = *found;
-    const auto position = found - library.profiles.begin() + 1;
+    fill(*found, found - library.profiles.begin() + 1, library.count());
+}
 
+void DockScrollCard::fill(const Profile& profile, std::ptrdiff_t position, std::size_t count) {
+    delete body_;
+    empty_ = false;
     body_ = new QWidget(this);
     body_->setMinimumWidth(minimumWidth - 2 * inset);
     auto* stack = new QVBoxLayout(body_);
@@ -97,8 +101,7 @@ void DockScrollCard::rebuild() {
     header->addStretch(1);
     QString countText = ModelText::localized("%lld of %lld");
     countText.replace(countText.indexOf(QStringLiteral("%lld")), 4, QString::number(position));
-    countText.replace(countText.indexOf(QStringLiteral("%lld")), 4,
-                      QString::number(library.count()));
+    countText.replace(countText.indexOf(QStringLiteral("%lld")), 4, QString::number(count));
     QLabel* countLabel = secondaryLabel(countText, font());
     countLabel->setObjectName(QStringLiteral("position"));
     header->addWidget(countLabel);
@@ -141,6 +144,34 @@ void DockScrollCard::rebuild() {
                       QString::fromStdString(profile.name) + QStringLiteral(", ") + countText);
     adjustSize();
     update();
+}
+
+void DockScrollCard::paintAhead(AppModel& model, qreal devicePixelRatio) {
+    // The first notch previews the active profile's neighbour on either side.
+    const std::vector<Profile>& profiles = model.library().profiles;
+    std::vector<std::pair<const Profile*, std::ptrdiff_t>> cards;
+    if (!profiles.empty()) {
+        const auto n = static_cast<std::ptrdiff_t>(profiles.size());
+        const Profile* active = model.library().active();
+        const std::ptrdiff_t at = active ? active - profiles.data() : 0;
+        for (const std::ptrdiff_t i : {(at + 1) % n, (at + n - 1) % n}) {
+            if (cards.empty() || cards.front().second != i + 1) {
+                cards.emplace_back(&profiles[static_cast<std::size_t>(i)], i + 1);
+            }
+        }
+    }
+    const Profile standIn(Uuid::random(), "Profile", Profile::defaultSymbol, DockLayout(), 0);
+    if (cards.empty()) cards.emplace_back(&standIn, 1);
+
+    DockScrollState idle;
+    DockScrollCard card(idle, model);
+    for (const auto& [profile, position] : cards) {
+        card.fill(*profile, position, std::max<std::size_t>(1, profiles.size()));
+        QImage image(card.size() * devicePixelRatio, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(devicePixelRatio);
+        image.fill(Qt::transparent);
+        card.render(&image);
+    }
 }
 
 void DockScrollCard::showProgress() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <cstddef>
 
 class QLabel;
 class QProgressBar;
@@ -9,6 +10,7 @@ namespace quorvel {
 
 class AppModel;
 class DockScrollState;
+struct Profile;
 
 // The card shown while scrolling over the Dock: "Switch the Dock to" the previewed profile, its
 // first apps, where it stands in the list, the countdown and how to stop. Empty while no
@@ -27,11 +29,17 @@ public:
     bool isEmpty() const { return empty_; }
     QProgressBar* progressBar() const { return progress_; }
 
+    // Builds and paints, off screen and on a card of its own, the cards the first notch can
+    // show, so that the first card shown does not wait for fonts, the icon theme, symbol and
+    // tile images and the style's first layout. Nothing shows; no card on screen changes.
+    static void paintAhead(AppModel& model, qreal devicePixelRatio);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     void rebuild();
+    void fill(const Profile& profile, std::ptrdiff_t position, std::size_t count);
     void showProgress();
 
     DockScrollState& state_;

@@ -1,6 +1,7 @@
 #include "app/scroll/DockScrollCardWindow.h"
 
 #include <QLayout>
+#include <QTimer>
 
 #include "app/scroll/DockScrollCard.h"
 #include "app/scroll/DockScrollPanel.h"
@@ -29,6 +30,10 @@ void DockScrollCardWindow::prepare() {
     panel_->onCancel = [this] { cancel(); };
     panel_->ensurePolished();
     panel_->winId();  // the native window, hidden
+    // On the first idle turn rather than here, so that turning the setting on (or launching
+    // with it on) does not wait for it.
+    QTimer::singleShot(0, panel_,
+                       [this] { DockScrollCard::paintAhead(model_, panel_->devicePixelRatioF()); });
 }
 
 void DockScrollCardWindow::show() {

@@ -3,13 +3,18 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
+#include <filesystem>
+#include <fstream>
 
 #include "app/scroll/DockScrollCard.h"
 #include "app/scroll/DockScrollCardWindow.h"
 #include "app/scroll/DockScrollPanel.h"
 #include "app/scroll/DockScrollState.h"
 #include "app/views/TileIcon.h"
+#include "app/views/TileIcons.h"
 #include "core/dock/DockTile.h"
+#include "platform/fake/MemoryFileIcons.h"
+#include "tests/support/TestEnvironment.h"
 #include "tests/windows/WindowsTestSupport.h"
 
 namespace quorvel::test {
@@ -133,6 +138,49 @@ TEST_F(DockScrollCardTest, TheCardWindowIsMadeOnceAndPlacedWhereItIsTold) {
     QCoreApplication::sendEvent(panel, &escape);
     EXPECT_EQ(cancels, 1);
     EXPECT_GE(frames, 3);
+}
+
+TEST_F(DockScrollCardTest, TheCardsTheFirstNotchCanShowAreBuiltAheadWithoutShowingAnything) {
+    // One app per profile, each at a file of its own, so the icon requests tell which cards
+    // were built.
+    const std::filesystem::path folder = testRoot() / "card-ahead";
+    std::filesystem::create_directories(folder);
+    auto icons = std::make_shared<MemoryFileIcons>();
+    TileIcons::install(std::make_shared<TileIcons>(icons));
+    std::vector<Uuid> ids;
+    std::vector<QString> paths;
+    for (const char* name : {"One", "Two", "Three", "Four"}) {
+        const std::filesystem::path file = folder / (std::string(name) + ".app");
+        std::ofstream(file) << name;
+        paths.push_back(QString::fromStdString(file.string()));
+        ids.push_back(addProfile(
+            name,
+            DockLayout::make({DockTile::app(name, file.string(), "com.example.app")}, {}, 48.0)));
+    }
+    model().editLibrary([&](ProfileLibrary& library) { library.activeID = ids[0]; });
+
+    DockScrollState state;
+    DockScrollCardWindow window(
+        state, model(), [](QSize size) { return std::optional(QRect(QPoint(0, 0), size)); });
+    window.prepare();
+    EXPECT_EQ(icons->requests(paths[1]), 0);  // not while the setting turns on
+    QCoreApplication::processEvents();
+    EXPECT_EQ(icons->requests(paths[1]), 1);  // the next profile
+    EXPECT_EQ(icons->requests(paths[3]), 1);  // the previous one, wrapping
+    EXPECT_EQ(icons->requests(paths[0]), 0);
+    EXPECT_EQ(icons->requests(paths[2]), 0);
+    EXPECT_FALSE(window.isShowing());
+    EXPECT_TRUE(window.card()->isEmpty());
+    EXPECT_TRUE(window.card()->accessibleName().isEmpty());
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        EXPECT_FALSE(widget->isVisible()) << widget->metaObject()->className();
+    }
+
+    // The real card then shows as it always did.
+    state.setTarget(ids[1]);
+    window.show();
+    EXPECT_EQ(labelText(*window.card(), "position"), "2 of 4");
+    TileIcons::install(nullptr);
 }
 
 }  // namespace
