@@ -21,6 +21,7 @@
 
 #include "bench/DockDomainFixture.h"
 #include "bench/FileStoreFixture.h"
+#include "bench/SwitchPair.h"
 #include "core/switching/BackupShelf.h"
 #include "core/switching/FilePreferencesStore.h"
 #include "core/switching/Quorveler.h"
@@ -134,20 +135,9 @@ Sample pythonAnchor(const fs::path& folder, int runs) {
 }
 
 void switchAgainstPython(int runs) {
-    DomainDictionary domain = bench::dockDomain(60);
-    bench::FileStoreFixture files(domain);
-    Quorveler switcher(files.preferences(), BackupShelf(files.folder() / "Backups"),
-                       files.locator());
-    DockLayout first(domain);
-    DockLayout second(domain);
-    second.values["tilesize"] = PlistValue::real(36);
-    second.values.erase("largesize");
-    switcher.apply(first);
-    bool turn = false;
-    auto switchOnce = [&] {
-        switcher.apply(turn ? first : second);
-        turn = !turn;
-    };
+    bench::SwitchPair pair;
+    const bench::FileStoreFixture& files = pair.files();
+    auto switchOnce = [&] { pair.switchOnce(); };
     // Rounds of ours, then of the Python script, so that both meet the same load; the figures
     // are the medians of the rounds' medians.
     constexpr int rounds = 5;

@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "bench/MedianTime.h"
 #include "more-apps/MoreAppsList.h"
 #include "more-apps/MoreAppsListView.h"
 #include "more-apps/MoreAppsValidator.h"
@@ -54,11 +55,7 @@ QByteArray fullFeed() {
     return document;
 }
 
-double median(std::vector<double> values) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
+using quorvel::bench::median;
 
 void Validate(benchmark::State& state) {
     const QByteArray document = fullFeed();

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench/MedianTime.h"
 #include "update-banner/UpdateBannerLogic.h"
 
 namespace quorvel {
@@ -70,11 +71,7 @@ BENCHMARK(StripTagsAnchor)->Iterations(21)->UseManualTime()->Unit(benchmark::kMi
 BENCHMARK(OrdinaryNotes)->Iterations(21)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(HostileNotes)->Iterations(21)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-double median(std::vector<double> values) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
+using quorvel::bench::median;
 
 }  // namespace
 }  // namespace quorvel

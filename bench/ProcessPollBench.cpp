@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench/MedianTime.h"
 #include "platform/NoWindowFocus.h"
 #include "platform/SystemWorkspace.h"
 
@@ -60,10 +61,7 @@ pid_t startSleeper(const char* program) {
     return pid;
 }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
+using quorvel::bench::median;
 
 template <typename Work>
 double microseconds(Work work) {

@@ -5,6 +5,7 @@
 
 #include "bench/DockDomainFixture.h"
 #include "bench/FileStoreFixture.h"
+#include "bench/SwitchPair.h"
 #include "core/switching/BackupShelf.h"
 #include "core/switching/Quorveler.h"
 #include "tests/support/TempFolder.h"
@@ -15,23 +16,10 @@ namespace {
 // One switch of a 60-tile layout against the preferences file: read the whole domain, prepare,
 // write, read back and verify.
 void BM_QuorvelerApply60Tiles(benchmark::State& state) {
-    DomainDictionary domain = bench::dockDomain(60);
-    bench::FileStoreFixture files(domain);
-    Quorveler switcher(files.preferences(), BackupShelf(files.folder() / "Backups"),
-                       files.locator());
-
-    // Two layouts taken in turn, so every switch really changes the file.
-    DockLayout first(domain);
-    DockLayout second(domain);
-    second.values["tilesize"] = PlistValue::real(36);
-    second.values.erase("largesize");
-    switcher.apply(first);  // the original backup is written once, outside the measurement
-
-    bool turn = false;
+    bench::SwitchPair pair;
     for (auto _ : state) {
-        Quorveler::Outcome outcome = switcher.apply(turn ? first : second);
+        Quorveler::Outcome outcome = pair.switchOnce();
         benchmark::DoNotOptimize(outcome);
-        turn = !turn;
     }
 }
 BENCHMARK(BM_QuorvelerApply60Tiles)->Unit(benchmark::kMillisecond);

@@ -22,6 +22,7 @@
 #include "bench/BenchModel.h"
 #include "bench/DockDomainFixture.h"
 #include "bench/FileStoreFixture.h"
+#include "bench/MedianTime.h"
 #include "core/dock/DockLayout.h"
 #include "platform/scroll/DockScrollTap.h"
 #include "platform/scroll/X11InputMonitoringPermission.h"
@@ -105,10 +106,7 @@ bool waitFor(const std::function<bool()>& done, int ms) {
     return done();
 }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
+using quorvel::bench::median;
 
 int run() {
     bench::BenchModel made;
