@@ -117,9 +117,31 @@ double freshLoad(const char* self, const fs::path& file) {
 // The main thread's share of the save that follows a switch: from the debounced save firing
 // until control is back, the write itself left to the file worker. The library is loaded from
 // its file as at start-up.
+// The manual clock, timing each piece of work it runs: the texts' slices.
+class TimedClock final : public Clock {
+public:
+    explicit TimedClock(std::shared_ptr<ManualClock> clock) : clock_(std::move(clock)) {}
+    Time now() const override { return clock_->now(); }
+    std::shared_ptr<ScheduledTask> schedule(std::chrono::milliseconds delay,
+                                            std::function<void()> work) override {
+        return clock_->schedule(delay, [this, work = std::move(work)] {
+            const auto start = Steady::now();
+            work();
+            pieces.push_back(since(start));
+        });
+    }
+    std::vector<double> pieces;
+
+private:
+    std::shared_ptr<ManualClock> clock_;
+};
+
 struct Stall {
     double median = 0;
     double worst = 0;
+    double textsTotal = 0;  // the profiles' texts made after the load, all slices together
+    double textsWorstSlice = 0;
+    int textSlices = 0;
 };
 Stall saveStallAfterSwitch(const ProfileLibrary& library) {
     const DomainDictionary domain = bench::dockDomain(60);
@@ -129,13 +151,22 @@ Stall saveStallAfterSwitch(const ProfileLibrary& library) {
     fs::create_directories(services.file->url().parent_path());
     services.file->save(library);
     ModelPorts ports;
-    ports.clock = clock;
+    auto timed = std::make_shared<TimedClock>(clock);
+    ports.clock = timed;
     auto worker = std::make_shared<ThreadFileWorker>();
     ports.fileWorker = worker;
     AppModel model(std::move(services), ports);
     model.loadInBackground();
     worker->wait();
     QCoreApplication::processEvents();  // the library is handed to the model
+    Stall result;
+    // The texts are made after the load, a slice of the event loop at a time.
+    clock->advance(0ms);
+    for (const double slice : timed->pieces) {
+        result.textsTotal += slice;
+        result.textsWorstSlice = std::max(result.textsWorstSlice, slice);
+        ++result.textSlices;
+    }
     std::vector<double> stalls;
     for (int i = 0; i < runs; ++i) {
         model.switchTo(library.profiles[static_cast<std::size_t>(i % 2)].id);
@@ -147,7 +178,9 @@ Stall saveStallAfterSwitch(const ProfileLibrary& library) {
         QCoreApplication::processEvents();
         clock->advance(2s);
     }
-    return {bench::median(stalls), *std::max_element(stalls.begin(), stalls.end())};
+    result.median = bench::median(stalls);
+    result.worst = *std::max_element(stalls.begin(), stalls.end());
+    return result;
 }
 
 }  // namespace
@@ -206,5 +239,8 @@ int main(int argc, char** argv) {
         "save stall after a switch: %.2f ms on the main thread (%.2f of a 16 ms frame), "
         "worst of %d %.2f ms\n",
         stall.median, stall.median / 16.0, runs, stall.worst);
+    std::printf(
+        "texts made after the load: %.1f ms in %d slices of the event loop, longest %.2f ms\n",
+        stall.textsTotal, stall.textSlices, stall.textsWorstSlice);
     return 0;
 }

@@ -1,15 +1,15 @@
 // How long Quorvel takes from the start of its process until it answers with the live Dock and
-// the library loaded (its tray icon is in the tray, the library file has been read, and then its
-// tray window answers an X drag position, which only a running event loop does), and how much
-// memory it holds then; with 8 profiles and with 200 profiles of 40 tiles, side by side with a
-// minimal Qt Widgets program that shows one tray icon and answers the same question. Runs its own
-// virtual X server with a tray host; prints the ratios at the end.
+// the library loaded (its tray icon is in the tray, the model has said on its debug log that it
+// has the library, and then its tray window answers an X drag position, which only a running
+// event loop does), and how much memory it holds once its start-up work has settled; with 8
+// profiles and with 200 profiles of 40 tiles, side by side with a minimal Qt Widgets program that
+// shows one tray icon and answers the same question. Runs its own virtual X server with a tray
+// host; prints the ratios at the end.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -46,7 +46,9 @@ struct Sample {
 };
 std::vector<Sample> smallSamples, largeSamples, minimalSamples;
 
-pid_t spawn(const std::vector<std::string>& command, const std::vector<std::string>& environment) {
+// Starts `command`; its standard error goes to `errorPipe` when one is given.
+pid_t spawn(const std::vector<std::string>& command, const std::vector<std::string>& environment,
+            int errorPipe = -1) {
     std::vector<char*> argv, envp;
     for (const auto& part : command) argv.push_back(const_cast<char*>(part.c_str()));
     argv.push_back(nullptr);
@@ -55,7 +57,11 @@ pid_t spawn(const std::vector<std::string>& command, const std::vector<std::stri
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    if (errorPipe >= 0) {
+        posix_spawn_file_actions_adddup2(&actions, errorPipe, STDERR_FILENO);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    }
     pid_t pid = 0;
     const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
@@ -277,23 +283,61 @@ std::vector<std::string> homeEnvironment() {
             "QUORVEL_APPLICATIONS_PATH=" + (home / "Applications").string()};
 }
 
-// Tells when the library file has been read to the end and closed.
-class ReadWatch {
+// The program's standard error, read without blocking, to see a line of its log appear.
+class LogWatch {
 public:
-    explicit ReadWatch(const fs::path& file) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
-        if (fd_ >= 0) ::inotify_add_watch(fd_, file.c_str(), IN_CLOSE_NOWRITE);
+    LogWatch() {
+        if (::pipe2(ends_, O_CLOEXEC) != 0) ends_[0] = ends_[1] = -1;
+        if (ends_[0] >= 0) ::fcntl(ends_[0], F_SETFL, O_NONBLOCK);
     }
-    ~ReadWatch() {
-        if (fd_ >= 0) ::close(fd_);
+    ~LogWatch() {
+        for (const int end : ends_) {
+            if (end >= 0) ::close(end);
+        }
     }
-    bool closed() {
-        alignas(inotify_event) char buffer[4096];
-        return fd_ >= 0 && ::read(fd_, buffer, sizeof buffer) > 0;
+    int writeEnd() const { return ends_[1]; }
+    // Once the program runs with the write end, this side lets go of it.
+    void started() {
+        if (ends_[1] >= 0) ::close(ends_[1]);
+        ends_[1] = -1;
+    }
+    bool seen(const std::string& text) {
+        char buffer[4096];
+        for (ssize_t got = 0; (got = ::read(ends_[0], buffer, sizeof buffer)) > 0;) {
+            log_.append(buffer, static_cast<std::size_t>(got));
+        }
+        return log_.find(text) != std::string::npos;
     }
 
 private:
-    int fd_;
+    int ends_[2] = {-1, -1};
+    std::string log_;
 };
+
+// The CPU time of every thread of a process so far, in milliseconds.
+double cpuMilliseconds(pid_t pid) {
+    double total = 0;
+    std::error_code error;
+    for (const auto& task :
+         fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+        std::ifstream stat(task.path() / "schedstat");
+        double nanoseconds = 0;
+        if (stat >> nanoseconds) total += nanoseconds / 1e6;
+    }
+    return total;
+}
+
+// Waits until the process has finished its start-up work: less than a millisecond of CPU in a
+// tenth of a second (at most three seconds).
+void waitUntilSettled(pid_t pid) {
+    double before = cpuMilliseconds(pid);
+    for (int i = 0; i < 30; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const double now = cpuMilliseconds(pid);
+        if (now - before < 1.0) return;
+        before = now;
+    }
+}
 
 void measure(benchmark::State& state, const std::string& program, bool readsLibrary,
              std::vector<Sample>& samples) {
@@ -302,9 +346,12 @@ void measure(benchmark::State& state, const std::string& program, bool readsLibr
         return;
     }
     for (auto _ : state) {
-        ReadWatch library(home / "data" / "Quorvel" / "profiles.json");
+        LogWatch log;
+        std::vector<std::string> environment = homeEnvironment();
+        environment.push_back("QT_LOGGING_RULES=quorvel.model.debug=true");
         const Clock::time_point start = Clock::now();
-        const pid_t pid = spawn({program}, display->environment(homeEnvironment()));
+        const pid_t pid = spawn({program}, display->environment(environment), log.writeEnd());
+        log.started();
         if (pid == 0) {
             state.SkipWithError("cannot start the program");
             return;
@@ -314,7 +361,7 @@ void measure(benchmark::State& state, const std::string& program, bool readsLibr
         while (!answered) {
             if (Clock::now() - start > std::chrono::seconds(20)) break;
             if (::waitpid(pid, nullptr, WNOHANG) == pid) break;
-            if (!read) read = library.closed();
+            if (!read) read = log.seen("The library is loaded");
             if (window == XCB_NONE) window = display->embeddedWindowOf(pid);
             if (read && window != XCB_NONE) {
                 answered = display->answersDrag(window, std::chrono::milliseconds(100));
@@ -323,6 +370,7 @@ void measure(benchmark::State& state, const std::string& program, bool readsLibr
             }
         }
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        if (answered) waitUntilSettled(pid);
         const double resident = residentMiB(pid);
         stop(pid);
         if (!answered) {

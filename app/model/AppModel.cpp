@@ -116,6 +116,7 @@ AppModel::AppModel(Services services, ModelPorts ports, QObject* parent)
 AppModel::~AppModel() {
     if (installedModel() == this) installedModel() = nullptr;
     if (saveTask_) saveTask_->cancel();
+    if (textTask_) textTask_->cancel();
 }
 
 void AppModel::setPorts(const ModelPorts& ports) {

@@ -197,11 +197,14 @@ private:
         std::optional<ProfileLibrary> library;
         std::optional<QString> problem;
         bool readOnly = false;
-        LibraryTextCache text;  // the library's profiles encoded, when there is one
     };
     static Loaded loadFile(const LibraryFile& file);
     void finishLoad(Loaded loaded);
+    void finishBackgroundLoad(Loaded loaded, const std::function<void()>& then);
     void saveInBackground();
+    // Makes the kept texts of the profiles from index `from` on, a slice of the event loop at a
+    // time.
+    void prepareTexts(std::size_t from);
     void setActiveID(std::optional<Uuid> id);
     bool canSave() const;
     void rereadLater();
@@ -238,6 +241,7 @@ private:
 
     QPointer<UndoManager> undoManager_;
     std::shared_ptr<ScheduledTask> saveTask_;
+    std::shared_ptr<ScheduledTask> textTask_;
 };
 
 }  // namespace quorvel

@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include "app/model/AppModel.h"
+#include "app/model/ModelLog.h"
 #include "app/model/ModelText.h"
 #include "core/profiles/LibraryFileError.h"
 
@@ -14,6 +15,8 @@ using ModelText::localized;
 namespace {
 
 constexpr std::chrono::milliseconds saveDelay{600};
+// How long the event loop is kept from other work while the profiles' texts are made ahead.
+constexpr std::chrono::milliseconds textSlice{4};
 
 }  // namespace
 
@@ -51,10 +54,10 @@ AppModel::Loaded AppModel::loadFile(const LibraryFile& file) {
 
 void AppModel::finishLoad(Loaded loaded) {
     if (loaded.library) {
-        // The texts were encoded from this very library, so they are kept with it (setLibrary()
-        // would keep the old library, and drop the texts, were the two equal).
+        // Taken as it is (setLibrary() would keep the old library were the two equal); no
+        // profile has a kept text yet.
         library_ = std::move(*loaded.library);
-        libraryText_ = std::move(loaded.text);
+        libraryText_.changedAll();
         signatures_.changedAll();
         emit libraryChanged();
     }
@@ -77,24 +80,39 @@ void AppModel::loadInBackground(std::function<void()> then) {
     loading_ = true;
     setBusy(true);
     auto loaded = std::make_shared<Loaded>();
-    ports_.fileWorker->run(
-        [file = *services_.file, loaded] {
-            *loaded = loadFile(file);
-            // Each profile's text is made here, off the main thread, so that the first save
-            // after a switch has nothing to encode either.
-            try {
-                if (loaded->library) loaded->text.snapshot(*loaded->library);
-            } catch (const std::exception&) {
-                loaded->text.changedAll();  // encoded at the first save, which reports it
-            }
-        },
-        [model = QPointer<AppModel>(this), loaded, then = std::move(then)] {
-            if (!model) return;
-            model->loading_ = false;
-            model->finishLoad(std::move(*loaded));
-            model->setBusy(false);
-            if (then) then();
-        });
+    ports_.fileWorker->run([file = *services_.file, loaded] { *loaded = loadFile(file); },
+                           [model = QPointer<AppModel>(this), loaded, then = std::move(then)] {
+                               if (model) model->finishBackgroundLoad(std::move(*loaded), then);
+                           });
+}
+
+void AppModel::finishBackgroundLoad(Loaded loaded, const std::function<void()>& then) {
+    loading_ = false;
+    finishLoad(std::move(loaded));
+    setBusy(false);
+    qCDebug(modelLog) << "The library is loaded:" << library_.profiles.size() << "profiles";
+    if (then) then();
+    // The library is the user's as soon as it is here; each profile's text is made after it, a
+    // slice at a time, so that the first save after a switch has nothing to encode either.
+    prepareTexts(0);
+}
+
+void AppModel::prepareTexts(std::size_t from) {
+    textTask_.reset();
+    if (!canSave()) return;
+    const auto until = std::chrono::steady_clock::now() + textSlice;
+    std::size_t next = 0;
+    try {
+        next = libraryText_.prepare(library_, from,
+                                    [until] { return std::chrono::steady_clock::now() < until; });
+    } catch (const std::exception&) {
+        return;  // a profile the file cannot hold: the save that meets it reports it
+    }
+    if (next >= library_.profiles.size()) return;
+    textTask_ = ports_.clock->schedule(std::chrono::milliseconds(0),
+                                       [model = QPointer<AppModel>(this), next] {
+                                           if (model) model->prepareTexts(next);
+                                       });
 }
 
 bool AppModel::canSave() const {

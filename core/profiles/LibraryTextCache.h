@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,7 +23,8 @@ public:
     struct Snapshot {
         std::int64_t version = ProfileLibrary::currentVersion;
         std::optional<Uuid> activeID;
-        std::vector<Piece> profiles;  // each profile's encoded text, in list order
+        // Each profile's text in list order, compact: the file's layout is added by text().
+        std::vector<Piece> profiles;
 
         // Byte for byte what LibraryFile::encoded() writes for the library.
         std::string text() const;
@@ -34,6 +36,13 @@ public:
     // Encodes, on this thread, every profile that changed since it was last encoded. Throws
     // EncodingError for a value the file cannot hold; what was encoded before it is kept.
     Snapshot snapshot(const ProfileLibrary& library);
+
+    // Encodes ahead, on this thread, the profiles from index `from` on that have no kept text,
+    // for as long as `keepGoing()` says so, so that a later snapshot finds them made. Returns the
+    // index to go on from: the library's size when every profile has its text. Throws as
+    // snapshot() does.
+    std::size_t prepare(const ProfileLibrary& library, std::size_t from,
+                        const std::function<bool()>& keepGoing);
 
 private:
     ProfileCache<std::string> pieces_;

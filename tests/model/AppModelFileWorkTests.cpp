@@ -119,6 +119,30 @@ TEST_F(AppModelFileWorkTest, TheDebouncedSaveIsWrittenByTheWorkerAndQuitWaitsFor
     EXPECT_EQ(LibraryFile(libraryPath()).load().count(), 2u);
 }
 
+// Each profile's text is made after the load, a slice of the event loop at a time: edits and a
+// save in between must still write what writing the whole library afresh gives.
+TEST_F(AppModelFileWorkTest, TextsMadeAfterTheLoadNeverChangeWhatIsWritten) {
+    {
+        AppModel& writer = makeModel();
+        writer.load();
+        for (int i = 0; i < 40; ++i) {
+            addProfile("Profile " + std::to_string(i), layoutOf({"Finder", "Mail", "Notes"}));
+        }
+        writer.saveNow();
+    }
+    AppModel& m = modelWithHeldWorker();
+    m.loadInBackground();
+    worker_->finish();
+    ASSERT_EQ(m.library().count(), 40u);
+    m.rename(m.library().profiles[39].id, QStringLiteral("Renamed before its text"));
+    m.switchTo(m.library().profiles[20].id);
+    for (int slice = 0; slice < 100 && clock_->pending() > 0; ++slice) clock_->advance(0ms);
+    m.rename(m.library().profiles[0].id, QStringLiteral("Renamed after its text"));
+    m.saveNow();
+    worker_->finish();
+    EXPECT_EQ(fileBytes(libraryPath()), LibraryFile::encoded(m.library()));
+}
+
 // The model keeps each profile's text in the file and its signature for matching until the
 // profile changes: after every kind of edit the file must hold what writing the whole library
 // afresh gives, and matching must find what it finds with nothing kept.
