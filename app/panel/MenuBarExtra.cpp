@@ -1,6 +1,7 @@
 #include "app/panel/MenuBarExtra.h"
 
 #include "app/panel/PanelWindow.h"
+#include "platform/CachedSymbolIcon.h"
 #include "platform/SymbolIcons.h"
 #include "platform/TrayIconPlace.h"
 
@@ -10,10 +11,14 @@ namespace {
 constexpr int trayWatchIntervalMs = 2000;
 }
 
-MenuBarExtra::MenuBarExtra(AppModel& model, MenuPanel::Actions actions, QObject* parent)
+MenuBarExtra::MenuBarExtra(AppModel& model, MenuPanel::Actions actions,
+                           const std::filesystem::path& iconCache, QObject* parent)
     : QObject(parent), model_(model), actions_(std::move(actions)) {
-    // The theme is read when the icon is first drawn, once the event loop runs.
-    tray_.setIcon(SymbolIcons::iconOnFirstUse(QStringLiteral("dock.rectangle")));
+    // The theme is read when the icon is first drawn, once the event loop runs, and only at the
+    // first start when its pictures are kept.
+    const QString symbol = QStringLiteral("dock.rectangle");
+    tray_.setIcon(iconCache.empty() ? SymbolIcons::iconOnFirstUse(symbol)
+                                    : CachedSymbolIcon::icon(symbol, iconCache));
     // The tray's accessibility label is its tool tip; the product's name, never translated.
     tray_.setToolTip(QStringLiteral("Quorvel"));
     connect(&tray_, &QSystemTrayIcon::activated, this, &MenuBarExtra::activated);

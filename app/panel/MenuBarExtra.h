@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QSystemTrayIcon>
 #include <QTimer>
+#include <filesystem>
 #include <memory>
 
 #include "app/panel/MenuPanel.h"
@@ -17,7 +18,10 @@ class MenuBarExtra : public QObject {
     Q_OBJECT
 
 public:
-    MenuBarExtra(AppModel& model, MenuPanel::Actions actions, QObject* parent = nullptr);
+    // `iconCache`: where the icon's pictures are kept from one run to the next; none keeps
+    // nothing.
+    MenuBarExtra(AppModel& model, MenuPanel::Actions actions,
+                 const std::filesystem::path& iconCache = {}, QObject* parent = nullptr);
     ~MenuBarExtra() override;
 
     // Shows the icon; false when the desktop has no tray now.

@@ -102,7 +102,9 @@ QuorvelApp::QuorvelApp(QObject* parent)
     MenuPanel::Actions actions;
     actions.openWindow = [this](const QString& id) { windows_->openAppWindow(id); };
     actions.quit = [] { QCoreApplication::quit(); };
-    extra_ = std::make_unique<MenuBarExtra>(model_, actions);
+    extra_ = std::make_unique<MenuBarExtra>(
+        model_, actions,
+        QStandardPaths::writableLocation(QStandardPaths::CacheLocation).toStdString() + "/symbols");
 
     // The update banner; the updater itself is made at launch.
     badge_ = std::make_unique<TrayBadge>(extra_->trayIcon());

@@ -7,6 +7,7 @@
 #include <QPixmap>
 #include <QTemporaryDir>
 
+#include "platform/CachedSymbolIcon.h"
 #include "platform/IconTheme.h"
 #include "platform/SymbolIcons.h"
 #include "platform/SystemFileIcons.h"
@@ -89,6 +90,39 @@ TEST_F(IconsTest, anIconLookedUpOnFirstUseDrawsAsTheOneLookedUpAtOnce) {
                   now.pixmap(QSize(16, 16), 2.0).toImage())
             << symbol;
     }
+}
+
+// The tray's icon is drawn from the picture kept by an earlier run, and from the theme again
+// when what it was drawn from changed.
+TEST_F(IconsTest, aKeptSymbolIconDrawsAsTheThemeDidAndIsReadBackFromItsPicture) {
+    QTemporaryDir folder;
+    const std::filesystem::path kept = folder.path().toStdString();
+    const QString symbol = QStringLiteral("dock.rectangle");
+    const QIcon first = CachedSymbolIcon::icon(symbol, kept);
+    EXPECT_EQ(first.actualSize(QSize(22, 22)), SymbolIcons::icon(symbol).actualSize(QSize(22, 22)));
+    EXPECT_EQ(first.pixmap(22, 22).toImage(), SymbolIcons::icon(symbol).pixmap(22, 22).toImage());
+    const QString picture =
+        folder.filePath(CachedSymbolIcon::key(symbol) + QStringLiteral("-22x22.png"));
+    ASSERT_TRUE(QFileInfo(picture).isFile());
+
+    // The next run reads the picture: one painted over is what it draws.
+    QPixmap red(22, 22);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(picture, "PNG"));
+    EXPECT_EQ(CachedSymbolIcon::icon(symbol, kept).pixmap(22, 22).toImage().pixel(11, 11),
+              QColor(Qt::red).rgb());
+
+    // Another theme, or another symbol, is another picture.
+    const QString theme = QIcon::themeName();
+    QIcon::setThemeName(QStringLiteral("no-such-theme"));
+    const QString otherThemeKey = CachedSymbolIcon::key(symbol);
+    QIcon::setThemeName(theme);
+    EXPECT_NE(otherThemeKey, CachedSymbolIcon::key(symbol));
+    EXPECT_NE(CachedSymbolIcon::key(QStringLiteral("briefcase")), CachedSymbolIcon::key(symbol));
+
+    // A folder that cannot be written keeps nothing and still draws.
+    const QIcon unkept = CachedSymbolIcon::icon(symbol, "/proc/no-such-folder");
+    EXPECT_EQ(unkept.pixmap(22, 22).toImage(), SymbolIcons::icon(symbol).pixmap(22, 22).toImage());
 }
 
 class FileIconsTest : public IconsTest {
