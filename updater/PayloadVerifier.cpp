@@ -1,10 +1,9 @@
 #include "updater/PayloadVerifier.h"
 
-#include <openssl/evp.h>
 #include <zlib.h>
 
 #include <QCryptographicHash>
-#include <memory>
+#include <algorithm>
 
 namespace quorvel {
 
@@ -51,6 +50,14 @@ std::expected<void, UpdaterError> PayloadVerifier::checkAnnounced(
 std::expected<void, UpdaterError> PayloadVerifier::verify(const QByteArray& payload,
                                                           const UpdateEnclosure& enclosure,
                                                           const QByteArray& publicKeyBase64) {
+    CryptoLibrary crypto;
+    return verify(payload, enclosure, publicKeyBase64, crypto);
+}
+
+std::expected<void, UpdaterError> PayloadVerifier::verify(const QByteArray& payload,
+                                                          const UpdateEnclosure& enclosure,
+                                                          const QByteArray& publicKeyBase64,
+                                                          CryptoLibrary& crypto) {
     if (auto announced = checkAnnounced(enclosure); !announced) return announced;
     if (payload.size() > enclosure.length)
         return std::unexpected(error(UpdaterError::Kind::downloadTooLong));
@@ -62,23 +69,12 @@ std::expected<void, UpdaterError> PayloadVerifier::verify(const QByteArray& payl
 
     const QByteArray key = publicKey(publicKeyBase64);
     if (key.isEmpty()) return std::unexpected(error(UpdaterError::Kind::noPublicKey));
-    const QByteArray signature = *strictBase64(enclosure.signature);
-    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> pkey(
-        EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr,
-                                    reinterpret_cast<const unsigned char*>(key.constData()),
-                                    static_cast<size_t>(key.size())),
-        &EVP_PKEY_free);
-    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(),
-                                                                    &EVP_MD_CTX_free);
-    const bool valid =
-        pkey && context &&
-        EVP_DigestVerifyInit(context.get(), nullptr, nullptr, nullptr, pkey.get()) == 1 &&
-        EVP_DigestVerify(context.get(),
-                         reinterpret_cast<const unsigned char*>(signature.constData()),
-                         static_cast<size_t>(signature.size()),
-                         reinterpret_cast<const unsigned char*>(payload.constData()),
-                         static_cast<size_t>(payload.size())) == 1;
-    if (!valid) return std::unexpected(error(UpdaterError::Kind::signatureInvalid));
+    if (!crypto.canVerify())
+        return std::unexpected(error(
+            UpdaterError::Kind::signatureInvalid,
+            QStringLiteral("(the signature could not be checked: %1)").arg(crypto.failure())));
+    if (!crypto.verifyEd25519(key, *strictBase64(enclosure.signature), payload))
+        return std::unexpected(error(UpdaterError::Kind::signatureInvalid));
     return {};
 }
 

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <expected>
 
+#include "updater/CryptoLibrary.h"
 #include "updater/UpdateItem.h"
 #include "updater/UpdaterError.h"
 
@@ -18,9 +19,15 @@ public:
 
     // Whether the release names everything the check needs.
     static std::expected<void, UpdaterError> checkAnnounced(const UpdateEnclosure& enclosure);
+    // Checks the signature with the system's crypto library, opened for this check.
     static std::expected<void, UpdaterError> verify(const QByteArray& payload,
                                                     const UpdateEnclosure& enclosure,
                                                     const QByteArray& publicKeyBase64);
+    // When `crypto` cannot check, the download is refused as not validly signed.
+    static std::expected<void, UpdaterError> verify(const QByteArray& payload,
+                                                    const UpdateEnclosure& enclosure,
+                                                    const QByteArray& publicKeyBase64,
+                                                    CryptoLibrary& crypto);
     // The payload itself, or its content when it is gzip-compressed.
     static std::expected<QByteArray, UpdaterError> unpack(const QByteArray& payload);
 

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "tests/updater/ReleaseFeed.h"
+#include "updater/CryptoLibrary.h"
 #include "updater/PayloadVerifier.h"
 #include "updater/UpdateFeed.h"
 #include "updater/UpdateInstaller.h"
@@ -185,6 +186,40 @@ TEST_F(PayloadCheck, UnpacksGzipAndRefusesBrokenStreams) {
     EXPECT_EQ(PayloadVerifier::unpack(packed).value_or(QByteArray()), payload);
     EXPECT_EQ(PayloadVerifier::unpack(payload).value_or(QByteArray()), payload);
     EXPECT_FALSE(PayloadVerifier::unpack(packed.left(packed.size() / 2)).has_value());
+}
+
+// The crypto library is bound at the first check; when it or one of its functions is missing, no
+// download passes as verified.
+TEST_F(PayloadCheck, ChecksWithTheSystemCryptoLibraryBoundOnFirstUse) {
+    CryptoLibrary crypto;
+    ASSERT_TRUE(crypto.canVerify()) << crypto.failure().toStdString();
+    EXPECT_TRUE(PayloadVerifier::verify(payload, announced(payload), key, crypto).has_value());
+    const QByteArray raw = PayloadVerifier::publicKey(key);
+    const QByteArray signature = QByteArray::fromBase64(ReleaseFeed::sign(payload));
+    EXPECT_TRUE(crypto.verifyEd25519(raw, signature, payload));
+    EXPECT_FALSE(crypto.verifyEd25519(raw, signature, payload + "x"));
+    EXPECT_FALSE(crypto.verifyEd25519(raw.left(31), signature, payload));
+}
+
+TEST_F(PayloadCheck, AMissingCryptoLibraryOrFunctionRefusesTheUpdate) {
+    struct Case {
+        const char* soname;
+        const char* failureNames;
+    };
+    const Case cases[] = {
+        {"libquorvel-absent.so.0", "libquorvel-absent.so.0"},
+        {"libz.so.1", "EVP_PKEY_new_raw_public_key"},  // present, but not a crypto library
+    };
+    for (const Case& c : cases) {
+        CryptoLibrary crypto(c.soname);
+        EXPECT_FALSE(crypto.canVerify()) << c.soname;
+        EXPECT_TRUE(crypto.failure().contains(QLatin1String(c.failureNames)))
+            << crypto.failure().toStdString();
+        const auto verified = PayloadVerifier::verify(payload, announced(payload), key, crypto);
+        ASSERT_FALSE(verified.has_value()) << c.soname;
+        EXPECT_EQ(verified.error().kind, UpdaterError::Kind::signatureInvalid) << c.soname;
+        EXPECT_TRUE(verified.error().logText().contains(crypto.failure())) << c.soname;
+    }
 }
 
 TEST(UpdateInstallerTest, ReplacesTheExecutableOrNothing) {
