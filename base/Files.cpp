@@ -13,6 +13,7 @@
 #include <ctime>
 #include <string>
 #include <system_error>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -94,6 +95,17 @@ public:
     std::string message(int) const override { return "Not a regular file"; }
 };
 
+// Room for `size` bytes. A text's new room is left unwritten, since the read then fills what it
+// keeps: zeroing a large file's buffer first costs as much as the read.
+template <typename Bytes>
+void resizeForRead(Bytes& bytes, std::size_t size) {
+    if constexpr (std::is_same_v<Bytes, std::string>) {
+        bytes.resize_and_overwrite(size, [](char*, std::size_t room) { return room; });
+    } else {
+        bytes.resize(size);
+    }
+}
+
 template <typename Bytes>
 Bytes readAll(const fs::path& path, std::string_view what, std::size_t spareCapacity = 0) {
     Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
@@ -104,16 +116,20 @@ Bytes readAll(const fs::path& path, std::string_view what, std::size_t spareCapa
         throw fs::filesystem_error(std::string(what), path, notRegularFile());
     }
     // Read straight into the result, sized by the file with room to see its end (it may grow).
-    Bytes bytes(static_cast<std::size_t>(info.st_size) + 1 + spareCapacity, 0);
+    Bytes bytes;
+    resizeForRead(bytes, static_cast<std::size_t>(info.st_size) + 1 + spareCapacity);
     std::size_t size = 0;
     for (;;) {
-        if (size == bytes.size()) bytes.resize(2 * bytes.size());
+        if (size == bytes.size()) resizeForRead(bytes, 2 * bytes.size());
         const ssize_t n = ::read(file.get(), bytes.data() + size, bytes.size() - size);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) fail(what, path, errno);
         if (n == 0) break;
         size += static_cast<std::size_t>(n);
     }
+    // The room left past the end is zeroed, as a reader that looks past the end (an in-place
+    // parse) expects known bytes there.
+    std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(size), bytes.end(), 0);
     bytes.resize(size);
     // A file that grew while it was read can have used the room up.
     if (bytes.capacity() - size < spareCapacity) bytes.reserve(size + spareCapacity);

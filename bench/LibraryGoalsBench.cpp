@@ -105,11 +105,11 @@ PythonTimes python(const fs::path& file, const fs::path& scratch) {
     return times;
 }
 
-// This program started again to load the file once and print the time.
-double freshLoad(const char* self, const fs::path& file) {
+// This program started again to do `what` once with the file and print the time.
+double fresh(const char* self, const char* what, const fs::path& file) {
     std::vector<double> times;
     for (int i = 0; i < freshRuns; ++i) {
-        times.push_back(std::atof(output({self, "--load-once", file.string()}).c_str()));
+        times.push_back(std::atof(output({self, what, file.string()}).c_str()));
     }
     return bench::median(times);
 }
@@ -186,11 +186,25 @@ Stall saveStallAfterSwitch(const ProfileLibrary& library) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The steps the application takes in a fresh process at start-up: the load, then each
+    // profile's kept text. `--write` leaves the library's file for a profiler.
     if (argc == 3 && std::strcmp(argv[1], "--load-once") == 0) {
         const auto start = Steady::now();
         ProfileLibrary loaded = LibraryFile(argv[2], [] { return 800000000.0; }).load();
         std::printf("%f\n", since(start));
         return loaded.isEmpty() ? 1 : 0;
+    }
+    if (argc == 3 && std::strcmp(argv[1], "--texts-once") == 0) {
+        ProfileLibrary loaded = LibraryFile(argv[2], [] { return 800000000.0; }).load();
+        const auto start = Steady::now();
+        LibraryTextCache kept;
+        const LibraryTextCache::Snapshot snapshot = kept.snapshot(loaded);
+        std::printf("%f\n", since(start));
+        return snapshot.profiles.empty() ? 1 : 0;
+    }
+    if (argc == 3 && std::strcmp(argv[1], "--write") == 0) {
+        LibraryFile(argv[2], [] { return 800000000.0; }).save(bench::libraryOf(200, 40));
+        return 0;
     }
     QCoreApplication application(argc, argv);
     test::TempFolder folder;
@@ -221,7 +235,8 @@ int main(int argc, char** argv) {
     }
     const double load = bench::median(loads), save = bench::median(saves);
     const double editSave = bench::median(editSaves);
-    const double fresh = freshLoad(argv[0], file);
+    const double freshLoad = fresh(argv[0], "--load-once", file);
+    const double freshTexts = fresh(argv[0], "--texts-once", file);
     const PythonTimes py = python(file, folder / "python.json");
     const Stall stall = saveStallAfterSwitch(library);
 
@@ -229,8 +244,11 @@ int main(int argc, char** argv) {
                 static_cast<double>(fs::file_size(file)) / 1e6);
     std::printf("load:        Quorvel %.1f ms, json.load %.1f ms: %.1fx faster\n", load, py.load,
                 py.load / load);
-    std::printf("first load:  Quorvel %.1f ms, json.load %.1f ms: %.1fx faster\n", fresh,
-                py.freshLoad, py.freshLoad / fresh);
+    std::printf("first load:  Quorvel %.1f ms, json.load %.1f ms: %.1fx faster\n", freshLoad,
+                py.freshLoad, py.freshLoad / freshLoad);
+    std::printf(
+        "kept texts after the first load: Quorvel %.1f ms, json.dump %.1f ms: %.1fx faster\n",
+        freshTexts, py.dump, py.dump / freshTexts);
     std::printf("save:        Quorvel %.1f ms, json.dump %.1f ms: %.1fx faster\n", save, py.dump,
                 py.dump / save);
     std::printf("save after a rename, from the kept texts: Quorvel %.1f ms: %.1fx faster\n",

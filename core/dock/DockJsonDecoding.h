@@ -89,8 +89,17 @@ PlistValue decodePlistValue(const Node& json, const CodingPath& path) {
                             "The property-list value is nested too deeply.");
     }
     static const char* const keys[] = {"s", "i", "r", "b", "t", "d", "a", "o"};
+    // Each case's member, found in one pass over the object rather than one look-up per case.
+    std::optional<Node> cases[8];
+    json.forEachMember([&](std::string_view key, const Node& member) {
+        if (key.size() != 1) return;
+        static constexpr std::string_view letters = "sirbtdao";
+        if (std::size_t index = letters.find(key[0]); index != std::string_view::npos) {
+            cases[index] = member;
+        }
+    });
     for (int index = 0; index < 8; ++index) {
-        std::optional<Node> member = json.member(keys[index]);
+        const std::optional<Node>& member = cases[index];
         if (!member || member->kind() == JsonKind::null) continue;
         const Node& value = *member;
         const CodingPath memberPath{.parent = &path, .key = keys[index], .depth = path.depth};

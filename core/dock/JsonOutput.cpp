@@ -1,13 +1,35 @@
 #include "core/dock/JsonOutput.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 
+#include "core/dock/Base64.h"
 #include "core/dock/CodingError.h"
 
 namespace quorvel {
 
 namespace {
+
+// How each byte of a string is written.
+enum class Byte : std::uint8_t {
+    plain,    // as it is
+    control,  // an escape: below 0x20, '"' and '\'
+    slash,    // "\/" or "/" as asked
+    high,     // the start of a UTF-8 sequence, or not UTF-8
+};
+
+constexpr std::array<Byte, 256> byteKinds = [] {
+    std::array<Byte, 256> kinds{};
+    for (std::size_t c = 0; c < 256; ++c) {
+        kinds[c] = c < 0x20 || c == '"' || c == '\\' ? Byte::control
+                   : c == '/'                        ? Byte::slash
+                   : c >= 0x80                       ? Byte::high
+                                                     : Byte::plain;
+    }
+    return kinds;
+}();
 
 // Length of the valid UTF-8 sequence starting at text[i], or 0 when it is not valid.
 std::size_t utf8SequenceLength(std::string_view text, std::size_t i) {
@@ -34,22 +56,60 @@ std::size_t utf8SequenceLength(std::string_view text, std::size_t i) {
     return length;
 }
 
-bool isPlain(unsigned char c) {
-    return c >= 0x20 && c < 0x80 && c != '"' && c != '\\' && c != '/';
+// The escape of a byte below 0x20, '"' or '\'.
+std::string_view controlEscape(unsigned char c, char (&buffer)[6]) {
+    switch (c) {
+        case '"':
+            return "\\\"";
+        case '\\':
+            return "\\\\";
+        case '\n':
+            return "\\n";
+        case '\r':
+            return "\\r";
+        case '\t':
+            return "\\t";
+        case '\b':
+            return "\\b";
+        case '\f':
+            return "\\f";
+        default: {
+            static constexpr char hex[] = "0123456789abcdef";
+            buffer[0] = '\\', buffer[1] = 'u', buffer[2] = '0', buffer[3] = '0';
+            buffer[4] = hex[c >> 4], buffer[5] = hex[c & 0xF];
+            return {buffer, 6};
+        }
+    }
 }
 
 }  // namespace
 
+void JsonOutput::expand(std::size_t atLeast) {
+    const std::size_t size = std::max({atLeast, 2 * out_.size(), std::size_t{256}});
+    // The new room is left as it is: grow() hands out only bytes its caller then writes.
+    out_.resize_and_overwrite(size, [](char*, std::size_t room) { return room; });
+}
+
+void JsonOutput::reserve(std::size_t bytes) {
+    if (bytes > out_.size()) expand(bytes);
+}
+
+std::string JsonOutput::take() {
+    out_.resize(size_);
+    size_ = 0;
+    return std::move(out_);
+}
+
 void JsonOutput::integer(std::int64_t value) {
     char buffer[32];
     auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    out_.append(buffer, result.ptr);
+    append({buffer, result.ptr});
 }
 
 void JsonOutput::integer(std::uint64_t value) {
     char buffer[32];
     auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    out_.append(buffer, result.ptr);
+    append({buffer, result.ptr});
 }
 
 void JsonOutput::real(double value) {
@@ -65,69 +125,56 @@ void JsonOutput::real(double value) {
     auto result =
         plain ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed)
               : std::to_chars(buffer, buffer + sizeof buffer, value);
-    out_.append(buffer, result.ptr);
+    append({buffer, result.ptr});
 }
 
 void JsonOutput::string(std::string_view text) {
-    static constexpr char hex[] = "0123456789abcdef";
-    out_.push_back('"');
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        // Plain ASCII goes out in runs; only the bytes below need a look of their own.
+    put('"');
+    const std::size_t size = text.size();
+    std::size_t i = 0;
+    while (i < size) {
+        // Plain ASCII goes out in runs; only the bytes after a run need a look of their own.
         std::size_t run = i;
-        while (run < text.size() && isPlain(static_cast<unsigned char>(text[run]))) ++run;
-        if (run > i) {
-            out_.append(text, i, run - i);
-            i = run;
-            if (i == text.size()) break;
+        while (run < size && byteKinds[static_cast<unsigned char>(text[run])] == Byte::plain) {
+            ++run;
         }
-        auto c = static_cast<unsigned char>(text[i]);
-        switch (c) {
-            case '"':
-                out_ += "\\\"";
-                continue;
-            case '\\':
-                out_ += "\\\\";
-                continue;
-            case '\n':
-                out_ += "\\n";
-                continue;
-            case '\r':
-                out_ += "\\r";
-                continue;
-            case '\t':
-                out_ += "\\t";
-                continue;
-            case '\b':
-                out_ += "\\b";
-                continue;
-            case '\f':
-                out_ += "\\f";
-                continue;
-            case '/':
-                out_ += options_.escapeSlashes ? "\\/" : "/";
-                continue;
+        append(text.substr(i, run - i));
+        if (run == size) break;
+        i = run;
+        const auto c = static_cast<unsigned char>(text[i]);
+        char buffer[6];
+        switch (byteKinds[c]) {
+            case Byte::control:
+                append(controlEscape(c, buffer));
+                ++i;
+                break;
+            case Byte::slash:
+                append(options_.escapeSlashes ? "\\/" : "/");
+                ++i;
+                break;
             default:
+                if (std::size_t length = utf8SequenceLength(text, i); length > 0) {
+                    append(text.substr(i, length));
+                    i += length;
+                } else {
+                    // Not UTF-8: the byte becomes U+FFFD so the file stays valid JSON.
+                    append("\xEF\xBF\xBD");
+                    ++i;
+                }
                 break;
         }
-        if (c < 0x20) {
-            out_ += "\\u00";
-            out_.push_back(hex[c >> 4]);
-            out_.push_back(hex[c & 0xF]);
-        } else if (c < 0x80) {
-            out_.push_back(static_cast<char>(c));
-        } else if (std::size_t length = utf8SequenceLength(text, i); length > 0) {
-            out_.append(text, i, length);
-            i += length - 1;
-        } else {
-            // Not UTF-8: the byte becomes U+FFFD so the file stays valid JSON.
-            out_ += "\xEF\xBF\xBD";
-        }
     }
-    out_.push_back('"');
+    put('"');
+}
+
+void JsonOutput::base64(const std::vector<std::uint8_t>& bytes) {
+    scratch_.clear();
+    Base64::appendEncoded(bytes, scratch_);
+    string(scratch_);
 }
 
 void JsonOutput::open(char bracket) {
-    out_.push_back(bracket);
+    put(bracket);
     written_.push_back(false);
 }
 
@@ -135,11 +182,11 @@ void JsonOutput::close(char bracket) {
     const bool any = written_.back();
     written_.pop_back();
     if (any && options_.pretty) newline(written_.size());
-    out_.push_back(bracket);
+    put(bracket);
 }
 
 void JsonOutput::separate() {
-    if (written_.back()) out_.push_back(',');
+    if (written_.back()) put(',');
     written_.back() = true;
     if (options_.pretty) newline(written_.size());
 }
@@ -147,7 +194,7 @@ void JsonOutput::separate() {
 void JsonOutput::key(std::string_view name) {
     separate();
     string(name);
-    out_ += options_.pretty ? " : " : ":";
+    append(options_.pretty ? std::string_view(" : ") : ":");
 }
 
 void JsonOutput::item() {
@@ -155,8 +202,9 @@ void JsonOutput::item() {
 }
 
 void JsonOutput::newline(std::size_t depth) {
-    out_.push_back('\n');
-    out_.append(depth * 2, ' ');
+    char* at = grow(1 + 2 * depth);
+    at[0] = '\n';
+    std::memset(at + 1, ' ', 2 * depth);
 }
 
 }  // namespace quorvel

@@ -79,7 +79,7 @@ void PlistValue::writeJson(JsonOutput& out) const {
             break;
         case Kind::data:
             out.key("d");
-            out.string(Base64::encoded(*ifData()));
+            out.base64(*ifData());
             break;
         case Kind::array:
             out.key("a");

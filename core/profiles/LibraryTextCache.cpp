@@ -1,5 +1,10 @@
 #include "core/profiles/LibraryTextCache.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <exception>
+
+#include "base/Parallel.h"
 #include "core/dock/JsonIndent.h"
 #include "core/dock/JsonOutput.h"
 #include "core/profiles/LibraryFile.h"
@@ -17,6 +22,17 @@ std::string encode(const Profile& profile) {
     profile.writeJson(out);
     return out.take();
 }
+
+// Many profiles to encode (the first save, or after an edit of them all) are encoded in parts at
+// once; a few are not worth a thread.
+constexpr std::size_t profilesPerPart = 16;
+constexpr std::size_t mostParts = 4;
+
+// A profile that could not be encoded, by list index.
+struct Failure {
+    std::size_t index = SIZE_MAX;
+    std::exception_ptr error;
+};
 
 }  // namespace
 
@@ -39,8 +55,37 @@ LibraryTextCache::Snapshot LibraryTextCache::snapshot(const ProfileLibrary& libr
     Snapshot result{library.version, library.activeID, {}};
     result.profiles.reserve(library.profiles.size());
     pieces_.begin(library);
-    for (const Profile& profile : library.profiles) {
-        result.profiles.push_back(pieces_.get(profile, encode));
+
+    std::vector<std::size_t> missing;
+    for (std::size_t i = 0; i < library.profiles.size(); ++i) {
+        if (!pieces_.isKept(library.profiles[i])) missing.push_back(i);
+    }
+    std::vector<std::string> texts(library.profiles.size());
+    const std::size_t parts = std::min(parallel::partsFor(mostParts),
+                                       std::max<std::size_t>(missing.size() / profilesPerPart, 1));
+    std::vector<Failure> failures(parts);
+    parallel::inParts(parts, [&](std::size_t part) {
+        // Each part stops at its first failure.
+        const std::size_t to = parallel::partStart(missing.size(), parts, part + 1);
+        for (std::size_t k = parallel::partStart(missing.size(), parts, part); k < to; ++k) {
+            const std::size_t index = missing[k];
+            try {
+                texts[index] = encode(library.profiles[index]);
+            } catch (...) {
+                failures[part] = {index, std::current_exception()};
+                return;
+            }
+        }
+    });
+    const Failure first =
+        *std::min_element(failures.begin(), failures.end(),
+                          [](const Failure& a, const Failure& b) { return a.index < b.index; });
+
+    // What comes before the first failure is kept, as when the profiles are encoded in order.
+    for (std::size_t i = 0; i < library.profiles.size(); ++i) {
+        if (i == first.index) std::rethrow_exception(first.error);
+        result.profiles.push_back(
+            pieces_.get(library.profiles[i], [&](const Profile&) { return std::move(texts[i]); }));
     }
     return result;
 }

@@ -33,6 +33,11 @@ public:
         std::erase_if(kept_, [&](const auto& entry) { return !seen.contains(entry.first); });
     }
 
+    // Whether get() would hand out a kept value for `profile` rather than make one.
+    bool isKept(const Profile& profile) const {
+        return !shared_.contains(profile.id) && kept_.contains(profile.id);
+    }
+
     // The kept value of `profile`, made by `make(profile)` when there is none. What `make`
     // throws leaves the cache as it was.
     template <typename Make>

@@ -92,5 +92,27 @@ TEST(LibraryTextCache, AValueTheFileCannotHoldFailsAndTheRestIsKept) {
     EXPECT_EQ(after.profiles[0], before.profiles[0]);
 }
 
+TEST(LibraryTextCache, ManyProfilesComeOutInOrderAfterAFailureToo) {
+    // Enough profiles to be encoded in several parts at once.
+    ProfileLibrary library;
+    for (int i = 0; i < 100; ++i) {
+        library.profiles.push_back(test::makeProfile("Profile " + std::to_string(i)));
+    }
+    library.activeID = library.profiles[50].id;
+    LibraryTextCache cache;
+    EXPECT_EQ(cache.snapshot(library).text(), LibraryFile::encoded(library));
+
+    for (std::size_t bad : {10, 90}) {
+        library.profiles[bad].layout.values["tilesize"] = PlistValue::real(std::nan(""));
+    }
+    cache.changedAll();
+    EXPECT_THROW(cache.snapshot(library), EncodingError);
+    for (std::size_t bad : {10, 90}) {
+        library.profiles[bad].layout.values["tilesize"] = PlistValue::real(48);
+        cache.changed(library.profiles[bad].id);
+    }
+    EXPECT_EQ(cache.snapshot(library).text(), LibraryFile::encoded(library));
+}
+
 }  // namespace
 }  // namespace quorvel

@@ -2,6 +2,9 @@
 // parser: every text must come out accepted or refused alike, with equal values.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "core/dock/CodingError.h"
 #include "core/dock/JsonOutput.h"
 #include "core/dock/JsonWriter.h"
@@ -121,6 +124,53 @@ TEST(ProfileJsonText, EveryTextIsReadAsTheGeneralParserReadsIt) {
         ASSERT_EQ(actual.library.has_value(), expected.library.has_value());
         if (expected.library) {
             EXPECT_EQ(*actual.library, *expected.library);
+        }
+    }
+}
+
+// Enough profiles that a long list is decoded in several parts at once.
+std::string manyProfiles(const std::vector<std::size_t>& badNames) {
+    std::string text = R"({"format":"profiles","version":1,"profiles":[)";
+    for (std::size_t i = 0; i < 100; ++i) {
+        if (i > 0) text += ",";
+        const bool bad = std::find(badNames.begin(), badNames.end(), i) != badNames.end();
+        text += R"({"name":)" + (bad ? std::string("5") : "\"p" + std::to_string(i) + "\"") +
+                R"(,"layout":{"values":{"k":{"i":)" + std::to_string(i) + "}}}}";
+    }
+    return text + "]}";
+}
+
+TEST(ProfileJsonText, ALongListKeepsItsOrderAndFailsAtItsFirstBadProfile) {
+    const auto read = [](const std::string& text) {
+        std::string padded;
+        padded.reserve(text.size() + ProfileJsonText::padding());
+        padded.assign(text);
+        return ProfileJsonText::envelope(padded, now);
+    };
+    const auto envelope = read(manyProfiles({}));
+    ASSERT_TRUE(envelope && envelope->profiles);
+    ASSERT_EQ(envelope->profiles->size(), 100u);
+    for (std::size_t i = 0; i < 100; ++i) {
+        EXPECT_EQ((*envelope->profiles)[i].name, "p" + std::to_string(i));
+    }
+
+    // Each failure is the one decoding in order meets first, whichever part finishes first.
+    const std::vector<std::vector<std::size_t>> failures = {{3}, {97}, {90, 10}, {51, 49}};
+    for (const auto& bad : failures) {
+        const std::string text = manyProfiles(bad);
+        const std::string first =
+            "profiles[" + std::to_string(*std::min_element(bad.begin(), bad.end())) + "].name";
+        try {
+            read(text);
+            ADD_FAILURE() << "decoded with bad " << first;
+        } catch (const DecodingError& error) {
+            EXPECT_EQ(error.codingPath(), first);
+        }
+        try {
+            ProfileFile::Envelope::fromJson(nlohmann::json::parse(text), now);
+            ADD_FAILURE() << "decoded with bad " << first;
+        } catch (const DecodingError& error) {
+            EXPECT_EQ(error.codingPath(), first);
         }
     }
 }

@@ -153,6 +153,33 @@ TEST(PlistValueJsonTest, EncodesOneMemberPerCase) {
     }
 }
 
+TEST(PlistValueJsonTest, DataUsesEveryBase64DigitAndNothingFollowsThePadding) {
+    // The whole alphabet in order: each digit stands for its own six bits, both ways.
+    const PlistData alphabet = {0x00, 0x10, 0x83, 0x10, 0x51, 0x87, 0x20, 0x92, 0x8B, 0x30,
+                                0xD3, 0x8F, 0x41, 0x14, 0x93, 0x51, 0x55, 0x97, 0x61, 0x96,
+                                0x9B, 0x71, 0xD7, 0x9F, 0x82, 0x18, 0xA3, 0x92, 0x59, 0xA7,
+                                0xA2, 0x9A, 0xAB, 0xB2, 0xDB, 0xAF, 0xC3, 0x1C, 0xB3, 0xD3,
+                                0x5D, 0xB7, 0xE3, 0x9E, 0xBB, 0xF3, 0xDF, 0xBF};
+    const char* alphabetJson =
+        R"({"d":"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/"})";
+    EXPECT_EQ(decode(alphabetJson), V::data(alphabet));
+    EXPECT_EQ(compact(V::data(alphabet)), alphabetJson);
+
+    // Every byte value, ending on each of the three places within a group.
+    for (std::size_t length : {256, 257, 258}) {
+        PlistData bytes(length);
+        for (std::size_t i = 0; i < length; ++i)
+            bytes[i] = static_cast<std::uint8_t>(255 - i % 256);
+        EXPECT_EQ(decode(compact(V::data(bytes)).c_str()), V::data(bytes)) << length;
+    }
+
+    for (const char* json : {R"({"d": "AB=A"})", R"({"d": "A=BC"})", R"({"d": "=AAA"})",
+                             R"({"d": "AAA=AAAA"})", R"({"d": "AA\u0000="})"}) {
+        SCOPED_TRACE(json);
+        EXPECT_THROW(decode(json), DecodingError);
+    }
+}
+
 TEST(PlistValueJsonTest, RealWithIntegralValueStaysARealThroughTheFile) {
     PlistValue value = decode(R"({"r":48})");
     EXPECT_EQ(value.kind(), PlistValue::Kind::real);

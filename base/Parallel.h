@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+
+namespace quorvel::parallel {
+
+// How many parts inParts() runs at once here: one per core, up to `most`.
+std::size_t partsFor(std::size_t most);
+
+// Calls work(0) … work(parts - 1) at once, work(0) on this thread and each other part on a thread
+// of its own, and returns when all are done; where no thread can be started, the parts left run
+// here one after the other. Rethrows what the lowest part that failed threw, so a caller that
+// splits a list in order reports the first failure in list order.
+void inParts(std::size_t parts, const std::function<void(std::size_t part)>& work);
+
+// The first item of `part` when `count` items are split into `parts` parts in order.
+inline std::size_t partStart(std::size_t count, std::size_t parts, std::size_t part) {
+    return count * part / parts;
+}
+
+}  // namespace quorvel::parallel
