@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QTest>
 #include <memory>
 
@@ -242,6 +243,11 @@ TEST_F(MoreAppsListViewNetworkTest, ASlowServerDoesNotHoldTheWindow) {
     QTRY_COMPARE_WITH_TIMEOUT(server.requests.size(), qsizetype(1), 5000);
     EXPECT_EQ(list->source(), MoreAppsSource::bundled);
     EXPECT_EQ(shown->rows().size(), 3);
+    // Nothing may be left in flight when the test process ends, where the network thread would
+    // meet Qt already torn down: the server hangs up, and the fetch ends with it.
+    QSignalSpy refreshed(list.get(), &MoreAppsList::refreshed);
+    server.hangUp();
+    EXPECT_TRUE(refreshed.wait(5000));
 }
 
 }  // namespace

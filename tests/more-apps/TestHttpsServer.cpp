@@ -119,4 +119,8 @@ void TestHttpsServer::answer(QSslSocket* socket, const Request& request) {
     }
 }
 
+void TestHttpsServer::hangUp() {
+    for (QSslSocket* socket : server_.findChildren<QSslSocket*>()) socket->abort();
+}
+
 }  // namespace quorvel::test

@@ -43,6 +43,8 @@ public:
 
     QUrl url(const QString& path, const QString& host = QStringLiteral("127.0.0.1")) const;
     quint16 port() const { return server_.serverPort(); }
+    // Drops every open connection, as a server going away does.
+    void hangUp();
 
     std::map<QByteArray, Route> routes;
     QList<Request> requests;
