@@ -23,10 +23,20 @@ constexpr uint32_t dockEvents = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_
 
 X11DockPlace::X11DockPlace(LayoutSource layout, bool useX11, const QByteArray& display,
                            QObject* parent)
-    : DockPlace(parent), layout_(std::move(layout)) {
+    : DockPlace(parent), layout_(std::move(layout)), useX11_(useX11), display_(display) {
     if (!layout_) layout_ = [] { return std::optional<DockLayout>(); };
-    if (useX11) {
-        x_ = std::make_unique<X11Connection>(display);
+}
+
+std::optional<DockReservation> X11DockPlace::reservation() const {
+    const_cast<X11DockPlace*>(this)->start();
+    return reservation_;
+}
+
+void X11DockPlace::start() {
+    if (started_) return;
+    started_ = true;
+    if (useX11_) {
+        x_ = std::make_unique<X11Connection>(display_);
         if (x_->isConnected()) {
             xcb_change_window_attributes(x_->connection(), x_->root(), XCB_CW_EVENT_MASK,
                                          &rootEvents);
@@ -64,6 +74,8 @@ double X11DockPlace::strutThickness(double strut, double rootExtent, double scre
 
 void X11DockPlace::refresh() {
     refreshQueued_ = false;
+    // Before the first question there is nothing to compare with: the first look is fresh.
+    if (!started_) return;
     const std::optional<DockReservation> found = probe();
     if (x_) readEvents();
     if (found == reservation_) return;

@@ -20,7 +20,8 @@ class X11Connection;
 // such window is on screen, the strip is worked out from the live Dock's preferences:
 // clamp(tilesize, 16, 128) + 23 points at the "orientation" edge, nothing while "autohide" is
 // on. Follows the window list and the Dock window's properties through X events, so it costs
-// nothing while nothing changes.
+// nothing while nothing changes. It connects and looks only when first asked, so that start-up
+// does not wait for it.
 class X11DockPlace : public DockPlace {
     Q_OBJECT
 
@@ -33,9 +34,12 @@ public:
                  QObject* parent = nullptr);
     ~X11DockPlace() override;
 
-    std::optional<DockReservation> reservation() const override { return reservation_; }
+    std::optional<DockReservation> reservation() const override;
     // Whether the Dock's window was found in the last look.
-    bool dockWindowFound() const { return windowFound_; }
+    bool dockWindowFound() const {
+        reservation();
+        return windowFound_;
+    }
 
     // The reservation from the preferences alone (no Dock window on screen).
     static std::optional<DockReservation> fromPreferences(const std::optional<DockLayout>& layout);
@@ -48,10 +52,15 @@ public slots:
     void refresh();
 
 private:
+    // Connects, starts following the events and looks, once.
+    void start();
     void readEvents();
     std::optional<DockReservation> probe();
 
     LayoutSource layout_;
+    bool useX11_ = false;
+    QByteArray display_;
+    bool started_ = false;
     std::unique_ptr<X11Connection> x_;
     QSocketNotifier* notifier_ = nullptr;
     std::set<quint32> watched_;

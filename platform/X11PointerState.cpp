@@ -21,8 +21,7 @@ public:
 
 }  // namespace
 
-X11PointerState::X11PointerState(const QByteArray& display)
-    : x_(std::make_unique<X11Connection>(display)) {}
+X11PointerState::X11PointerState(const QByteArray& display) : x_(display) {}
 
 X11PointerState::~X11PointerState() = default;
 

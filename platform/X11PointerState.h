@@ -4,10 +4,9 @@
 #include <memory>
 
 #include "platform/PointerState.h"
+#include "platform/X11ConnectionOnFirstUse.h"
 
 namespace quorvel {
-
-class X11Connection;
 
 // The pointer's buttons as the X server has them, on a connection of its own.
 class X11PointerState : public PointerState {
@@ -19,7 +18,7 @@ public:
     bool anyButtonDown() const override;
 
 private:
-    std::unique_ptr<X11Connection> x_;
+    X11ConnectionOnFirstUse x_;
 };
 
 }  // namespace quorvel

@@ -9,7 +9,7 @@
 namespace quorvel {
 
 X11WindowScanner::X11WindowScanner(const QByteArray& display, Coordinates coordinates)
-    : x_(std::make_unique<X11Connection>(display)), coordinates_(std::move(coordinates)) {
+    : x_(display), coordinates_(std::move(coordinates)) {
     if (!coordinates_) coordinates_ = [] { return ScreenCoordinates::current(); };
 }
 

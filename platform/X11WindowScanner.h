@@ -5,10 +5,9 @@
 
 #include "platform/ScreenCoordinates.h"
 #include "platform/WindowScanner.h"
+#include "platform/X11ConnectionOnFirstUse.h"
 
 namespace quorvel {
-
-class X11Connection;
 
 // The on-screen windows of an X11 display, read on a connection of its own: the window
 // manager's stacking list when one runs, else the root's children; owner from _NET_WM_PID, kind
@@ -29,7 +28,7 @@ public:
     static std::unique_ptr<WindowScanner> forSession();
 
 private:
-    std::unique_ptr<X11Connection> x_;
+    X11ConnectionOnFirstUse x_;
     Coordinates coordinates_;
 };
 
