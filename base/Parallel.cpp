@@ -8,9 +8,10 @@
 
 namespace quorvel::parallel {
 
-std::size_t partsFor(std::size_t most) {
-    return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1,
-                                   std::max<std::size_t>(most, 1));
+std::size_t partsFor(std::size_t count, std::size_t perPart, std::size_t most) {
+    const std::size_t cores = std::max<std::size_t>(std::thread::hardware_concurrency(), 1);
+    return std::max<std::size_t>(std::min({cores, most, count / std::max<std::size_t>(perPart, 1)}),
+                                 1);
 }
 
 void inParts(std::size_t parts, const std::function<void(std::size_t part)>& work) {

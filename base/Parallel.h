@@ -5,8 +5,9 @@
 
 namespace quorvel::parallel {
 
-// How many parts inParts() runs at once here: one per core, up to `most`.
-std::size_t partsFor(std::size_t most);
+// How many parts to split `count` items into: one per core, at most `most`, and no part with
+// fewer than `perPart` items (a short list is one part, run without a thread).
+std::size_t partsFor(std::size_t count, std::size_t perPart, std::size_t most);
 
 // Calls work(0) … work(parts - 1) at once, work(0) on this thread and each other part on a thread
 // of its own, and returns when all are done; where no thread can be started, the parts left run

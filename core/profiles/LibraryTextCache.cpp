@@ -61,8 +61,7 @@ LibraryTextCache::Snapshot LibraryTextCache::snapshot(const ProfileLibrary& libr
         if (!pieces_.isKept(library.profiles[i])) missing.push_back(i);
     }
     std::vector<std::string> texts(library.profiles.size());
-    const std::size_t parts = std::min(parallel::partsFor(mostParts),
-                                       std::max<std::size_t>(missing.size() / profilesPerPart, 1));
+    const std::size_t parts = parallel::partsFor(missing.size(), profilesPerPart, mostParts);
     std::vector<Failure> failures(parts);
     parallel::inParts(parts, [&](std::size_t part) {
         // Each part stops at its first failure.

@@ -58,8 +58,7 @@ std::vector<Profile> decodeProfiles(const Node& json, ReferenceDate now, const s
     json.forEachItem([&](std::size_t, const Node& item) { items.push_back(item); });
     // Profiles share nothing, and the parsed document is only read.
     const std::size_t count = items.size();
-    const std::size_t parts =
-        std::min(parallel::partsFor(mostParts), std::max<std::size_t>(count / profilesPerPart, 1));
+    const std::size_t parts = parallel::partsFor(count, profilesPerPart, mostParts);
     std::vector<std::vector<Profile>> decoded(parts);
     parallel::inParts(parts, [&](std::size_t part) {
         const std::size_t from = parallel::partStart(count, parts, part);
