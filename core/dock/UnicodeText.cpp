@@ -88,6 +88,9 @@ std::string lowercased(std::string_view text) {
 
 std::size_t characterCount(std::string_view text) {
     if (text.empty()) return 0;
+    // In ASCII only a carriage return followed by a line feed makes one character of two
+    // bytes; the break rules (and their data) are not needed for the common names.
+    if (isAscii(text) && text.find('\r') == std::string_view::npos) return text.size();
     GraphemeWalker walker(text);
     if (!walker.iterator) return static_cast<std::size_t>(fromUtf8(text).countChar32());
     std::size_t count = 0;
@@ -98,6 +101,8 @@ std::size_t characterCount(std::string_view text) {
 
 std::string prefixCharacters(std::string_view text, std::size_t count) {
     if (count == 0 || text.empty()) return std::string();
+    // Every character takes a byte at least: a text no longer than `count` bytes stays whole.
+    if (text.size() <= count) return std::string(text);
     GraphemeWalker walker(text);
     if (!walker.iterator) return std::string(text);
     walker.iterator->first();

@@ -47,6 +47,13 @@ TEST(UnicodeTextTest, CountsAndCutsUserPerceivedCharacters) {
     EXPECT_EQ(UnicodeText::characterCount(""), 0u);
     EXPECT_EQ(UnicodeText::prefixCharacters("abc", 10), "abc");
     EXPECT_EQ(UnicodeText::prefixCharacters("abc", 0), "");
+
+    // A carriage return and a line feed are one character; other ASCII bytes one each.
+    EXPECT_EQ(UnicodeText::characterCount("a\r\nb"), 3u);
+    EXPECT_EQ(UnicodeText::characterCount("a\rb\n"), 4u);
+    EXPECT_EQ(UnicodeText::prefixCharacters("a\r\nbc", 2), "a\r\n");
+    EXPECT_EQ(UnicodeText::prefixCharacters(accented + accented, 2), accented + accented);
+    EXPECT_EQ(UnicodeText::prefixCharacters(accented + accented, 3), accented + accented);
 }
 
 }  // namespace
