@@ -1,6 +1,5 @@
 #include "platform/CachedSymbolIcon.h"
 
-#include <QBuffer>
 #include <QCryptographicHash>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -8,6 +7,8 @@
 #include <QPainter>
 #include <QPalette>
 #include <QPixmap>
+#include <cstdint>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <utility>
@@ -84,7 +85,7 @@ private:
     }
 
     fs::path fileFor(const QSize& size) const {
-        return folder_ / QStringLiteral("%1-%2x%3.png")
+        return folder_ / QStringLiteral("%1-%2x%3.pixels")
                              .arg(key_)
                              .arg(size.width())
                              .arg(size.height())
@@ -94,23 +95,23 @@ private:
     const QPixmap* keptPicture(const QSize& size) {
         const std::pair wanted{size.width(), size.height()};
         if (auto found = pictures_.find(wanted); found != pictures_.end()) return &found->second;
-        QPixmap picture;
-        if (!picture.load(QString::fromStdString(fileFor(size).string()), "PNG")) return nullptr;
-        return &pictures_.emplace(wanted, picture).first->second;
+        std::optional<QImage> picture;
+        try {
+            const std::string bytes = files::readWhole(fileFor(size), "the icon cache");
+            picture = CachedSymbolIcon::decoded(bytes);
+        } catch (const std::exception&) {
+        }
+        if (!picture) return nullptr;
+        return &pictures_.emplace(wanted, QPixmap::fromImage(*picture)).first->second;
     }
 
     // A picture that cannot be kept is no error: the next start reads the theme again.
     void keep(const QSize& size, const QPixmap& drawn) {
         pictures_.emplace(std::pair{size.width(), size.height()}, drawn);
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        if (drawn.isNull() || !buffer.open(QIODevice::WriteOnly) || !drawn.save(&buffer, "PNG")) {
-            return;
-        }
+        if (drawn.isNull()) return;
         try {
-            files::replaceAtomically(fileFor(size),
-                                     std::string_view(bytes.constData(), bytes.size()), 0644,
-                                     "the icon cache");
+            files::replaceAtomically(fileFor(size), CachedSymbolIcon::encoded(drawn.toImage()),
+                                     0644, "the icon cache");
         } catch (const std::exception&) {
         }
     }
@@ -122,7 +123,51 @@ private:
     std::map<std::pair<int, int>, QPixmap> pictures_;
 };
 
+constexpr std::size_t headerBytes = 8;
+constexpr std::uint32_t largestSide = 1024;
+
+void appendLittleEndian(std::string& out, std::uint32_t value) {
+    for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<char>(value >> shift));
+}
+
+std::uint32_t littleEndianAt(std::string_view bytes, std::size_t at) {
+    std::uint32_t value = 0;
+    for (int k = 3; k >= 0; --k) value = (value << 8) | static_cast<unsigned char>(bytes[at + k]);
+    return value;
+}
+
 }  // namespace
+
+std::string CachedSymbolIcon::encoded(const QImage& image) {
+    const QImage pixels = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    std::string out;
+    const auto rowBytes = static_cast<std::size_t>(pixels.width()) * 4;
+    out.reserve(headerBytes + rowBytes * static_cast<std::size_t>(pixels.height()));
+    appendLittleEndian(out, static_cast<std::uint32_t>(pixels.width()));
+    appendLittleEndian(out, static_cast<std::uint32_t>(pixels.height()));
+    for (int y = 0; y < pixels.height(); ++y) {
+        out.append(reinterpret_cast<const char*>(pixels.constScanLine(y)), rowBytes);
+    }
+    return out;
+}
+
+std::optional<QImage> CachedSymbolIcon::decoded(std::string_view bytes) {
+    if (bytes.size() < headerBytes) return std::nullopt;
+    const std::uint32_t width = littleEndianAt(bytes, 0);
+    const std::uint32_t height = littleEndianAt(bytes, 4);
+    if (width == 0 || height == 0 || width > largestSide || height > largestSide) {
+        return std::nullopt;
+    }
+    const std::size_t rowBytes = std::size_t{width} * 4;
+    if (bytes.size() != headerBytes + rowBytes * height) return std::nullopt;
+    QImage image(static_cast<int>(width), static_cast<int>(height),
+                 QImage::Format_ARGB32_Premultiplied);
+    for (std::uint32_t y = 0; y < height; ++y) {
+        std::memcpy(image.scanLine(static_cast<int>(y)), bytes.data() + headerBytes + rowBytes * y,
+                    rowBytes);
+    }
+    return image;
+}
 
 QString CachedSymbolIcon::key(const QString& symbol) {
     const QColor text = qGuiApp ? qGuiApp->palette().color(QPalette::WindowText) : QColor(Qt::gray);

@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
@@ -92,6 +93,30 @@ TEST_F(IconsTest, anIconLookedUpOnFirstUseDrawsAsTheOneLookedUpAtOnce) {
     }
 }
 
+TEST_F(IconsTest, AKeptPictureReadsBackAndAnythingElseIsRefused) {
+    QImage image(3, 2, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    image.setPixel(2, 1, qRgba(10, 20, 30, 255));
+    const std::string bytes = CachedSymbolIcon::encoded(image);
+    const std::optional<QImage> back = CachedSymbolIcon::decoded(bytes);
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(*back, image);
+
+    std::string huge = bytes;
+    huge[2] = 1;  // 65 539 pixels wide
+    const std::vector<std::pair<const char*, std::string>> refused = {
+        {"empty", ""},
+        {"header only", bytes.substr(0, 8)},
+        {"a pixel short", bytes.substr(0, bytes.size() - 4)},
+        {"a byte more", bytes + "x"},
+        {"no width", std::string(4, '\0') + bytes.substr(4)},
+        {"too wide", huge},
+    };
+    for (const auto& [name, text] : refused) {
+        EXPECT_FALSE(CachedSymbolIcon::decoded(text).has_value()) << name;
+    }
+}
+
 // The tray's icon is drawn from the picture kept by an earlier run, and from the theme again
 // when what it was drawn from changed.
 TEST_F(IconsTest, aKeptSymbolIconDrawsAsTheThemeDidAndIsReadBackFromItsPicture) {
@@ -102,13 +127,17 @@ TEST_F(IconsTest, aKeptSymbolIconDrawsAsTheThemeDidAndIsReadBackFromItsPicture) 
     EXPECT_EQ(first.actualSize(QSize(22, 22)), SymbolIcons::icon(symbol).actualSize(QSize(22, 22)));
     EXPECT_EQ(first.pixmap(22, 22).toImage(), SymbolIcons::icon(symbol).pixmap(22, 22).toImage());
     const QString picture =
-        folder.filePath(CachedSymbolIcon::key(symbol) + QStringLiteral("-22x22.png"));
+        folder.filePath(CachedSymbolIcon::key(symbol) + QStringLiteral("-22x22.pixels"));
     ASSERT_TRUE(QFileInfo(picture).isFile());
 
     // The next run reads the picture: one painted over is what it draws.
-    QPixmap red(22, 22);
+    QImage red(22, 22, QImage::Format_ARGB32_Premultiplied);
     red.fill(Qt::red);
-    ASSERT_TRUE(red.save(picture, "PNG"));
+    QFile file(picture);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    const std::string bytes = CachedSymbolIcon::encoded(red);
+    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    file.close();
     EXPECT_EQ(CachedSymbolIcon::icon(symbol, kept).pixmap(22, 22).toImage().pixel(11, 11),
               QColor(Qt::red).rgb());
 
