@@ -205,6 +205,7 @@ private:
     // Makes the kept texts of the profiles from index `from` on, a slice of the event loop at a
     // time.
     void prepareTexts(std::size_t from);
+    void prepareTextsLater(std::size_t from);
     void setActiveID(std::optional<Uuid> id);
     bool canSave() const;
     void rereadLater();

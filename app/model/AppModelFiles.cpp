@@ -93,8 +93,16 @@ void AppModel::finishBackgroundLoad(Loaded loaded, const std::function<void()>& 
     qCDebug(modelLog) << "The library is loaded:" << library_.profiles.size() << "profiles";
     if (then) then();
     // The library is the user's as soon as it is here; each profile's text is made after it, a
-    // slice at a time, so that the first save after a switch has nothing to encode either.
-    prepareTexts(0);
+    // slice at a time and only once the event loop has had its turn, so that the first save
+    // after a switch has nothing to encode either.
+    prepareTextsLater(0);
+}
+
+void AppModel::prepareTextsLater(std::size_t from) {
+    textTask_ = ports_.clock->schedule(std::chrono::milliseconds(0),
+                                       [model = QPointer<AppModel>(this), from] {
+                                           if (model) model->prepareTexts(from);
+                                       });
 }
 
 void AppModel::prepareTexts(std::size_t from) {
@@ -108,11 +116,7 @@ void AppModel::prepareTexts(std::size_t from) {
     } catch (const std::exception&) {
         return;  // a profile the file cannot hold: the save that meets it reports it
     }
-    if (next >= library_.profiles.size()) return;
-    textTask_ = ports_.clock->schedule(std::chrono::milliseconds(0),
-                                       [model = QPointer<AppModel>(this), next] {
-                                           if (model) model->prepareTexts(next);
-                                       });
+    if (next < library_.profiles.size()) prepareTextsLater(next);
 }
 
 bool AppModel::canSave() const {

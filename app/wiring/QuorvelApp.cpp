@@ -248,9 +248,10 @@ Workspace& QuorvelApp::workspace() {
 }
 
 void QuorvelApp::launch() {
+    // The library is read on the file worker while the tray icon is put up.
+    delegate_->applicationDidFinishLaunching();
     const bool inTray = extra_->show();
     updater();
-    delegate_->applicationDidFinishLaunching();
     if (!inTray) windows_->openAppWindow(QStringLiteral("main"));
 }
 
