@@ -3,8 +3,8 @@
 // has the library, and then its tray window answers an X drag position, which only a running
 // event loop does), and how much memory it holds once its start-up work has settled; with 8
 // profiles and with 200 profiles of 40 tiles, side by side with a minimal Qt Widgets program that
-// shows one tray icon and answers the same question. Runs its own virtual X server with a tray
-// host; prints the ratios at the end.
+// shows one tray icon and answers the same question, the three taking turns. Runs its own virtual
+// X server with a tray host; prints the medians' ratios at the end.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -244,25 +244,19 @@ private:
 };
 
 Display* display = nullptr;
-fs::path home;
-fs::path runtime;
+fs::path runtime;  // shared: each start is stopped before the next
 
 // A home with a 60-tile Dock and a library of `profiles` profiles of 40 tiles, onboarding done
 // (the settings stored as the application stores them).
-void seedHome(int profiles) {
+fs::path seedHome(int profiles) {
+    const fs::path home =
+        fs::temp_directory_path() /
+        ("quorvel-shell-bench-" + std::to_string(::getpid()) + "-" + std::to_string(profiles));
     std::error_code ignored;
-    if (!home.empty()) fs::remove_all(home, ignored);
-    home = fs::temp_directory_path() / ("quorvel-shell-bench-" + std::to_string(::getpid()));
+    fs::remove_all(home, ignored);
     for (const char* folder : {"config/Quorvel", "data", "cache", "Preferences", "Applications"}) {
         fs::create_directories(home / folder);
     }
-    // A session's runtime folder is in memory; on disk, syncing the single-instance lock would
-    // be timed as well.
-    fs::remove_all(runtime, ignored);
-    runtime = (fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : home) /
-              ("quorvel-shell-bench-runtime-" + std::to_string(::getpid()));
-    fs::create_directories(runtime);
-    fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
     const quorvel::DomainDictionary domain = quorvel::bench::dockDomain(60);
     const std::vector<std::uint8_t> bytes = quorvel::PlistCoding::binaryData(domain);
     std::ofstream(home / "Preferences" / "com.apple.dock.plist", std::ios::binary)
@@ -271,9 +265,21 @@ void seedHome(int profiles) {
         .save(quorvel::bench::libraryOf(profiles, 40));
     std::ofstream(home / "config" / "Quorvel" / "Quorvel.conf")
         << "[General]\nsettings=\"@ByteArray({\\\"onboardingDone\\\":true})\"\n";
+    return home;
 }
 
-std::vector<std::string> homeEnvironment() {
+// A session's runtime folder is in memory; on disk, syncing the single-instance lock would be
+// timed as well.
+void makeRuntime() {
+    runtime = (fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path()) /
+              ("quorvel-shell-bench-runtime-" + std::to_string(::getpid()));
+    std::error_code ignored;
+    fs::remove_all(runtime, ignored);
+    fs::create_directories(runtime);
+    fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
+}
+
+std::vector<std::string> homeEnvironment(const fs::path& home) {
     return {"HOME=" + (home / "home").string(),
             "XDG_CONFIG_HOME=" + (home / "config").string(),
             "XDG_DATA_HOME=" + (home / "data").string(),
@@ -339,73 +345,84 @@ void waitUntilSettled(pid_t pid) {
     }
 }
 
-void measure(benchmark::State& state, const std::string& program, bool readsLibrary,
-             std::vector<Sample>& samples) {
+// One start of `program` with `home`: until it answers (after saying it has the library, when
+// `home` has one), and its memory once settled. Nothing when it did not answer.
+std::optional<Sample> startOnce(const std::string& program, const fs::path& home,
+                                bool readsLibrary) {
+    LogWatch log;
+    std::vector<std::string> environment = homeEnvironment(home);
+    environment.push_back("QT_LOGGING_RULES=quorvel.model.debug=true");
+    const Clock::time_point start = Clock::now();
+    const pid_t pid = spawn({program}, display->environment(environment), log.writeEnd());
+    log.started();
+    if (pid == 0) return std::nullopt;
+    bool read = !readsLibrary, answered = false;
+    xcb_window_t window = XCB_NONE;
+    while (!answered) {
+        if (Clock::now() - start > std::chrono::seconds(20)) break;
+        if (::waitpid(pid, nullptr, WNOHANG) == pid) break;
+        if (!read) read = log.seen("The library is loaded");
+        if (window == XCB_NONE) window = display->embeddedWindowOf(pid);
+        if (read && window != XCB_NONE) {
+            answered = display->answersDrag(window, std::chrono::milliseconds(100));
+        } else {
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+    }
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    if (answered) waitUntilSettled(pid);
+    const double resident = residentMiB(pid);
+    stop(pid);
+    if (!answered) return std::nullopt;
+    return Sample{seconds, resident};
+}
+
+fs::path smallHome, largeHome;
+
+// The three programs take turns, in a rotating order, so that what else the machine does at a
+// moment weighs on each alike.
+void InterleavedStarts(benchmark::State& state) {
     if (!display) {
         state.SkipWithError("no virtual X server with a tray host");
         return;
     }
+    struct Run {
+        const char* program;
+        const fs::path* home;
+        bool readsLibrary;
+        std::vector<Sample>* samples;
+    };
+    const Run runs[] = {{MINIMAL_TRAY_PROGRAM, &smallHome, false, &minimalSamples},
+                        {QUORVEL_PROGRAM, &smallHome, true, &smallSamples},
+                        {QUORVEL_PROGRAM, &largeHome, true, &largeSamples}};
+    std::size_t turn = 0;
     for (auto _ : state) {
-        LogWatch log;
-        std::vector<std::string> environment = homeEnvironment();
-        environment.push_back("QT_LOGGING_RULES=quorvel.model.debug=true");
-        const Clock::time_point start = Clock::now();
-        const pid_t pid = spawn({program}, display->environment(environment), log.writeEnd());
-        log.started();
-        if (pid == 0) {
-            state.SkipWithError("cannot start the program");
-            return;
-        }
-        bool read = !readsLibrary, answered = false;
-        xcb_window_t window = XCB_NONE;
-        while (!answered) {
-            if (Clock::now() - start > std::chrono::seconds(20)) break;
-            if (::waitpid(pid, nullptr, WNOHANG) == pid) break;
-            if (!read) read = log.seen("The library is loaded");
-            if (window == XCB_NONE) window = display->embeddedWindowOf(pid);
-            if (read && window != XCB_NONE) {
-                answered = display->answersDrag(window, std::chrono::milliseconds(100));
-            } else {
-                std::this_thread::sleep_for(std::chrono::microseconds(500));
+        double total = 0;
+        for (std::size_t k = 0; k < std::size(runs); ++k) {
+            const Run& run = runs[(turn + k) % std::size(runs)];
+            const std::optional<Sample> sample =
+                startOnce(run.program, *run.home, run.readsLibrary);
+            if (!sample) {
+                state.SkipWithError("a program did not answer in its tray icon");
+                return;
             }
+            run.samples->push_back(*sample);
+            total += sample->seconds;
         }
-        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        if (answered) waitUntilSettled(pid);
-        const double resident = residentMiB(pid);
-        stop(pid);
-        if (!answered) {
-            state.SkipWithError("the program did not answer in its tray icon");
-            return;
-        }
-        state.SetIterationTime(seconds);
-        samples.push_back({seconds, resident});
+        ++turn;
+        state.SetIterationTime(total);
     }
-    double resident = 0;
-    for (const Sample& sample : samples) resident += sample.residentMiB;
-    state.counters["resident_MiB"] = samples.empty() ? 0 : resident / samples.size();
 }
 
-void MinimalTrayStart(benchmark::State& state) {
-    measure(state, MINIMAL_TRAY_PROGRAM, false, minimalSamples);
-}
-void QuorvelStart8Profiles(benchmark::State& state) {
-    seedHome(8);
-    measure(state, QUORVEL_PROGRAM, true, smallSamples);
-}
-void QuorvelStart200Profiles(benchmark::State& state) {
-    seedHome(200);
-    measure(state, QUORVEL_PROGRAM, true, largeSamples);
-}
-
-BENCHMARK(MinimalTrayStart)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(QuorvelStart8Profiles)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(QuorvelStart200Profiles)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(InterleavedStarts)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    seedHome(8);
+    makeRuntime();
+    smallHome = seedHome(8);
+    largeHome = seedHome(200);
     Display x;
     if (x.start()) display = &x;
     benchmark::RunSpecifiedBenchmarks();
@@ -433,7 +450,7 @@ int main(int argc, char** argv) {
         }
     }
     std::error_code ignored;
-    fs::remove_all(home, ignored);
+    for (const fs::path& home : {smallHome, largeHome}) fs::remove_all(home, ignored);
     fs::remove_all(runtime, ignored);
     return 0;
 }

@@ -49,8 +49,13 @@ void AppDelegate::applicationDidFinishLaunching() {
         qApp->installEventFilter(this);
         watching_ = true;
     }
+    // The rows and scrolling start one turn of the event loop after the library is there, so
+    // that what waits by then (a click on the tray icon) is served first.
     model.loadInBackground([self = QPointer<AppDelegate>(this)] {
-        if (self) self->startAfterLoad();
+        if (self) {
+            QMetaObject::invokeMethod(self.data(), &AppDelegate::startAfterLoad,
+                                      Qt::QueuedConnection);
+        }
     });
     if (!model.settings().onboardingDone) windows_.openAppWindow(QStringLiteral("welcome"));
 }
