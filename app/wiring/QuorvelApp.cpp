@@ -102,9 +102,12 @@ QuorvelApp::QuorvelApp(QObject* parent)
     MenuPanel::Actions actions;
     actions.openWindow = [this](const QString& id) { windows_->openAppWindow(id); };
     actions.quit = [] { QCoreApplication::quit(); };
+    // The tray icon's pictures are kept in the cache folder, when there is one.
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
     extra_ = std::make_unique<MenuBarExtra>(
         model_, actions,
-        QStandardPaths::writableLocation(QStandardPaths::CacheLocation).toStdString() + "/symbols");
+        cache.isEmpty() ? std::filesystem::path()
+                        : std::filesystem::path(cache.toStdString()) / "symbols");
 
     // The update banner; the updater itself is made at launch.
     badge_ = std::make_unique<TrayBadge>(extra_->trayIcon());
