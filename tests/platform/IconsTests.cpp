@@ -93,7 +93,7 @@ TEST_F(IconsTest, anIconLookedUpOnFirstUseDrawsAsTheOneLookedUpAtOnce) {
     }
 }
 
-TEST_F(IconsTest, AKeptPictureReadsBackAndAnythingElseIsRefused) {
+TEST_F(IconsTest, aKeptPictureReadsBackAndAnythingElseIsRefused) {
     QImage image(3, 2, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     image.setPixel(2, 1, qRgba(10, 20, 30, 255));
@@ -126,6 +126,8 @@ TEST_F(IconsTest, aKeptSymbolIconDrawsAsTheThemeDidAndIsReadBackFromItsPicture) 
     const QIcon first = CachedSymbolIcon::icon(symbol, kept);
     EXPECT_EQ(first.actualSize(QSize(22, 22)), SymbolIcons::icon(symbol).actualSize(QSize(22, 22)));
     EXPECT_EQ(first.pixmap(22, 22).toImage(), SymbolIcons::icon(symbol).pixmap(22, 22).toImage());
+    EXPECT_EQ(first.pixmap(QSize(16, 16), 2.0).toImage(),
+              SymbolIcons::icon(symbol).pixmap(QSize(16, 16), 2.0).toImage());
     const QString picture =
         folder.filePath(CachedSymbolIcon::key(symbol) + QStringLiteral("-22x22.pixels"));
     ASSERT_TRUE(QFileInfo(picture).isFile());
