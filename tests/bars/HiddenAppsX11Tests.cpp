@@ -51,8 +51,9 @@ TEST(HiddenAppsX11Test, anAppIsHiddenOnlyWhenAllItsWindowsAreAndUnhidingShowsThe
     EXPECT_FALSE(workspace.isHidden(running)) << "one window is still shown";
 
     x.iconify(second);
+    // The manager marks a window hidden before it unmaps it, so the two are waited for apart.
     ASSERT_TRUE(waitFor([&] { return workspace.isHidden(running); }));
-    EXPECT_FALSE(x.viewable(second));
+    EXPECT_TRUE(waitFor([&] { return !x.viewable(second); }));
 
     EXPECT_TRUE(workspace.unhide(running));
     EXPECT_TRUE(waitFor([&] { return x.viewable(first) && x.viewable(second); }));
