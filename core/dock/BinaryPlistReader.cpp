@@ -21,20 +21,20 @@ PlistDomain readDomain(std::span<const std::uint8_t> bytes) {
     }
     // The root dictionary of a domain is not counted: its members nest as values of ours do alone.
     reader.enter(root, object, -1, 2);
-    PlistDomain domain;
+    std::vector<PlistDomain::Member> members;
+    members.reserve(static_cast<std::size_t>(object.count));
     for (std::uint64_t i = 0; i < object.count; ++i) {
         std::string name = reader.key(reader.refAt(object, i));
         std::uint64_t ref = reader.refAt(object, object.count + i);
         // Members count from zero, as a value of ours does on its own.
         if (std::optional<PlistValue> value = reader.value(ref, 0)) {
-            domain.set(name, std::move(*value));
+            members.push_back({std::move(name), std::move(*value)});
         } else {
-            domain.values.erase(name);
-            domain.extras.insert_or_assign(std::move(name), reader.extra(ref, 0));
+            members.push_back({std::move(name), reader.extra(ref, 0)});
         }
     }
     reader.leave(root);
-    return domain;
+    return PlistDomain::fromMembers(std::move(members));
 }
 
 PlistValue readValue(std::span<const std::uint8_t> bytes) {

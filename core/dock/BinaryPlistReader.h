@@ -246,7 +246,8 @@ public:
 
     std::optional<PlistValue> dictionary(std::uint64_t ref, const Object& object, int depth) {
         enter(ref, object, depth, 2);
-        PlistValue::Dictionary members;
+        std::vector<PlistValue::Dictionary::value_type> members;
+        members.reserve(static_cast<std::size_t>(object.count));
         for (std::uint64_t i = 0; i < object.count; ++i) {
             std::string name = key(refAt(object, i));
             std::optional<PlistValue> member = value(refAt(object, object.count + i), depth + 1);
@@ -254,12 +255,11 @@ public:
                 leave(ref);
                 return std::nullopt;
             }
-            // Of a key given twice, the last one counts. Keys mostly come in order (ours are
-            // written so), which the hint makes cheap to insert.
-            members.insert_or_assign(members.end(), std::move(name), std::move(*member));
+            members.emplace_back(std::move(name), std::move(*member));
         }
         leave(ref);
-        return PlistValue::dictionary(std::move(members));
+        // Of a key given twice, the last one counts.
+        return PlistValue::dictionary(PlistValue::Dictionary::fromUnsorted(std::move(members)));
     }
 
     // Any value, kept whole; read only for values value() has no form for.

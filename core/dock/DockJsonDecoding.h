@@ -139,6 +139,7 @@ PlistValue decodePlistValue(const Node& json, const CodingPath& path) {
             case Kind::dictionary: {
                 if (value.kind() != JsonKind::object) mismatch(memberPath, "a dictionary", value);
                 V::Dictionary members;
+                members.reserve(value.size());
                 value.forEachMember([&](std::string_view key, const Node& item) {
                     const CodingPath memberKeyPath{
                         .parent = &memberPath, .key = key, .depth = path.depth + 1};

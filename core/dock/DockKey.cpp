@@ -1,7 +1,6 @@
 #include "core/dock/DockKey.h"
 
 #include <algorithm>
-#include <iterator>
 
 namespace quorvel {
 
@@ -19,11 +18,11 @@ DomainDictionary DockKey::keep(const DomainDictionary& domain) {
 
 DomainDictionary DockKey::keep(DomainDictionary&& domain) {
     DomainDictionary kept;
-    for (auto at = domain.begin(); at != domain.end();) {
-        auto next = std::next(at);
-        if (isKept(at->first)) kept.insert(domain.extract(at));
-        at = next;
+    // In key order, so each is added after the last.
+    for (auto& [key, value] : domain) {
+        if (isKept(key)) kept.emplace(std::move(key), std::move(value));
     }
+    domain.clear();
     return kept;
 }
 

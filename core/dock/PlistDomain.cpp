@@ -1,5 +1,6 @@
 #include "core/dock/PlistDomain.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -13,6 +14,24 @@ void PlistDomain::set(const std::string& key, PlistValue value) {
 void PlistDomain::remove(const std::string& key) {
     values.erase(key);
     extras.erase(key);
+}
+
+PlistDomain PlistDomain::fromMembers(std::vector<Member> members) {
+    // Sorted once, so that each member is then added after the last.
+    std::stable_sort(members.begin(), members.end(),
+                     [](const Member& a, const Member& b) { return a.key < b.key; });
+    PlistDomain domain;
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        if (i + 1 < members.size() && members[i + 1].key == members[i].key) continue;
+        Member& member = members[i];
+        if (auto* value = std::get_if<PlistValue>(&member.value)) {
+            domain.values.emplace(std::move(member.key), std::move(*value));
+        } else {
+            domain.extras.emplace_hint(domain.extras.end(), std::move(member.key),
+                                       std::move(std::get<PlistExtra>(member.value)));
+        }
+    }
+    return domain;
 }
 
 namespace {

@@ -3,6 +3,8 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <variant>
+#include <vector>
 
 #include "core/dock/PlistExtra.h"
 #include "core/dock/PlistValue.h"
@@ -23,6 +25,15 @@ struct PlistDomain {
     // Sets a value of ours, dropping an extra of the same key.
     void set(const std::string& key, PlistValue value);
     void remove(const std::string& key);
+
+    // One member as a file gives it.
+    struct Member {
+        std::string key;
+        std::variant<PlistValue, PlistExtra> value;
+    };
+    // The domain of members in a file's order, however they are sorted: of a key given twice,
+    // the last counts.
+    static PlistDomain fromMembers(std::vector<Member> members);
 };
 
 // Sameness as bytes on disk see it, stricter than PlistValue's ==: texts and keys byte for byte

@@ -3,13 +3,14 @@
 #include <plist/plist.h>
 
 #include <cstdint>
-#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <utility>
 #include <variant>
 #include <vector>
+
+#include "core/dock/SortedMembers.h"
 
 namespace quorvel {
 
@@ -27,7 +28,7 @@ using PlistData = std::vector<std::uint8_t>;
 class PlistValue {
 public:
     using Array = std::vector<PlistValue>;
-    using Dictionary = std::map<std::string, PlistValue>;
+    using Dictionary = SortedMembers<PlistValue>;
 
     // The cases in their fixed order; decoding from JSON tries the keys in this order.
     enum class Kind { string, integer, real, boolean, date, data, array, dictionary };

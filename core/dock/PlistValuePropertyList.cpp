@@ -79,7 +79,7 @@ std::optional<PlistValue> convertArray(plist_t node, int depth) {
 }
 
 std::optional<PlistValue> convertDictionary(plist_t node, int depth) {
-    PlistValue::Dictionary members;
+    std::vector<PlistValue::Dictionary::value_type> members;
     plist_dict_iter iter = nullptr;
     plist_dict_new_iter(node, &iter);
     if (!iter) return std::nullopt;
@@ -93,7 +93,7 @@ std::optional<PlistValue> convertDictionary(plist_t node, int depth) {
             break;
         }
         auto converted = key ? convertNode(value, depth + 1) : std::nullopt;
-        if (converted) members.insert_or_assign(std::string(key), std::move(*converted));
+        if (converted) members.emplace_back(std::string(key), std::move(*converted));
         std::free(key);
         if (!converted) {
             ok = false;
@@ -102,7 +102,8 @@ std::optional<PlistValue> convertDictionary(plist_t node, int depth) {
     }
     std::free(iter);
     if (!ok) return std::nullopt;
-    return PlistValue::dictionary(std::move(members));
+    // Of a key given twice, the last one counts.
+    return PlistValue::dictionary(PlistValue::Dictionary::fromUnsorted(std::move(members)));
 }
 
 std::optional<PlistValue> convertNode(plist_t node, int depth) {

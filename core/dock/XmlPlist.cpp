@@ -168,17 +168,15 @@ PlistDomain readDomain(std::span<const std::uint8_t> bytes) {
     if (!parsed) refuse();
     Node root(parsed);
     if (plist_get_node_type(root.get()) != PLIST_DICT) throw PlistError::readCorrupt();
-    PlistDomain domain;
+    std::vector<PlistDomain::Member> members;
     eachMember(root.get(), [&](std::string name, plist_t value) {
         if (std::optional<PlistValue> plain = PlistValue::fromPropertyList(value, 0)) {
-            domain.set(name, std::move(*plain));
+            members.push_back({std::move(name), std::move(*plain)});
         } else {
-            PlistExtra extra = extraOrRefuse(value, 0);
-            domain.values.erase(name);
-            domain.extras.insert_or_assign(std::move(name), std::move(extra));
+            members.push_back({std::move(name), extraOrRefuse(value, 0)});
         }
     });
-    return domain;
+    return PlistDomain::fromMembers(std::move(members));
 }
 
 std::vector<std::uint8_t> write(const DomainDictionary& domain) {

@@ -2,6 +2,7 @@
 #include <plist/plist.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -167,6 +168,40 @@ TEST(BinaryPlistTest, ValuesWithoutOurFormAreKeptThroughARewrite) {
     EXPECT_EQ(back.values.size(), 1u);
     // A reader of values only refuses them, as before.
     EXPECT_THROW(PlistCoding::domain(BinaryPlist::write(domain)), PlistError);
+}
+
+TEST(BinaryPlistTest, KeysInAnyOrderAndGivenTwiceReadAsTheLastOneGiven) {
+    const Bytes b{0x51, 'b'}, a{0x51, 'a'}, c{0x51, 'c'}, d{0x51, 'd'};
+    const Bytes one{0x10, 1}, two{0x10, 2}, three{0x10, 3}, uid{0x80, 0x01};
+    // 0: the root; 6: a dictionary in it; 9: a value without our form.
+    const Bytes bytes =
+        handMade({concat({0xD7}, refs({1, 2, 1, 7, 7, 8, 8, 3, 6, 4, 9, 5, 5, 9})), b, a, one, two,
+                  three, concat({0xD3}, refs({1, 2, 1, 3, 4, 5})), c, d, uid});
+    const PlistDomain domain = BinaryPlist::readDomain(bytes);
+    const V::Dictionary inner = {{"a", V::integer(2)}, {"b", V::integer(3)}};
+    const DomainDictionary expected = {
+        {"a", V::dictionary(inner)}, {"b", V::integer(2)}, {"c", V::integer(3)}};
+    EXPECT_EQ(domain.values, expected);
+    ASSERT_EQ(domain.extras.size(), 1u);
+    EXPECT_TRUE(domain.extras.contains("d"));
+
+    // Many keys in reverse order read in a moment, not in time growing with their square.
+    constexpr std::uint32_t count = 100000;
+    Bytes root{0xDF, 0x12};  // a dictionary whose count follows as a four-byte integer
+    Bytes keys, values;
+    std::vector<Bytes> objects{{}};
+    for (std::uint32_t i = 0; i < count; ++i) {
+        char name[8];
+        std::snprintf(name, sizeof name, "%06u", count - i);
+        objects.push_back(concat({0x56}, bytesOf(name)));
+        keys = concat(std::move(keys), refs({i + 1}, 4));
+        values = concat(std::move(values), refs({count + 1}, 4));
+    }
+    objects.push_back(one);
+    objects[0] = concat(concat(concat(std::move(root), refs({count}, 4)), keys), values);
+    const PlistDomain many = BinaryPlist::readDomain(handMade(objects));
+    ASSERT_EQ(many.values.size(), count);
+    EXPECT_EQ(many.values.begin()->first, "000001");
 }
 
 // The check that proves written bytes before they replace a file must see any one difference.

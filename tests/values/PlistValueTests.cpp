@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <limits>
+#include <stdexcept>
+#include <string>
 
 #include "core/dock/PlistValue.h"
 
@@ -99,6 +101,33 @@ TEST(PlistValueTest, DictionariesBuiltInAnyOrderAreEqual) {
     second["autohide"] = V::boolean(false);
     second["tilesize"] = V::real(48);
     EXPECT_EQ(V::dictionary(first), V::dictionary(second));
+}
+
+TEST(PlistValueTest, DictionaryMembersStayInKeyOrderWhateverTheOrderOfChanges) {
+    const auto keys = [](const PlistValue::Dictionary& members) {
+        std::string joined;
+        for (const auto& [key, value] : members) joined += key + "=" + *value.stringValue() + " ";
+        return joined;
+    };
+    PlistValue::Dictionary members;
+    for (const char* key : {"m", "\xC3\xA9", "a", "z", "b"}) members[key] = V::string("1");
+    EXPECT_EQ(members.emplace("a", V::string("2")).second, false) << "emplace keeps what is there";
+    EXPECT_EQ(members.insert_or_assign("b", V::string("2")).second, false);
+    EXPECT_EQ(members.erase("z"), 1u);
+    EXPECT_EQ(members.erase("y"), 0u);
+    // Keys go by their bytes, as a map of texts has them.
+    EXPECT_EQ(keys(members), "a=1 b=2 m=1 \xC3\xA9=1 ");
+    EXPECT_EQ(members.find("n"), members.end());
+    EXPECT_THROW(members.at("n"), std::out_of_range);
+    // Written twice: the first of a list counts, as in a map; the last of members read in
+    // any order, as in a file.
+    EXPECT_EQ(keys({{"b", V::string("1")}, {"a", V::string("1")}, {"b", V::string("2")}}),
+              "a=1 b=1 ");
+    EXPECT_EQ(keys(PlistValue::Dictionary::fromUnsorted({{"b", V::string("1")},
+                                                         {"a", V::string("1")},
+                                                         {"b", V::string("2")},
+                                                         {"a", V::string("3")}})),
+              "a=3 b=2 ");
 }
 
 // ---- libplist nodes -----------------------------------------------------------------------
