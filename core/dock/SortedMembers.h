@@ -34,8 +34,9 @@ public:
     }
     // Members in any order; of members with one key, the last given counts.
     static SortedMembers fromUnsorted(std::vector<value_type> members) {
-        std::stable_sort(members.begin(), members.end(),
-                         [](const value_type& a, const value_type& b) { return a.first < b.first; });
+        std::stable_sort(
+            members.begin(), members.end(),
+            [](const value_type& a, const value_type& b) { return a.first < b.first; });
         SortedMembers result;
         result.members_.reserve(members.size());
         for (std::size_t i = 0; i < members.size(); ++i) {
@@ -76,7 +77,9 @@ public:
         if (found == end()) throw std::out_of_range("no member with that key");
         return found->second;
     }
-    Value& operator[](std::string_view key) { return emplace(std::string(key), Value()).first->second; }
+    Value& operator[](std::string_view key) {
+        return emplace(std::string(key), Value()).first->second;
+    }
 
     // Adds the member unless the key is there (the member found is returned then).
     template <typename Key, typename... Args>
