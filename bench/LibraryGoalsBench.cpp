@@ -22,7 +22,6 @@
 #include "bench/LibraryFixture.h"
 #include "bench/ModelServicesFixture.h"
 #include "core/profiles/LibraryFile.h"
-#include "core/profiles/LibraryTextCache.h"
 #include "tests/support/ManualClock.h"
 #include "tests/support/TempFolder.h"
 
@@ -117,31 +116,9 @@ double fresh(const char* self, const char* what, const fs::path& file) {
 // The main thread's share of the save that follows a switch: from the debounced save firing
 // until control is back, the write itself left to the file worker. The library is loaded from
 // its file as at start-up.
-// The manual clock, timing each piece of work it runs: the texts' slices.
-class TimedClock final : public Clock {
-public:
-    explicit TimedClock(std::shared_ptr<ManualClock> clock) : clock_(std::move(clock)) {}
-    Time now() const override { return clock_->now(); }
-    std::shared_ptr<ScheduledTask> schedule(std::chrono::milliseconds delay,
-                                            std::function<void()> work) override {
-        return clock_->schedule(delay, [this, work = std::move(work)] {
-            const auto start = Steady::now();
-            work();
-            pieces.push_back(since(start));
-        });
-    }
-    std::vector<double> pieces;
-
-private:
-    std::shared_ptr<ManualClock> clock_;
-};
-
 struct Stall {
     double median = 0;
     double worst = 0;
-    double textsTotal = 0;  // the profiles' texts made after the load, all slices together
-    double textsWorstSlice = 0;
-    int textSlices = 0;
 };
 Stall saveStallAfterSwitch(const ProfileLibrary& library) {
     const DomainDictionary domain = bench::dockDomain(60);
@@ -151,8 +128,7 @@ Stall saveStallAfterSwitch(const ProfileLibrary& library) {
     fs::create_directories(services.file->url().parent_path());
     services.file->save(library);
     ModelPorts ports;
-    auto timed = std::make_shared<TimedClock>(clock);
-    ports.clock = timed;
+    ports.clock = clock;
     auto worker = std::make_shared<ThreadFileWorker>();
     ports.fileWorker = worker;
     AppModel model(std::move(services), ports);
@@ -160,13 +136,6 @@ Stall saveStallAfterSwitch(const ProfileLibrary& library) {
     worker->wait();
     QCoreApplication::processEvents();  // the library is handed to the model
     Stall result;
-    // The texts are made after the load, a slice of the event loop at a time.
-    clock->advance(0ms);
-    for (const double slice : timed->pieces) {
-        result.textsTotal += slice;
-        result.textsWorstSlice = std::max(result.textsWorstSlice, slice);
-        ++result.textSlices;
-    }
     std::vector<double> stalls;
     for (int i = 0; i < runs; ++i) {
         model.switchTo(library.profiles[static_cast<std::size_t>(i % 2)].id);
@@ -186,21 +155,13 @@ Stall saveStallAfterSwitch(const ProfileLibrary& library) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The steps the application takes in a fresh process at start-up: the load, then each
-    // profile's kept text. `--write` leaves the library's file for a profiler.
+    // The load as the application makes it in a fresh process at start-up. `--write` leaves the
+    // library's file for a profiler.
     if (argc == 3 && std::strcmp(argv[1], "--load-once") == 0) {
         const auto start = Steady::now();
         ProfileLibrary loaded = LibraryFile(argv[2], [] { return 800000000.0; }).load();
         std::printf("%f\n", since(start));
         return loaded.isEmpty() ? 1 : 0;
-    }
-    if (argc == 3 && std::strcmp(argv[1], "--texts-once") == 0) {
-        ProfileLibrary loaded = LibraryFile(argv[2], [] { return 800000000.0; }).load();
-        const auto start = Steady::now();
-        LibraryTextCache kept;
-        const LibraryTextCache::Snapshot snapshot = kept.snapshot(loaded);
-        std::printf("%f\n", since(start));
-        return snapshot.profiles.empty() ? 1 : 0;
     }
     if (argc == 3 && std::strcmp(argv[1], "--write") == 0) {
         LibraryFile(argv[2], [] { return 800000000.0; }).save(bench::libraryOf(200, 40));
@@ -215,7 +176,7 @@ int main(int argc, char** argv) {
     LibraryFile libraryFile(file, [] { return 800000000.0; });
     libraryFile.save(library);
 
-    std::vector<double> loads, saves, editSaves;
+    std::vector<double> loads, saves;
     for (int i = 0; i < runs; ++i) {
         auto start = Steady::now();
         ProfileLibrary loaded = libraryFile.load();
@@ -223,20 +184,9 @@ int main(int argc, char** argv) {
         start = Steady::now();
         libraryFile.save(loaded);
         saves.push_back(since(start));
-        // As the application saves after one profile was renamed: the kept texts of the others,
-        // the renamed one encoded again, the file put together and written.
-        LibraryTextCache kept;
-        kept.snapshot(loaded);
-        loaded.profiles[7].name = "Renamed " + std::to_string(i);
-        kept.changed(loaded.profiles[7].id);
-        start = Steady::now();
-        libraryFile.write(kept.snapshot(loaded).text());
-        editSaves.push_back(since(start));
     }
     const double load = bench::median(loads), save = bench::median(saves);
-    const double editSave = bench::median(editSaves);
     const double freshLoad = fresh(argv[0], "--load-once", file);
-    const double freshTexts = fresh(argv[0], "--texts-once", file);
     const PythonTimes py = python(file, folder / "python.json");
     const Stall stall = saveStallAfterSwitch(library);
 
@@ -246,19 +196,11 @@ int main(int argc, char** argv) {
                 py.load / load);
     std::printf("first load:  Quorvel %.1f ms, json.load %.1f ms: %.1fx faster\n", freshLoad,
                 py.freshLoad, py.freshLoad / freshLoad);
-    std::printf(
-        "kept texts after the first load: Quorvel %.1f ms, json.dump %.1f ms: %.1fx faster\n",
-        freshTexts, py.dump, py.dump / freshTexts);
     std::printf("save:        Quorvel %.1f ms, json.dump %.1f ms: %.1fx faster\n", save, py.dump,
                 py.dump / save);
-    std::printf("save after a rename, from the kept texts: Quorvel %.1f ms: %.1fx faster\n",
-                editSave, py.dump / editSave);
     std::printf(
         "save stall after a switch: %.2f ms on the main thread (%.2f of a 16 ms frame), "
         "worst of %d %.2f ms\n",
         stall.median, stall.median / 16.0, runs, stall.worst);
-    std::printf(
-        "texts made after the load: %.1f ms in %d slices of the event loop, longest %.2f ms\n",
-        stall.textsTotal, stall.textSlices, stall.textsWorstSlice);
     return 0;
 }

@@ -116,7 +116,6 @@ AppModel::AppModel(Services services, ModelPorts ports, QObject* parent)
 AppModel::~AppModel() {
     if (installedModel() == this) installedModel() = nullptr;
     if (saveTask_) saveTask_->cancel();
-    if (textTask_) textTask_->cancel();
 }
 
 void AppModel::setPorts(const ModelPorts& ports) {
@@ -132,7 +131,6 @@ void AppModel::setPorts(const ModelPorts& ports) {
 // Observed properties.
 
 void AppModel::setLibrary(ProfileLibrary library) {
-    libraryText_.changedAll();
     signatures_.changedAll();
     assign(this, library_, std::move(library), &AppModel::libraryChanged);
 }
@@ -140,7 +138,6 @@ void AppModel::setLibrary(ProfileLibrary library) {
 void AppModel::editLibrary(const std::function<void(ProfileLibrary&)>& edit) {
     if (loading_) return;
     edit(library_);
-    libraryText_.changedAll();
     signatures_.changedAll();
     emit libraryChanged();
 }
@@ -148,7 +145,6 @@ void AppModel::editLibrary(const std::function<void(ProfileLibrary&)>& edit) {
 void AppModel::editProfiles(const std::function<std::vector<Uuid>(ProfileLibrary&)>& edit) {
     if (loading_) return;
     for (const Uuid& id : edit(library_)) {
-        libraryText_.changed(id);
         signatures_.changed(id);
     }
     emit libraryChanged();

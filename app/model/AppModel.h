@@ -17,7 +17,6 @@
 #include "core/dock/DockLayout.h"
 #include "core/dock/FileLocator.h"
 #include "core/profiles/LibraryFile.h"
-#include "core/profiles/LibraryTextCache.h"
 #include "core/profiles/Profile.h"
 #include "core/profiles/ProfileCache.h"
 #include "core/profiles/ProfileLibrary.h"
@@ -202,10 +201,6 @@ private:
     void finishLoad(Loaded loaded);
     void finishBackgroundLoad(Loaded loaded, const std::function<void()>& then);
     void saveInBackground();
-    // Makes the kept texts of the profiles from index `from` on, a slice of the event loop at a
-    // time.
-    void prepareTexts(std::size_t from);
-    void prepareTextsLater(std::size_t from);
     void setActiveID(std::optional<Uuid> id);
     bool canSave() const;
     void rereadLater();
@@ -227,7 +222,6 @@ private:
     ProfileLibrary library_;
     // Worked out from each profile until it changes: kept only for edits that tell which
     // profiles they changed (editProfiles()).
-    LibraryTextCache libraryText_;
     mutable ProfileCache<DockLayout::Signature> signatures_;
     std::optional<Uuid> selection_;
     std::optional<DockLayout> current_;
@@ -242,7 +236,6 @@ private:
 
     QPointer<UndoManager> undoManager_;
     std::shared_ptr<ScheduledTask> saveTask_;
-    std::shared_ptr<ScheduledTask> textTask_;
 };
 
 }  // namespace quorvel

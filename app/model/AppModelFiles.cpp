@@ -15,8 +15,6 @@ using ModelText::localized;
 namespace {
 
 constexpr std::chrono::milliseconds saveDelay{600};
-// How long the event loop is kept from other work while the profiles' texts are made ahead.
-constexpr std::chrono::milliseconds textSlice{4};
 
 }  // namespace
 
@@ -55,9 +53,8 @@ AppModel::Loaded AppModel::loadFile(const LibraryFile& file) {
 void AppModel::finishLoad(Loaded loaded) {
     if (loaded.library) {
         // Taken as it is (setLibrary() would keep the old library were the two equal); no
-        // profile has a kept text yet.
+        // profile has a kept signature yet.
         library_ = std::move(*loaded.library);
-        libraryText_.changedAll();
         signatures_.changedAll();
         emit libraryChanged();
     }
@@ -92,31 +89,6 @@ void AppModel::finishBackgroundLoad(Loaded loaded, const std::function<void()>& 
     setBusy(false);
     qCDebug(modelLog) << "The library is loaded:" << library_.profiles.size() << "profiles";
     if (then) then();
-    // The library is the user's as soon as it is here; each profile's text is made after it, a
-    // slice at a time and only once the event loop has had its turn, so that the first save
-    // after a switch has nothing to encode either.
-    prepareTextsLater(0);
-}
-
-void AppModel::prepareTextsLater(std::size_t from) {
-    textTask_ = ports_.clock->schedule(std::chrono::milliseconds(0),
-                                       [model = QPointer<AppModel>(this), from] {
-                                           if (model) model->prepareTexts(from);
-                                       });
-}
-
-void AppModel::prepareTexts(std::size_t from) {
-    textTask_.reset();
-    if (!canSave()) return;
-    const auto until = std::chrono::steady_clock::now() + textSlice;
-    std::size_t next = 0;
-    try {
-        next = libraryText_.prepare(library_, from,
-                                    [until] { return std::chrono::steady_clock::now() < until; });
-    } catch (const std::exception&) {
-        return;  // a profile the file cannot hold: the save that meets it reports it
-    }
-    if (next < library_.profiles.size()) prepareTextsLater(next);
 }
 
 bool AppModel::canSave() const {
@@ -134,25 +106,20 @@ void AppModel::scheduleSave() {
 void AppModel::saveInBackground() {
     saveTask_.reset();
     if (!canSave()) return;
-    // Only the profiles that changed since the last save are encoded here, where the library
-    // lives; the worker puts the file together and writes it, one save after the other, so two
-    // saves never interleave.
-    std::shared_ptr<const LibraryTextCache::Snapshot> snapshot;
-    try {
-        snapshot =
-            std::make_shared<const LibraryTextCache::Snapshot>(libraryText_.snapshot(library_));
-    } catch (const std::exception& error) {
-        setProblem(localized("Quorvel couldn’t save your profiles: %@", describe(error)));
-        return;
-    }
+    // The copy shares every profile's tiles with the library until one of them changes, so it
+    // costs next to nothing here; the worker encodes and writes it, one save after the other, so
+    // two saves never interleave.
+    auto snapshot = std::make_shared<const ProfileLibrary>(library_);
     auto failure = std::make_shared<std::exception_ptr>();
     ports_.fileWorker->run(
-        [file = *services_.file, snapshot, failure] {
+        [file = *services_.file, snapshot, failure]() mutable {
             try {
-                file.write(snapshot->text());
+                file.save(*snapshot);
             } catch (...) {
                 *failure = std::current_exception();
             }
+            // Let go here of what only the save held, rather than on the main thread.
+            snapshot.reset();
         },
         [model = QPointer<AppModel>(this), failure] {
             if (!model) return;
@@ -175,7 +142,7 @@ void AppModel::saveNow() {
     ports_.fileWorker->wait();
     if (!canSave()) return;
     try {
-        services_.file->write(libraryText_.snapshot(library_).text());
+        services_.file->save(library_);
     } catch (const std::exception& error) {
         setProblem(localized("Quorvel couldn’t save your profiles: %@", describe(error)));
         return;

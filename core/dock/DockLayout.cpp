@@ -137,7 +137,7 @@ DockLayout::Changes DockLayout::changes() const& {
 }
 
 DockLayout::Changes DockLayout::changes() && {
-    return changesOf(DockKey::keep(std::move(values)));
+    return changesOf(DockKey::keep(std::move(values).take()));
 }
 
 DockLayout::Signature DockLayout::signature() const {

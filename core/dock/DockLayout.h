@@ -9,6 +9,7 @@
 #include "core/dock/DockSection.h"
 #include "core/dock/DockTile.h"
 #include "core/dock/PlistValue.h"
+#include "core/dock/SharedDictionary.h"
 
 namespace quorvel {
 
@@ -16,8 +17,9 @@ class FileLocator;
 class JsonOutput;
 
 // The Dock settings a profile keeps: the values of the eight kept keys as read from the Dock.
+// Copies share their values until one is changed.
 struct DockLayout {
-    DomainDictionary values;
+    SharedDictionary values;
 
     bool operator==(const DockLayout&) const = default;
 

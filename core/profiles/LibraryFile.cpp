@@ -9,8 +9,10 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "base/Files.h"
+#include "base/Parallel.h"
 #include "core/dock/CodingError.h"
 #include "core/dock/JsonNode.h"
 #include "core/dock/JsonOutput.h"
@@ -43,6 +45,9 @@ std::string fileStamp(ReferenceDate now) {
     std::strftime(text, sizeof text, "%Y-%m-%dT%H-%M-%SZ", &parts);
     return text;
 }
+
+// From this size on, a text freed after a save is worth handing back to the system.
+constexpr std::size_t largeText = 1 << 20;
 
 void releaseFreedMemory() {
 #ifdef __GLIBC__
@@ -111,12 +116,46 @@ void LibraryFile::removeStaleTemporaries() const {
 
 void LibraryFile::save(const ProfileLibrary& library) const {
     // Encoded first: a value that cannot be written leaves everything on disk as it was.
-    write(encoded(library));
+    std::string text = encoded(library);
+    write(text);
+    const bool large = text.size() >= largeText;
+    std::string().swap(text);
+    // The text and the pieces it was put together from are freed in the middle of the heap,
+    // where the allocator keeps them unless asked.
+    if (large) releaseFreedMemory();
 }
 
 std::string LibraryFile::encoded(const ProfileLibrary& library) {
+    // A long list is encoded in parts at once, each profile laid out for where it stands, then
+    // put together; a few profiles are not worth a thread.
+    constexpr std::size_t profilesPerPart = 16;
+    constexpr std::size_t mostParts = 4;
+    const std::size_t count = library.profiles.size();
+    const std::size_t parts = parallel::partsFor(count, profilesPerPart, mostParts);
     JsonOutput out(jsonOptions);
-    library.writeJson(out);
+    if (parts <= 1) {
+        library.writeJson(out);
+        return out.take();
+    }
+    std::vector<std::string> texts(count);
+    // Each part goes in list order and stops at its first failure, so the failure reported is
+    // the first in the list, as when the profiles are encoded one after the other.
+    parallel::inParts(parts, [&](std::size_t part) {
+        const std::size_t to = parallel::partStart(count, parts, part + 1);
+        for (std::size_t i = parallel::partStart(count, parts, part); i < to; ++i) {
+            JsonOutput piece(jsonOptions, ProfileLibrary::profileDepth);
+            library.profiles[i].writeJson(piece);
+            texts[i] = piece.take();
+        }
+    });
+    std::size_t size = 256;
+    for (const std::string& text : texts) size += text.size() + 8;
+    out.reserve(size);
+    ProfileLibrary::writeJson(out, library.version, library.activeID, count,
+                              [&](JsonOutput& to, std::size_t index) {
+                                  to.encoded(texts[index]);
+                                  std::string().swap(texts[index]);
+                              });
     return out.take();
 }
 

@@ -76,6 +76,9 @@ TEST(ScrollEndToEnd, NotchesOverTheDockPreviewAndSwitchEscapeCancelsElsewhereNot
         ASSERT_TRUE(waitUntil([&] { return !model.loading(); }, 5000))
             << "the library did not load";
         ASSERT_TRUE(model.settings().bars.scrollOverDock) << "the tap could not start";
+        // Scrolling starts a turn of the event loop after the library is there.
+        ASSERT_TRUE(waitUntil([] { return DockScrollController::shared().started(); }, 5000))
+            << "scrolling did not start";
         const Uuid mail = addProfileTo(model, "Mail", DockLayout(first));
         const Uuid notes =
             addProfileTo(model, "Notes", DockLayout(dockDomain(applications, {"Notes"}, 48)));
