@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QTest>
 #include <chrono>
 #include <future>
 
@@ -143,6 +144,19 @@ TEST_F(MoreAppsNetworkTest, WithoutTheNetworkModuleTheFetchFailsQuietly) {
     EXPECT_FALSE(cached());
     ASSERT_TRUE(made.readMeta());
     EXPECT_EQ(made.readMeta()->checkedAt, clock);
+}
+
+TEST_F(MoreAppsNetworkTest, ASessionStoppedWithARequestOutAnswersItsCaller) {
+    server.routes["/v2.json"] = Route{200, {}, {}, Route::Mode::trickleForever};
+    auto stopping = std::make_unique<MoreAppsNetworkSession>(linkedHttpEngine());
+    HttpRequest request;
+    request.url = server.url(QStringLiteral("/v2.json"));
+    std::future<std::expected<MoreAppsReply, QString>> answer =
+        std::async(std::launch::async, [&] { return stopping->send(request); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !server.requests.isEmpty(); }));
+    stopping.reset();
+    ASSERT_EQ(answer.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    EXPECT_FALSE(answer.get().has_value());
 }
 
 }  // namespace
