@@ -129,7 +129,7 @@ std::optional<QByteArray> MoreAppsLoader::bundledData() {
 }
 
 std::expected<MoreAppsReply, QString> MoreAppsLoader::urlSessionTransport(
-    const QNetworkRequest& request) {
+    const HttpRequest& request) {
     return MoreAppsNetworkSession::shared().send(request);
 }
 
@@ -221,18 +221,16 @@ void MoreAppsLoader::cache(const MoreAppsFeedSource& source, const FetchResult& 
 
 MoreAppsLoader::FetchResult MoreAppsLoader::fetch(const MoreAppsFeedSource& source,
                                                   const Meta& meta, bool conditional) const {
-    QNetworkRequest request(source.url);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
-                         QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    request.setTransferTimeout(timeoutSeconds * 1000);
-    request.setRawHeader("Accept", "application/json");
+    HttpRequest request;
+    request.url = source.url;
+    request.fromNetworkOnly = true;
+    request.storeNothing = true;
+    request.transferTimeoutMs = timeoutSeconds * 1000;
+    request.headers.emplace_back("Accept", "application/json");
     if (conditional) {
-        if (meta.etag) request.setRawHeader("If-None-Match", meta.etag->toLatin1());
+        if (meta.etag) request.headers.emplace_back("If-None-Match", meta.etag->toLatin1());
         if (meta.lastModified)
-            request.setRawHeader("If-Modified-Since", meta.lastModified->toLatin1());
+            request.headers.emplace_back("If-Modified-Since", meta.lastModified->toLatin1());
     }
     if (!transport) return {};
     std::expected<MoreAppsReply, QString> answer = transport(request);

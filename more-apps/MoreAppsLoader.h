@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QDateTime>
-#include <QNetworkRequest>
 #include <QString>
 #include <QUrl>
 #include <expected>
@@ -14,6 +13,7 @@
 #include "more-apps/MoreAppsFeedSource.h"
 #include "more-apps/MoreAppsReply.h"
 #include "more-apps/MoreAppsSource.h"
+#include "platform/HttpRequest.h"
 
 namespace quorvel {
 
@@ -30,7 +30,7 @@ public:
     using Now = std::function<QDateTime()>;
     // Sends one request and waits for the whole answer; the error text is the transport's own.
     using Transport =
-        std::function<std::expected<MoreAppsReply, QString>(const QNetworkRequest& request)>;
+        std::function<std::expected<MoreAppsReply, QString>(const HttpRequest& request)>;
 
     // What the loader remembers about the cache; every field absent when new.
     struct Meta {
@@ -75,8 +75,7 @@ public:
     // The fallback feed "more-apps.json" among the package's resources; none when unreadable.
     static std::optional<QByteArray> bundledData();
     // Sends through the process's one network session.
-    static std::expected<MoreAppsReply, QString> urlSessionTransport(
-        const QNetworkRequest& request);
+    static std::expected<MoreAppsReply, QString> urlSessionTransport(const HttpRequest& request);
     // The XDG cache folder, then the application's identifier ("ArboletKit" without one), then
     // "MoreApps". Nothing is created.
     static QString defaultCacheDirectory();

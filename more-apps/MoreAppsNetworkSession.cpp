@@ -1,8 +1,6 @@
 #include "more-apps/MoreAppsNetworkSession.h"
 
 #include <QCoreApplication>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QThread>
 #include <QTimer>
 #include <future>
@@ -10,6 +8,8 @@
 #include <mutex>
 
 #include "more-apps/MoreAppsValidator.h"
+#include "platform/HttpReply.h"
+#include "platform/NetworkModule.h"
 
 namespace quorvel {
 
@@ -17,12 +17,12 @@ namespace {
 
 MoreAppsNetworkSession* session = nullptr;
 
-MoreAppsReply replyOf(QNetworkReply* reply, QByteArray body) {
+MoreAppsReply replyOf(const HttpReply& reply, QByteArray body) {
     MoreAppsReply answer;
     answer.body = std::move(body);
-    answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    answer.url = reply->url();
-    for (const auto& pair : reply->rawHeaderPairs()) answer.headers.append(pair);
+    answer.status = reply.status().value_or(0);
+    answer.url = reply.url();
+    answer.headers = reply.headers();
     return answer;
 }
 
@@ -31,87 +31,86 @@ MoreAppsReply replyOf(QNetworkReply* reply, QByteArray body) {
 MoreAppsNetworkSession& MoreAppsNetworkSession::shared() {
     static std::once_flag once;
     std::call_once(once, [] {
-        session = new MoreAppsNetworkSession;
-        qAddPostRoutine(&MoreAppsNetworkSession::stop);
+        // Both stay for the life of the process: a late caller finds them.
+        auto* module = new NetworkModule(NetworkModule::besideApplication());
+        session = new MoreAppsNetworkSession(module->engineSource());
+        qAddPostRoutine([] { session->stop(); });
     });
     return *session;
 }
 
-MoreAppsNetworkSession::MoreAppsNetworkSession() {
+MoreAppsNetworkSession::MoreAppsNetworkSession(HttpClient::EngineSource engines) {
     thread_ = new QThread;
     thread_->setObjectName(QStringLiteral("MoreAppsNetwork"));
     moveToThread(thread_);
     thread_->start();
-    // The manager belongs to the session's thread from birth.
+    // The client belongs to the session's thread from birth, and makes its engine there.
+    QMetaObject::invokeMethod(
+        this, [this, &engines] { client_ = new HttpClient(std::move(engines)); },
+        Qt::BlockingQueuedConnection);
+}
+
+MoreAppsNetworkSession::~MoreAppsNetworkSession() {
+    stop();
+}
+
+void MoreAppsNetworkSession::stop() {
+    if (stopped_.exchange(true)) return;
     QMetaObject::invokeMethod(
         this,
         [this] {
-            manager_ = new QNetworkAccessManager;
-            manager_->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+            // A caller still waiting is told, rather than left waiting for ever.
+            for (HttpReply* reply : findChildren<HttpReply*>(Qt::FindDirectChildrenOnly))
+                reply->abort();
+            delete client_;
+            client_ = nullptr;
         },
         Qt::BlockingQueuedConnection);
+    thread_->quit();
+    thread_->wait();
+    delete thread_;
+    thread_ = nullptr;
 }
 
-MoreAppsNetworkSession::~MoreAppsNetworkSession() = default;
-
-void MoreAppsNetworkSession::stop() {
-    if (!session) return;
-    QThread* thread = session->thread_;
-    QMetaObject::invokeMethod(
-        session,
-        [] {
-            delete session->manager_;
-            session->manager_ = nullptr;
-        },
-        Qt::BlockingQueuedConnection);
-    session->stopped_ = true;
-    thread->quit();
-    thread->wait();
-    delete thread;
-    // The session object itself stays: a late caller finds it, with no thread to answer.
-}
-
-std::expected<MoreAppsReply, QString> MoreAppsNetworkSession::send(const QNetworkRequest& request) {
+std::expected<MoreAppsReply, QString> MoreAppsNetworkSession::send(const HttpRequest& request) {
     if (stopped_) return std::unexpected(QStringLiteral("The network session has ended."));
     auto promise = std::make_shared<std::promise<std::expected<MoreAppsReply, QString>>>();
     std::future<std::expected<MoreAppsReply, QString>> answer = promise->get_future();
     const bool queued = QMetaObject::invokeMethod(this, [this, request, promise] {
-        if (!manager_) {
+        if (!client_) {
             promise->set_value(std::unexpected(QStringLiteral("The network session has ended.")));
             return;
         }
-        QNetworkReply* reply = manager_->get(request);
+        HttpReply* reply = client_->send(request, this);
         auto body = std::make_shared<QByteArray>();
         auto cutOff = std::make_shared<bool>(false);
         // Read as it arrives so an oversized body is stopped at the limit, not after.
-        connect(reply, &QNetworkReply::readyRead, reply, [reply, body, cutOff] {
+        connect(reply, &HttpReply::readyRead, reply, [reply, body, cutOff] {
             body->append(reply->readAll());
             if (body->size() > MoreAppsValidator::maxBytes && !*cutOff) {
                 *cutOff = true;
                 reply->abort();
             }
         });
-        connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, cutOff] {
-            const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-            if (length.isValid() && length.toLongLong() > MoreAppsValidator::maxBytes && !*cutOff) {
+        connect(reply, &HttpReply::metaDataChanged, reply, [reply, cutOff] {
+            const std::optional<qint64> length = reply->contentLength();
+            if (length && *length > MoreAppsValidator::maxBytes && !*cutOff) {
                 *cutOff = true;
                 reply->abort();
             }
         });
         QTimer::singleShot(resourceTimeoutMs, reply, [reply] { reply->abort(); });
-        connect(reply, &QNetworkReply::finished, reply, [reply, body, cutOff, promise] {
-            if (reply->isOpen()) body->append(reply->readAll());
-            const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        connect(reply, &HttpReply::finished, reply, [reply, body, cutOff, promise] {
+            body->append(reply->readAll());
             if (*cutOff) {
                 promise->set_value(std::unexpected(QStringLiteral("The feed is too large.")));
-            } else if (!status.isValid()) {
+            } else if (!reply->status()) {
                 promise->set_value(std::unexpected(reply->errorString()));
-            } else if (reply->error() == QNetworkReply::OperationCanceledError ||
-                       reply->error() == QNetworkReply::TimeoutError) {
+            } else if (reply->error() == HttpErrorKind::cancelled) {
                 // Headers came but the body did not finish in time.
                 promise->set_value(std::unexpected(reply->errorString()));
             } else {
-                promise->set_value(replyOf(reply, std::move(*body)));
+                promise->set_value(replyOf(*reply, std::move(*body)));
             }
             reply->deleteLater();
         });

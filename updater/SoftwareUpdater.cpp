@@ -1,12 +1,11 @@
 #include "updater/SoftwareUpdater.h"
 
 #include <QDir>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QSettings>
 #include <QUuid>
 
+#include "platform/HttpClient.h"
+#include "platform/HttpReply.h"
 #include "updater/PayloadVerifier.h"
 #include "updater/UpdateFeed.h"
 #include "updater/UpdateInstaller.h"
@@ -32,7 +31,7 @@ UpdaterError failure(UpdaterError::Kind kind, const QString& detail = {}) {
 }  // namespace
 
 SoftwareUpdater::SoftwareUpdater(QString appName, QString appVersion, UpdateUserDriver& driver,
-                                 UpdaterConfiguration configuration, QNetworkAccessManager& network,
+                                 UpdaterConfiguration configuration, HttpClient& network,
                                  QSettings& settings, QObject* parent)
     : QObject(parent),
       appName_(std::move(appName)),
@@ -103,26 +102,26 @@ void SoftwareUpdater::beginCheck(bool userInitiated) {
         return;
     }
     schedule_.setLastCheck(QDateTime::currentDateTimeUtc());
-    QNetworkRequest request(configuration_.feedURL);
-    request.setTransferTimeout(feedTimeoutMs);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
-                         QNetworkRequest::AlwaysNetwork);
-    reply_ = network_.get(request);
-    connect(reply_, &QNetworkReply::readyRead, this, [this, reply = reply_.data()] {
+    HttpRequest request;
+    request.url = configuration_.feedURL;
+    request.transferTimeoutMs = feedTimeoutMs;
+    request.fromNetworkOnly = true;
+    reply_ = network_.send(request, this);
+    connect(reply_, &HttpReply::readyRead, this, [this, reply = reply_.data()] {
         if (reply != reply_) return;
         feed_ += reply->readAll();
         if (feed_.size() > UpdateFeed::maxSize) fail(failure(UpdaterError::Kind::feedTooLarge));
     });
-    connect(reply_, &QNetworkReply::finished, this, [this, reply = reply_.data()] {
+    connect(reply_, &HttpReply::finished, this, [this, reply = reply_.data()] {
         if (reply == reply_) feedArrived();
     });
 }
 
 void SoftwareUpdater::feedArrived() {
-    QNetworkReply* reply = reply_;
+    HttpReply* reply = reply_;
     reply_ = nullptr;
     reply->deleteLater();
-    if (reply->error() != QNetworkReply::NoError) {
+    if (reply->error() != HttpErrorKind::none) {
         fail(failure(UpdaterError::Kind::network, reply->errorString()));
         return;
     }
@@ -194,13 +193,14 @@ void SoftwareUpdater::startDownload() {
     received_ = 0;
     driver_.showDownloadInitiated(UpdateSignal(inSession(&SoftwareUpdater::endSession)));
     driver_.showDownloadDidReceiveExpectedContentLength(enclosure.length);
-    QNetworkRequest request(enclosure.url);
-    request.setTransferTimeout(downloadStallTimeoutMs);
-    reply_ = network_.get(request);
-    connect(reply_, &QNetworkReply::readyRead, this, [this, reply = reply_.data()] {
+    HttpRequest request;
+    request.url = enclosure.url;
+    request.transferTimeoutMs = downloadStallTimeoutMs;
+    reply_ = network_.send(request, this);
+    connect(reply_, &HttpReply::readyRead, this, [this, reply = reply_.data()] {
         if (reply == reply_) downloadProgress();
     });
-    connect(reply_, &QNetworkReply::finished, this, [this, reply = reply_.data()] {
+    connect(reply_, &HttpReply::finished, this, [this, reply = reply_.data()] {
         if (reply == reply_) downloadFinished();
     });
 }
@@ -223,12 +223,12 @@ void SoftwareUpdater::downloadProgress() {
 }
 
 void SoftwareUpdater::downloadFinished() {
-    QNetworkReply* reply = reply_;
+    HttpReply* reply = reply_;
     if (reply->bytesAvailable() > 0) downloadProgress();
     if (stage_ != Stage::downloading) return;  // refused while reading the rest
     reply_ = nullptr;
     reply->deleteLater();
-    if (reply->error() != QNetworkReply::NoError) {
+    if (reply->error() != HttpErrorKind::none) {
         fail(failure(UpdaterError::Kind::network, reply->errorString()));
         return;
     }
@@ -309,7 +309,7 @@ void SoftwareUpdater::endSession() {
 
 void SoftwareUpdater::abortReply() {
     if (!reply_) return;
-    QNetworkReply* reply = reply_;
+    HttpReply* reply = reply_;
     reply_ = nullptr;
     reply->disconnect(this);
     reply->abort();

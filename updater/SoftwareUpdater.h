@@ -12,12 +12,12 @@
 #include "updater/UpdaterConfiguration.h"
 #include "updater/UpdaterError.h"
 
-class QNetworkAccessManager;
-class QNetworkReply;
 class QSettings;
 
 namespace quorvel {
 
+class HttpClient;
+class HttpReply;
 class UpdateUserDriver;
 
 // The update layer: checks the release feed about once a day and when the user asks, reports
@@ -29,8 +29,8 @@ class SoftwareUpdater : public QObject {
 
 public:
     SoftwareUpdater(QString appName, QString appVersion, UpdateUserDriver& driver,
-                    UpdaterConfiguration configuration, QNetworkAccessManager& network,
-                    QSettings& settings, QObject* parent = nullptr);
+                    UpdaterConfiguration configuration, HttpClient& network, QSettings& settings,
+                    QObject* parent = nullptr);
     ~SoftwareUpdater() override;
 
     // Starts the scheduled checks. An error text when the configuration is unsafe (a feed
@@ -71,7 +71,7 @@ private:
     QString appVersion_;
     UpdateUserDriver& driver_;
     UpdaterConfiguration configuration_;
-    QNetworkAccessManager& network_;
+    HttpClient& network_;
     UpdateSchedule schedule_;
     QTimer timer_;
     bool started_ = false;
@@ -80,7 +80,7 @@ private:
     quint64 session_ = 0;
     bool userInitiated_ = false;
     std::optional<UpdateItem> item_;
-    QPointer<QNetworkReply> reply_;
+    QPointer<HttpReply> reply_;
     QByteArray feed_;
     std::unique_ptr<QFile> staged_;
     qint64 received_ = 0;

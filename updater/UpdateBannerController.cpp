@@ -11,7 +11,7 @@ namespace quorvel {
 UpdateBannerController::UpdateBannerController(bool startingUpdater, UpdateBanner& banner,
                                                std::unique_ptr<UpdateUserDriver> standard,
                                                UpdaterConfiguration configuration,
-                                               QNetworkAccessManager& network, QSettings& settings,
+                                               HttpClient& network, QSettings& settings,
                                                QObject* parent)
     : QObject(parent),
       userDriver_(std::make_unique<UpdateBannerUserDriver>(banner, std::move(standard))) {

@@ -5,11 +5,11 @@
 
 #include "updater/UpdaterConfiguration.h"
 
-class QNetworkAccessManager;
 class QSettings;
 
 namespace quorvel {
 
+class HttpClient;
 class SoftwareUpdater;
 class UpdateBanner;
 class UpdateBannerUserDriver;
@@ -23,7 +23,7 @@ class UpdateBannerController : public QObject {
 public:
     UpdateBannerController(bool startingUpdater, UpdateBanner& banner,
                            std::unique_ptr<UpdateUserDriver> standard,
-                           UpdaterConfiguration configuration, QNetworkAccessManager& network,
+                           UpdaterConfiguration configuration, HttpClient& network,
                            QSettings& settings, QObject* parent = nullptr);
     ~UpdateBannerController() override;
 

@@ -2,11 +2,10 @@
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QTimer>
 
+#include "platform/HttpClient.h"
+#include "platform/HttpReply.h"
 #include "updater/SoftwareUpdater.h"
 #include "updater/UpdateBannerController.h"
 
@@ -49,7 +48,7 @@ void Updater::setShared(Updater* updater) {
     installed() = updater;
 }
 
-Updater::Updater(UpdateBannerController& controller, QNetworkAccessManager& network, Alert alert,
+Updater::Updater(UpdateBannerController& controller, HttpClient& network, Alert alert,
                  QObject* parent)
     : QObject(parent), controller_(controller), network_(network), alert_(std::move(alert)) {
     if (!alert_) alert_ = showAlert;
@@ -68,18 +67,18 @@ void Updater::checkForUpdates() {
         return;
     }
     checking_ = true;
-    QNetworkRequest request(feed);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
-                         QNetworkRequest::AlwaysNetwork);
-    request.setTransferTimeout(probeTimeoutMs);
-    QNetworkReply* reply = network_.head(request);
+    HttpRequest request;
+    request.url = feed;
+    request.method = HttpRequest::Method::head;
+    request.fromNetworkOnly = true;
+    request.transferTimeoutMs = probeTimeoutMs;
+    HttpReply* reply = network_.send(request, this);
     probe_ = reply;
     // The transfer limit stops a stalled answer; this one also stops one that trickles.
     QTimer::singleShot(probeTimeoutMs + 1000, reply, [reply] { reply->abort(); });
-    connect(reply, &QNetworkReply::finished, this, [this, reply] {
+    connect(reply, &HttpReply::finished, this, [this, reply] {
         reply->deleteLater();
-        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        probed(classify(status.isValid() ? std::optional<int>(status.toInt()) : std::nullopt));
+        probed(classify(reply->status()));
     });
     emit probing(feed);
 }

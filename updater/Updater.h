@@ -5,11 +5,10 @@
 #include <QUrl>
 #include <functional>
 
-class QNetworkAccessManager;
-class QNetworkReply;
-
 namespace quorvel {
 
+class HttpClient;
+class HttpReply;
 class UpdateBannerController;
 
 // The application's updater: the update layer started at launch with the update bar in front
@@ -32,7 +31,7 @@ public:
     static void setShared(Updater* updater);
 
     // Without an alert, a modal message box.
-    Updater(UpdateBannerController& controller, QNetworkAccessManager& network, Alert alert = {},
+    Updater(UpdateBannerController& controller, HttpClient& network, Alert alert = {},
             QObject* parent = nullptr);
     ~Updater() override;
 
@@ -59,10 +58,10 @@ private:
     void probed(ProbeResult result);
 
     UpdateBannerController& controller_;
-    QNetworkAccessManager& network_;
+    HttpClient& network_;
     Alert alert_;
     bool checking_ = false;
-    QPointer<QNetworkReply> probe_;
+    QPointer<HttpReply> probe_;
 };
 
 }  // namespace quorvel

@@ -1,15 +1,23 @@
 #include "app/shell/SingleInstance.h"
 
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QLocalSocket>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
+#include <cerrno>
+#include <cstring>
+#include <optional>
 
 namespace quorvel {
 
@@ -17,7 +25,7 @@ namespace {
 
 const QByteArray reopenRequest = QByteArrayLiteral("reopen\n");
 const QByteArray reopenAnswer = QByteArrayLiteral("ok\n");
-constexpr int requestTimeoutMs = 2000;
+constexpr int backlog = 50;
 
 QString usableRuntimeFolder() {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
@@ -25,6 +33,109 @@ QString usableRuntimeFolder() {
     const QFileInfo info(runtime);
     if (!info.isDir() || !info.isWritable() || info.ownerId() != ::getuid()) return {};
     return runtime;
+}
+
+// None when the path does not fit a socket address.
+std::optional<sockaddr_un> addressOf(const QString& path) {
+    const QByteArray encoded = QFile::encodeName(path);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (encoded.isEmpty() || static_cast<std::size_t>(encoded.size()) >= sizeof address.sun_path)
+        return std::nullopt;
+    std::memcpy(address.sun_path, encoded.constData(), static_cast<std::size_t>(encoded.size()));
+    return address;
+}
+
+sockaddr* asAddress(sockaddr_un& address) {
+    return reinterpret_cast<sockaddr*>(&address);
+}
+
+int remainingMs(const QDeadlineTimer& deadline) {
+    return static_cast<int>(std::clamp<qint64>(deadline.remainingTime(), 0, INT_MAX));
+}
+
+// Waits for `events` on `fd` until the deadline; false on time-out or error.
+bool waitFor(int fd, short events, const QDeadlineTimer& deadline) {
+    while (true) {
+        pollfd watched{fd, events, 0};
+        const int ready = ::poll(&watched, 1, remainingMs(deadline));
+        if (ready > 0) return true;
+        if (ready == 0 || errno != EINTR) return false;
+    }
+}
+
+// One connected client: reads a single request line without blocking, answers it and closes.
+class Client : public QObject {
+public:
+    Client(int fd, SingleInstance& instance) : QObject(&instance), fd_(fd), instance_(instance) {
+        notifier_ = new QSocketNotifier(fd_, QSocketNotifier::Read, this);
+        connect(notifier_, &QSocketNotifier::activated, this, &Client::readable);
+        // A client that never says anything is dropped.
+        QTimer::singleShot(SingleInstance::requestTimeoutMs, this, &Client::drop);
+    }
+    ~Client() override { closeSocket(); }
+
+private:
+    void readable() {
+        char chunk[SingleInstance::maxRequestBytes + 1];
+        const ssize_t got = ::recv(fd_, chunk, sizeof chunk, 0);
+        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return;
+        if (got <= 0) {
+            drop();
+            return;
+        }
+        received_.append(chunk, got);
+        const qsizetype end = received_.indexOf('\n');
+        if (end < 0) {
+            // Nothing but a short request line is expected.
+            if (received_.size() > SingleInstance::maxRequestBytes) drop();
+            return;
+        }
+        if (received_.left(end + 1) == reopenRequest) {
+            // A fresh socket's buffer always takes a few bytes at once.
+            (void)::send(fd_, reopenAnswer.constData(),
+                         static_cast<std::size_t>(reopenAnswer.size()), MSG_NOSIGNAL);
+            drop();
+            emit instance_.reopenRequested();
+            return;
+        }
+        drop();
+    }
+
+    void drop() {
+        closeSocket();
+        deleteLater();
+    }
+
+    void closeSocket() {
+        if (fd_ < 0) return;
+        notifier_->setEnabled(false);
+        ::close(fd_);
+        fd_ = -1;
+    }
+
+    int fd_;
+    SingleInstance& instance_;
+    QSocketNotifier* notifier_ = nullptr;
+    QByteArray received_;
+};
+
+// Sends the request on a connected socket and reads the answer line.
+bool askOnce(int fd, const QDeadlineTimer& deadline) {
+    if (!waitFor(fd, POLLOUT, deadline) ||
+        ::send(fd, reopenRequest.constData(), static_cast<std::size_t>(reopenRequest.size()),
+               MSG_NOSIGNAL) != reopenRequest.size())
+        return false;
+    QByteArray answer;
+    while (!answer.contains('\n') && answer.size() < SingleInstance::maxRequestBytes) {
+        if (!waitFor(fd, POLLIN, deadline)) return false;
+        char chunk[SingleInstance::maxRequestBytes];
+        const ssize_t got = ::recv(fd, chunk, sizeof chunk, 0);
+        if (got < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+        if (got <= 0) return false;
+        answer.append(chunk, got);
+    }
+    return answer.left(answer.indexOf('\n') + 1) == reopenAnswer;
 }
 
 }  // namespace
@@ -49,15 +160,17 @@ SingleInstance::SingleInstance(QString basePath, QObject* parent)
 }
 
 SingleInstance::~SingleInstance() {
-    if (server_) {
-        server_->close();
-        server_.reset();
+    if (listener_ >= 0) {
+        acceptor_.reset();
+        ::close(listener_);
+        listener_ = -1;
+        QFile::remove(socketPath());
     }
     if (lock_.isLocked()) lock_.unlock();
 }
 
 bool SingleInstance::claim() {
-    if (server_ || claimed_) return true;
+    if (listener_ >= 0 || claimed_) return true;
     if (!lock_.tryLock(0)) {
         if (lock_.error() == QLockFile::LockFailedError) return false;
         // Without a usable lock folder there is no telling other instances apart; running
@@ -68,58 +181,64 @@ bool SingleInstance::claim() {
         return true;
     }
     claimed_ = true;
-    // A socket left by an instance that died is in the way.
-    QLocalServer::removeServer(socketPath());
-    auto server = std::make_unique<QLocalServer>();
-    server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server->listen(socketPath())) {
+    if (!listen()) {
         qWarning("Quorvel: cannot listen on %s: %s", qPrintable(socketPath()),
-                 qPrintable(server->errorString()));
+                 std::strerror(errno));
     }
-    connect(server.get(), &QLocalServer::newConnection, this, &SingleInstance::accept);
-    server_ = std::move(server);
+    return true;
+}
+
+bool SingleInstance::listen() {
+    std::optional<sockaddr_un> address = addressOf(socketPath());
+    if (!address) {
+        errno = ENAMETOOLONG;
+        return false;
+    }
+    // A socket left by an instance that died is in the way; the lock says none is alive.
+    ::unlink(address->sun_path);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    // Only the user may connect; the mode is set before anyone can, as listening comes after.
+    if (::bind(fd, asAddress(*address), sizeof *address) != 0 ||
+        ::chmod(address->sun_path, S_IRWXU) != 0 || ::listen(fd, backlog) != 0) {
+        const int error = errno;
+        ::close(fd);
+        ::unlink(address->sun_path);
+        errno = error;
+        return false;
+    }
+    listener_ = fd;
+    acceptor_ = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+    connect(acceptor_.get(), &QSocketNotifier::activated, this, &SingleInstance::accept);
     return true;
 }
 
 void SingleInstance::accept() {
-    while (QLocalSocket* socket = server_->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            if (!socket->canReadLine()) {
-                // Nothing but a short request line is expected.
-                if (socket->bytesAvailable() > 64) socket->abort();
-                return;
-            }
-            const QByteArray line = socket->readLine(64);
-            if (line == reopenRequest) {
-                socket->write(reopenAnswer);
-                socket->flush();
-                emit reopenRequested();
-            }
-            socket->disconnectFromServer();
-        });
-        // A client that never says anything is dropped.
-        QTimer::singleShot(requestTimeoutMs, socket, [socket] { socket->abort(); });
+    while (true) {
+        const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0) {
+            if (errno == EINTR || errno == ECONNABORTED) continue;
+            return;  // none left (or out of descriptors: the next wake-up tries again)
+        }
+        new Client(fd, *this);
     }
 }
 
 bool SingleInstance::askToReopen(int timeoutMs) const {
     const QDeadlineTimer deadline(timeoutMs);
-    auto remaining = [&deadline] {
-        return static_cast<int>(std::max<qint64>(1, deadline.remainingTime()));
-    };
+    std::optional<sockaddr_un> address = addressOf(socketPath());
+    if (!address) return false;
     // The first instance may hold its lock a moment before it listens.
     while (true) {
-        QLocalSocket socket;
-        socket.connectToServer(socketPath());
-        if (socket.waitForConnected(remaining())) {
-            socket.write(reopenRequest);
-            if (!socket.waitForBytesWritten(remaining())) return false;
-            while (!socket.canReadLine()) {
-                if (deadline.hasExpired() || !socket.waitForReadyRead(remaining())) return false;
-            }
-            return socket.readLine(64) == reopenAnswer;
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        if (fd < 0) return false;
+        // A local connection is made at once or refused (EAGAIN: its queue is full for now).
+        if (::connect(fd, asAddress(*address), sizeof *address) == 0) {
+            const bool answered = askOnce(fd, deadline);
+            ::close(fd);
+            return answered;
         }
+        ::close(fd);
         if (deadline.hasExpired()) return false;
         QThread::msleep(50);
     }

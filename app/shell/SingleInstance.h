@@ -1,15 +1,19 @@
 #pragma once
 
-#include <QLocalServer>
+#include <QByteArray>
 #include <QLockFile>
 #include <QObject>
 #include <memory>
+
+class QSocketNotifier;
 
 namespace quorvel {
 
 // One running Quorvel per user and settings folder. The first instance holds a lock file and
 // listens on a local socket next to it; a later launch finds the lock taken, asks the first to
 // reopen through the socket and ends. A lock left by a process that died is taken over.
+// The socket is a plain Unix-domain stream socket that only the user may reach; the request is
+// the line "reopen", answered by "ok".
 class SingleInstance : public QObject {
     Q_OBJECT
 
@@ -19,6 +23,11 @@ public:
     // that a demo with a folder of its own runs beside the real one.
     static QString defaultBasePath();
 
+    // A client that has not sent its request line by then is dropped.
+    static constexpr int requestTimeoutMs = 2000;
+    // Longest request line read; more bytes than this without a line end drop the client.
+    static constexpr int maxRequestBytes = 64;
+
     explicit SingleInstance(QString basePath = defaultBasePath(), QObject* parent = nullptr);
     ~SingleInstance() override;
 
@@ -26,7 +35,7 @@ public:
     // lock can be made at all (the instance then runs unguarded).
     bool claim();
     // Whether this instance listens for later launches.
-    bool isListening() const { return server_ != nullptr; }
+    bool isListening() const { return listener_ >= 0; }
 
     // From a later launch: asks the running instance to reopen, waiting up to `timeoutMs` for
     // it to answer. False when no instance answered.
@@ -40,11 +49,13 @@ signals:
     void reopenRequested();
 
 private:
+    bool listen();
     void accept();
 
     QString basePath_;
     QLockFile lock_;
-    std::unique_ptr<QLocalServer> server_;
+    int listener_ = -1;
+    std::unique_ptr<QSocketNotifier> acceptor_;
     bool claimed_ = false;
 };
 

@@ -1,7 +1,6 @@
 #include "app/wiring/QuorvelApp.h"
 
 #include <QApplication>
-#include <QNetworkAccessManager>
 #include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
@@ -38,7 +37,9 @@
 #include "app/views/TileIcon.h"
 #include "app/wiring/ProfilesWindows.h"
 #include "more-apps/MoreAppsView.h"
+#include "platform/HttpClient.h"
 #include "platform/IconTheme.h"
+#include "platform/NetworkModule.h"
 #include "platform/PointerState.h"
 #include "platform/QtScreenSource.h"
 #include "platform/SessionWindowFocus.h"
@@ -163,7 +164,8 @@ Updater& QuorvelApp::updater() {
             QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
             QStringLiteral("/updates");
         configuration.relaunch = &QuorvelApp::relaunchAfterQuit;
-        network_ = std::make_unique<QNetworkAccessManager>();
+        networkModule_ = std::make_unique<NetworkModule>(NetworkModule::besideApplication());
+        network_ = std::make_unique<HttpClient>(networkModule_->engineSource());
         updateSettings_ =
             std::make_unique<QSettings>(QString::fromLatin1(UserDefaults::organisation),
                                         QString::fromLatin1(UserDefaults::application));

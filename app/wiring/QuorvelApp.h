@@ -7,7 +7,6 @@
 
 #include "app/model/ModelPorts.h"
 
-class QNetworkAccessManager;
 class QSettings;
 
 namespace quorvel {
@@ -19,6 +18,8 @@ class AppDelegate;
 class AppModel;
 class BarController;
 class BarLauncher;
+class HttpClient;
+class NetworkModule;
 class ScrollToSwitch;
 class SettingsTabStore;
 class PointerState;
@@ -133,7 +134,9 @@ private:
     std::unique_ptr<SettingsTabStore> tabStore_;
     std::unique_ptr<TrayBadge> badge_;
     std::unique_ptr<UpdateBanner> banner_;
-    std::unique_ptr<QNetworkAccessManager> network_;
+    // The network module is loaded at the first request, not before.
+    std::unique_ptr<NetworkModule> networkModule_;
+    std::unique_ptr<HttpClient> network_;
     std::unique_ptr<QSettings> updateSettings_;
     std::unique_ptr<UpdateBannerController> updateController_;
     std::unique_ptr<Updater> updater_;

@@ -13,14 +13,16 @@ MoreAppsLoader LoaderFixture::loader() {
     made.cacheDirectory = cacheDirectory();
     made.bundled = [this] { return bundled_; };
     made.now = [this] { return clock_; };
-    made.transport = [this](const QNetworkRequest& request) {
+    made.transport = [this](const HttpRequest& request) {
         auto header = [&](const char* name) -> std::optional<QByteArray> {
-            if (!request.hasRawHeader(name)) return std::nullopt;
-            return request.rawHeader(name);
+            for (const auto& [key, value] : request.headers) {
+                if (key == name) return value;
+            }
+            return std::nullopt;
         };
-        sent_.push_back({request.url(), header("If-None-Match"), header("If-Modified-Since"),
-                         request.rawHeader("Accept")});
-        auto found = answers_.find(request.url().toString());
+        sent_.push_back({request.url, header("If-None-Match"), header("If-Modified-Since"),
+                         header("Accept").value_or(QByteArray())});
+        auto found = answers_.find(request.url.toString());
         if (found == answers_.end()) return offline()(request);
         return found->second(request);
     };
@@ -29,28 +31,27 @@ MoreAppsLoader LoaderFixture::loader() {
 
 LoaderFixture::Answer LoaderFixture::ok(const QByteArray& body,
                                         QList<std::pair<QByteArray, QByteArray>> headers) {
-    return
-        [body, headers](const QNetworkRequest& request) -> std::expected<MoreAppsReply, QString> {
-            MoreAppsReply reply;
-            reply.body = body;
-            reply.status = 200;
-            reply.url = request.url();
-            reply.headers = headers;
-            return reply;
-        };
+    return [body, headers](const HttpRequest& request) -> std::expected<MoreAppsReply, QString> {
+        MoreAppsReply reply;
+        reply.body = body;
+        reply.status = 200;
+        reply.url = request.url;
+        reply.headers = headers;
+        return reply;
+    };
 }
 
 LoaderFixture::Answer LoaderFixture::status(int code) {
-    return [code](const QNetworkRequest& request) -> std::expected<MoreAppsReply, QString> {
+    return [code](const HttpRequest& request) -> std::expected<MoreAppsReply, QString> {
         MoreAppsReply reply;
         reply.status = code;
-        reply.url = request.url();
+        reply.url = request.url;
         return reply;
     };
 }
 
 LoaderFixture::Answer LoaderFixture::offline() {
-    return [](const QNetworkRequest&) -> std::expected<MoreAppsReply, QString> {
+    return [](const HttpRequest&) -> std::expected<MoreAppsReply, QString> {
         return std::unexpected(QStringLiteral("The Internet connection appears to be offline."));
     };
 }

@@ -19,7 +19,7 @@ namespace quorvel::test {
 // answers each address from a table and records every request.
 class LoaderFixture : public ::testing::Test {
 public:
-    using Answer = std::function<std::expected<MoreAppsReply, QString>(const QNetworkRequest&)>;
+    using Answer = std::function<std::expected<MoreAppsReply, QString>(const HttpRequest&)>;
 
     struct Sent {
         QUrl url;

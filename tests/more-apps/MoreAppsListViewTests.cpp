@@ -10,12 +10,14 @@
 #include "more-apps/ArboletKitBundle.h"
 #include "more-apps/MoreAppsList.h"
 #include "more-apps/MoreAppsListView.h"
+#include "more-apps/MoreAppsNetworkSession.h"
 #include "more-apps/MoreAppsRow.h"
 #include "more-apps/MoreAppsTile.h"
 #include "more-apps/SeeAllMacAppsRow.h"
 #include "tests/menus/TestApplication.h"
 #include "tests/more-apps/FeedFixtures.h"
 #include "tests/more-apps/TestHttpsServer.h"
+#include "tests/support/LinkedHttpEngine.h"
 #include "tests/support/TempFolder.h"
 
 namespace quorvel::test {
@@ -37,7 +39,7 @@ public:
     MoreAppsListViewTest() {
         loader.cacheDirectory = QString::fromStdString((temp / "cache").string());
         loader.bundled = [] { return std::nullopt; };
-        loader.transport = [this](const QNetworkRequest&) -> std::expected<MoreAppsReply, QString> {
+        loader.transport = [this](const HttpRequest&) -> std::expected<MoreAppsReply, QString> {
             ++sent;
             return std::unexpected(QStringLiteral("offline"));
         };
@@ -199,6 +201,7 @@ public:
         loader.feeds = {{server.url(QStringLiteral("/v2.json")), 200}};
         loader.cacheDirectory = QString::fromStdString((temp / "cache").string());
         loader.bundled = [] { return documentOf(validFeed(2)); };
+        loader.transport = [this](const HttpRequest& request) { return session.send(request); };
         server.routes["/v2.json"] = TestHttpsServer::Route{200, {}, documentOf(validFeed(3))};
     }
 
@@ -215,6 +218,7 @@ public:
 
     TempFolder temp;
     TestHttpsServer server;
+    MoreAppsNetworkSession session{linkedHttpEngine()};
     MoreAppsLoader loader;
     std::unique_ptr<MoreAppsList> list;
 };

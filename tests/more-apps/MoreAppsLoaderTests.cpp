@@ -143,7 +143,7 @@ TEST_F(MoreAppsLoaderTest, AnAnswerFromElsewhereFails) {
     for (const char* finalAddress : {"https://evil.test/mac/more-apps-2.json",
                                      "http://kestrelworks.test/mac/more-apps-2.json"}) {
         QDir(cacheDirectory()).removeRecursively();
-        answers_[v2] = [&](const QNetworkRequest&) -> std::expected<MoreAppsReply, QString> {
+        answers_[v2] = [&](const HttpRequest&) -> std::expected<MoreAppsReply, QString> {
             MoreAppsReply reply;
             reply.body = body;
             reply.status = 200;

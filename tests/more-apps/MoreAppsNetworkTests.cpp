@@ -4,13 +4,17 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QTest>
 #include <chrono>
 #include <future>
 
 #include "more-apps/MoreAppsLoader.h"
+#include "more-apps/MoreAppsNetworkSession.h"
+#include "platform/NetworkModule.h"
 #include "tests/menus/TestApplication.h"
 #include "tests/more-apps/FeedFixtures.h"
 #include "tests/more-apps/TestHttpsServer.h"
+#include "tests/support/LinkedHttpEngine.h"
 #include "tests/support/TempFolder.h"
 
 namespace quorvel::test {
@@ -29,6 +33,7 @@ public:
         made.cacheDirectory = QString::fromStdString((temp / "MoreApps").string());
         made.bundled = [] { return std::nullopt; };
         made.now = [this] { return clock; };
+        made.transport = [this](const HttpRequest& request) { return session.send(request); };
         return made;
     }
 
@@ -51,6 +56,7 @@ public:
 
     TempFolder temp;
     TestHttpsServer server;
+    MoreAppsNetworkSession session{linkedHttpEngine()};
     QDateTime clock = QDateTime(QDate(2026, 6, 1), QTime(12, 0), Qt::UTC);
 };
 
@@ -117,6 +123,40 @@ TEST_F(MoreAppsNetworkTest, NothingListeningIsAFailure) {
     while (result.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
         QCoreApplication::processEvents();
     EXPECT_EQ(result.get(), std::nullopt);
+}
+
+TEST_F(MoreAppsNetworkTest, WithoutTheNetworkModuleTheFetchFailsQuietly) {
+    NetworkModule missing(
+        QString::fromStdString((temp / "nowhere/libquorvel_network.so").string()));
+    MoreAppsNetworkSession offline(missing.engineSource());
+    server.routes["/v2.json"] = Route{200, {}, documentOf(validFeed(2))};
+    HttpRequest request;
+    request.url = server.url(QStringLiteral("/v2.json"));
+    const std::expected<MoreAppsReply, QString> answer = offline.send(request);
+    ASSERT_FALSE(answer.has_value());
+    EXPECT_TRUE(answer.error().contains(QStringLiteral("network module")))
+        << answer.error().toStdString();
+
+    MoreAppsLoader made = loader();
+    made.transport = [&offline](const HttpRequest& sent) { return offline.send(sent); };
+    EXPECT_EQ(made.refreshIfDue(), std::nullopt);
+    EXPECT_TRUE(server.requests.isEmpty());
+    EXPECT_FALSE(cached());
+    ASSERT_TRUE(made.readMeta());
+    EXPECT_EQ(made.readMeta()->checkedAt, clock);
+}
+
+TEST_F(MoreAppsNetworkTest, ASessionStoppedWithARequestOutAnswersItsCaller) {
+    server.routes["/v2.json"] = Route{200, {}, {}, Route::Mode::trickleForever};
+    auto stopping = std::make_unique<MoreAppsNetworkSession>(linkedHttpEngine());
+    HttpRequest request;
+    request.url = server.url(QStringLiteral("/v2.json"));
+    std::future<std::expected<MoreAppsReply, QString>> answer =
+        std::async(std::launch::async, [&] { return stopping->send(request); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !server.requests.isEmpty(); }));
+    stopping.reset();
+    ASSERT_EQ(answer.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    EXPECT_FALSE(answer.get().has_value());
 }
 
 }  // namespace

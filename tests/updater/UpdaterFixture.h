@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QNetworkAccessManager>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
+#include "platform/HttpClient.h"
 #include "tests/menus/TestApplication.h"
+#include "tests/support/LinkedHttpEngine.h"
 #include "tests/update-banner/MemoryBadgeSink.h"
 #include "tests/updater/LoopbackHttpsServer.h"
 #include "tests/updater/RecordingUserDriver.h"
@@ -77,7 +78,7 @@ protected:
 
     QTemporaryDir home;
     LoopbackHttpsServer server;
-    QNetworkAccessManager network;
+    HttpClient network{linkedHttpEngine()};
     std::unique_ptr<QSettings> settings;
     UpdaterConfiguration configuration;
     RecordingUserDriver driver;
