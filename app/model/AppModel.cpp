@@ -53,6 +53,10 @@ void assign(AppModel* model, T& field, T value, Signal signal) {
 
 }  // namespace
 
+std::filesystem::path AppModel::systemLibraryPath() {
+    return LibraryFile::pathInApplicationSupport(productFolder);
+}
+
 AppModel::Services AppModel::systemServices(const std::shared_ptr<Clock>& clock) {
     Services services;
     try {

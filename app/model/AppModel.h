@@ -6,6 +6,7 @@
 #include <exception>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <set>
@@ -48,6 +49,8 @@ public:
     // "Quorvel" (the backups in "Quorvel Backups" of the temporary folder when that fails), the
     // Dock's preferences and the system locator.
     static Services systemServices(const std::shared_ptr<Clock>& clock);
+    // Where systemServices() puts the library file; nothing is created.
+    static std::filesystem::path systemLibraryPath();
 
     // Removes the temporary files that interrupted writes left beside the library file, in the
     // backups folder and beside the Dock's preferences file: exactly our names, older than a
@@ -133,6 +136,10 @@ public:
     // model is loading and busy, keeps no edit of the library and writes nothing. `then` runs on
     // this thread once the library is there (or the load failed and was reported).
     void loadInBackground(std::function<void()> then = {});
+    // A read of the library file begun before the model was made (at the very start of the
+    // process): the next load takes what it found instead of reading again, when it is a read
+    // of this model's file.
+    void useEarlyRead(std::shared_future<LibraryFile::Reading> reading, std::filesystem::path of);
     bool loading() const { return loading_; }
     // Writes the library 0.6 s after the last call: the profiles changed since the last save are
     // encoded here, the file is put together and written by the file worker.
@@ -197,7 +204,9 @@ private:
         std::optional<QString> problem;
         bool readOnly = false;
     };
-    static Loaded loadFile(const LibraryFile& file);
+    // Loads `file`, or settles `early` when it is valid.
+    static Loaded loadFile(const LibraryFile& file,
+                           std::shared_future<LibraryFile::Reading> early = {});
     void finishLoad(Loaded loaded);
     void finishBackgroundLoad(Loaded loaded, const std::function<void()>& then);
     void saveInBackground();
@@ -236,6 +245,7 @@ private:
 
     QPointer<UndoManager> undoManager_;
     std::shared_ptr<ScheduledTask> saveTask_;
+    std::shared_future<LibraryFile::Reading> earlyRead_;
 };
 
 }  // namespace quorvel

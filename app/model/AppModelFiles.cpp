@@ -27,10 +27,11 @@ void AppModel::refreshBackups() {
     setBackups(readBackups());
 }
 
-AppModel::Loaded AppModel::loadFile(const LibraryFile& file) {
+AppModel::Loaded AppModel::loadFile(const LibraryFile& file,
+                                    std::shared_future<LibraryFile::Reading> early) {
     Loaded loaded;
     try {
-        return Loaded{file.load(), std::nullopt, false};
+        return Loaded{early.valid() ? file.settle(early.get()) : file.load(), std::nullopt, false};
     } catch (const LibraryFileError& error) {
         if (error.kind() == LibraryFileError::Kind::newerVersion) {
             loaded.readOnly = true;
@@ -65,7 +66,7 @@ void AppModel::finishLoad(Loaded loaded) {
 void AppModel::load() {
     refreshFromSystem();
     if (!services_.file) return;
-    finishLoad(loadFile(*services_.file));
+    finishLoad(loadFile(*services_.file, std::exchange(earlyRead_, {})));
 }
 
 void AppModel::loadInBackground(std::function<void()> then) {
@@ -77,10 +78,18 @@ void AppModel::loadInBackground(std::function<void()> then) {
     loading_ = true;
     setBusy(true);
     auto loaded = std::make_shared<Loaded>();
-    ports_.fileWorker->run([file = *services_.file, loaded] { *loaded = loadFile(file); },
-                           [model = QPointer<AppModel>(this), loaded, then = std::move(then)] {
-                               if (model) model->finishBackgroundLoad(std::move(*loaded), then);
-                           });
+    ports_.fileWorker->run(
+        [file = *services_.file, loaded, early = std::exchange(earlyRead_, {})] {
+            *loaded = loadFile(file, early);
+        },
+        [model = QPointer<AppModel>(this), loaded, then = std::move(then)] {
+            if (model) model->finishBackgroundLoad(std::move(*loaded), then);
+        });
+}
+
+void AppModel::useEarlyRead(std::shared_future<LibraryFile::Reading> reading,
+                            std::filesystem::path of) {
+    if (services_.file && services_.file->url() == of) earlyRead_ = std::move(reading);
 }
 
 void AppModel::finishBackgroundLoad(Loaded loaded, const std::function<void()>& then) {

@@ -64,10 +64,13 @@ LibraryFile::Header LibraryFile::Header::fromJson(const nlohmann::json& json) {
 LibraryFile::LibraryFile(fs::path url, Clock clock)
     : url_(std::move(url)), clock_(std::move(clock)) {}
 
+fs::path LibraryFile::pathInApplicationSupport(std::string_view folder) {
+    return files::dataHome() / fs::path(folder) / "profiles.json";
+}
+
 LibraryFile LibraryFile::inApplicationSupport(std::string_view folder, Clock clock) {
-    const fs::path dataFolder = files::dataHome();
-    fs::create_directories(dataFolder);
-    return LibraryFile(dataFolder / fs::path(folder) / "profiles.json", std::move(clock));
+    fs::create_directories(files::dataHome());
+    return LibraryFile(pathInApplicationSupport(folder), std::move(clock));
 }
 
 ReferenceDate LibraryFile::now() const {
@@ -75,25 +78,46 @@ ReferenceDate LibraryFile::now() const {
 }
 
 ProfileLibrary LibraryFile::load() const {
+    return settle(read());
+}
+
+LibraryFile::Reading LibraryFile::read() const {
+    Reading reading;
     struct stat info {};
     if (::stat(url_.c_str(), &info) != 0) {
-        if (errno == ENOENT || errno == ENOTDIR) return ProfileLibrary();
+        if (errno == ENOENT || errno == ENOTDIR) {
+            reading.missing = true;
+            return reading;
+        }
         fail(readFailure, url_, errno);
     }
-    std::optional<ProfileJsonText::LibraryContent> content;
+    reading.size = static_cast<std::uintmax_t>(info.st_size);
+    reading.modifiedNs = std::int64_t{info.st_mtim.tv_sec} * 1000000000 + info.st_mtim.tv_nsec;
     {
         // Read with room past its end, so that it can be parsed in place.
         const std::string data = files::readWhole(url_, readFailure, ProfileJsonText::padding());
-        content = ProfileJsonText::library(data, now());
+        reading.content = ProfileJsonText::library(data, now());
     }
     // Reading a large file leaves much freed memory behind; hand it back to the system.
     releaseFreedMemory();
-    if (content) {
-        if (content->version && *content->version > ProfileLibrary::currentVersion) {
-            throw LibraryFileError::newerVersion(*content->version);
+    return reading;
+}
+
+ProfileLibrary LibraryFile::settle(Reading reading) const {
+    if (reading.missing) return ProfileLibrary();
+    if (reading.content) {
+        if (reading.content->version &&
+            *reading.content->version > ProfileLibrary::currentVersion) {
+            throw LibraryFileError::newerVersion(*reading.content->version);
         }
-        if (content->library) return std::move(*content->library);
+        if (reading.content->library) return std::move(*reading.content->library);
     }
+    struct stat info {};
+    const bool unchanged =
+        ::stat(url_.c_str(), &info) == 0 &&
+        static_cast<std::uintmax_t>(info.st_size) == reading.size &&
+        std::int64_t{info.st_mtim.tv_sec} * 1000000000 + info.st_mtim.tv_nsec == reading.modifiedNs;
+    if (!unchanged) return load();
     throw LibraryFileError::damaged(moveAside());
 }
 

@@ -10,6 +10,7 @@
 #include "core/dock/JsonOutput.h"
 #include "core/profiles/LibraryFileError.h"
 #include "core/profiles/Profile.h"
+#include "core/profiles/ProfileJsonText.h"
 #include "core/profiles/ProfileLibrary.h"
 
 namespace quorvel {
@@ -37,12 +38,29 @@ public:
     // std::filesystem::filesystem_error when it cannot be found or created.
     static LibraryFile inApplicationSupport(std::string_view folder, Clock clock = {});
 
+    // The same file's place, without creating anything.
+    static std::filesystem::path pathInApplicationSupport(std::string_view folder);
+
     const std::filesystem::path& url() const { return url_; }
 
     // An empty library when there is no file. Throws LibraryFileError::newerVersion (file
     // untouched), LibraryFileError::damaged (file moved to "profiles (damaged <stamp>).json"),
     // or std::filesystem::filesystem_error for a read or move failure (file untouched).
     ProfileLibrary load() const;
+
+    // The two halves of load(). read() only reads, so it may run before anything else is known
+    // (whether another instance runs, say): what the file held, or that there was none. Throws
+    // std::filesystem::filesystem_error for a read failure. settle() then does what load() does
+    // with it; a damaged file that changed since it was read is read again, never moved aside
+    // unseen.
+    struct Reading {
+        bool missing = false;
+        std::optional<ProfileJsonText::LibraryContent> content;  // none: no JSON document
+        std::uintmax_t size = 0;
+        std::int64_t modifiedNs = 0;
+    };
+    Reading read() const;
+    ProfileLibrary settle(Reading reading) const;
 
     // Pretty JSON, sorted keys, "/" written as "\/", replacing the file atomically; the folder is
     // created when missing. Throws EncodingError (a non-finite number, say) or

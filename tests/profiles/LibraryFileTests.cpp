@@ -186,6 +186,28 @@ TEST(LibraryFile, DamagedFileIsMovedAsideUnchanged) {
     }
 }
 
+TEST(LibraryFile, AReadSettledLaterActsOnTheFileAsItIsThen) {
+    TempFolder folder;
+    const LibraryFile file = fileIn(folder);
+    // Read while missing: nothing to settle, nothing written.
+    EXPECT_EQ(file.settle(file.read()), ProfileLibrary());
+    EXPECT_EQ(listing(folder.path()), "");
+
+    // Read while damaged, then the file is replaced: what is there now is loaded and nothing is
+    // moved aside.
+    writeFile(file.url(), "{\"version\":1");
+    LibraryFile::Reading damaged = file.read();
+    const ProfileLibrary library = richLibrary();
+    file.save(library);
+    EXPECT_EQ(file.settle(std::move(damaged)), library);
+    EXPECT_EQ(listing(folder.path()), "profiles.json\n");
+
+    // Still as it was read: the damaged file is moved aside as load() does.
+    writeFile(file.url(), "[]");
+    EXPECT_THROW(file.settle(file.read()), LibraryFileError);
+    EXPECT_EQ(listing(folder.path()), std::string(damagedName) + "\n");
+}
+
 TEST(LibraryFile, DamagedNamesNeverReplaceAFile) {
     TempFolder folder;
     LibraryFile file = fileIn(folder);
