@@ -60,8 +60,11 @@ public:
                                                 HttpTransferListener& listener) = 0;
 };
 
-// The network module's one exported function: makes an engine on the calling thread.
+// The network module's one exported function: makes an engine on the calling thread. An update
+// replaces the program, not the module beside it, so the name carries the version of the classes
+// above: a program whose classes changed finds no engine in an older module, rather than calling
+// into one built for other classes. Change the number with any change to them.
 using HttpEngineMaker = HttpEngine* (*)();
-inline constexpr char httpEngineMakerName[] = "quorvel_make_http_engine";
+inline constexpr char httpEngineMakerName[] = "quorvel_make_http_engine_1";
 
 }  // namespace quorvel
