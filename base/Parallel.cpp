@@ -8,12 +8,21 @@
 
 namespace quorvel::parallel {
 
+namespace {
+
 std::size_t partsFor(std::size_t count, std::size_t perPart, std::size_t most) {
     const std::size_t cores = std::max<std::size_t>(std::thread::hardware_concurrency(), 1);
     return std::max<std::size_t>(std::min({cores, most, count / std::max<std::size_t>(perPart, 1)}),
                                  1);
 }
 
+// The first item of `part` when `count` items are split into `parts` parts in order.
+std::size_t partStart(std::size_t count, std::size_t parts, std::size_t part) {
+    return count * part / parts;
+}
+
+// Runs work(0) … work(parts - 1) at once, work(0) on this thread; rethrows what the lowest part
+// that failed threw.
 void inParts(std::size_t parts, const std::function<void(std::size_t part)>& work) {
     std::vector<std::exception_ptr> errors(parts);
     auto run = [&](std::size_t part) {
@@ -38,6 +47,21 @@ void inParts(std::size_t parts, const std::function<void(std::size_t part)>& wor
     for (const std::exception_ptr& error : errors) {
         if (error) std::rethrow_exception(error);
     }
+}
+
+}  // namespace
+
+void forEachInParts(std::size_t count, std::size_t perPart, std::size_t most,
+                    const std::function<void(std::size_t index)>& work) {
+    const std::size_t parts = partsFor(count, perPart, most);
+    if (parts <= 1) {
+        for (std::size_t index = 0; index < count; ++index) work(index);
+        return;
+    }
+    inParts(parts, [&](std::size_t part) {
+        const std::size_t to = partStart(count, parts, part + 1);
+        for (std::size_t index = partStart(count, parts, part); index < to; ++index) work(index);
+    });
 }
 
 }  // namespace quorvel::parallel

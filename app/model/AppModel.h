@@ -141,8 +141,8 @@ public:
     // of this model's file.
     void useEarlyRead(std::shared_future<LibraryFile::Reading> reading, std::filesystem::path of);
     bool loading() const { return loading_; }
-    // Writes the library 0.6 s after the last call: the profiles changed since the last save are
-    // encoded here, the file is put together and written by the file worker.
+    // Writes the library 0.6 s after the last call: a copy of it, which shares the profiles'
+    // tiles, is encoded and written by the file worker.
     void scheduleSave();
     // Writes the library at once (and drops a pending save), after any write in flight; at quit
     // too. Writes nothing while loading.

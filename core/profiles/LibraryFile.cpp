@@ -46,6 +46,11 @@ std::string fileStamp(ReferenceDate now) {
     return text;
 }
 
+// The modification time in nanoseconds, to tell whether a file changed since it was read.
+std::int64_t modifiedNs(const struct stat& info) {
+    return std::int64_t{info.st_mtim.tv_sec} * 1000000000 + info.st_mtim.tv_nsec;
+}
+
 // From this size on, a text freed after a save is worth handing back to the system.
 constexpr std::size_t largeText = 1 << 20;
 
@@ -92,7 +97,7 @@ LibraryFile::Reading LibraryFile::read() const {
         fail(readFailure, url_, errno);
     }
     reading.size = static_cast<std::uintmax_t>(info.st_size);
-    reading.modifiedNs = std::int64_t{info.st_mtim.tv_sec} * 1000000000 + info.st_mtim.tv_nsec;
+    reading.modifiedNs = modifiedNs(info);
     {
         // Read with room past its end, so that it can be parsed in place.
         const std::string data = files::readWhole(url_, readFailure, ProfileJsonText::padding());
@@ -113,10 +118,9 @@ ProfileLibrary LibraryFile::settle(Reading reading) const {
         if (reading.content->library) return std::move(*reading.content->library);
     }
     struct stat info {};
-    const bool unchanged =
-        ::stat(url_.c_str(), &info) == 0 &&
-        static_cast<std::uintmax_t>(info.st_size) == reading.size &&
-        std::int64_t{info.st_mtim.tv_sec} * 1000000000 + info.st_mtim.tv_nsec == reading.modifiedNs;
+    const bool unchanged = ::stat(url_.c_str(), &info) == 0 &&
+                           static_cast<std::uintmax_t>(info.st_size) == reading.size &&
+                           modifiedNs(info) == reading.modifiedNs;
     if (!unchanged) return load();
     throw LibraryFileError::damaged(moveAside());
 }
@@ -150,32 +154,20 @@ void LibraryFile::save(const ProfileLibrary& library) const {
 }
 
 std::string LibraryFile::encoded(const ProfileLibrary& library) {
-    // A long list is encoded in parts at once, each profile laid out for where it stands, then
-    // put together; a few profiles are not worth a thread.
-    constexpr std::size_t profilesPerPart = 16;
-    constexpr std::size_t mostParts = 4;
-    const std::size_t count = library.profiles.size();
-    const std::size_t parts = parallel::partsFor(count, profilesPerPart, mostParts);
-    JsonOutput out(jsonOptions);
-    if (parts <= 1) {
-        library.writeJson(out);
-        return out.take();
-    }
-    std::vector<std::string> texts(count);
-    // Each part goes in list order and stops at its first failure, so the failure reported is
-    // the first in the list, as when the profiles are encoded one after the other.
-    parallel::inParts(parts, [&](std::size_t part) {
-        const std::size_t to = parallel::partStart(count, parts, part + 1);
-        for (std::size_t i = parallel::partStart(count, parts, part); i < to; ++i) {
-            JsonOutput piece(jsonOptions, ProfileLibrary::profileDepth);
-            library.profiles[i].writeJson(piece);
-            texts[i] = piece.take();
-        }
-    });
+    // Each profile is laid out for where it stands, a long list in parts at once, and the file
+    // is then put together.
+    std::vector<std::string> texts(library.profiles.size());
+    parallel::forEachInParts(texts.size(), ProfileLibrary::profilesPerPart,
+                             ProfileLibrary::mostParts, [&](std::size_t i) {
+                                 JsonOutput piece(jsonOptions, ProfileLibrary::profileDepth);
+                                 library.profiles[i].writeJson(piece);
+                                 texts[i] = piece.take();
+                             });
     std::size_t size = 256;
     for (const std::string& text : texts) size += text.size() + 8;
+    JsonOutput out(jsonOptions);
     out.reserve(size);
-    ProfileLibrary::writeJson(out, library.version, library.activeID, count,
+    ProfileLibrary::writeJson(out, library.version, library.activeID, texts.size(),
                               [&](JsonOutput& to, std::size_t index) {
                                   to.encoded(texts[index]);
                                   std::string().swap(texts[index]);

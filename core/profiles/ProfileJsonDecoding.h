@@ -1,7 +1,5 @@
 #pragma once
 
-#include <algorithm>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,10 +42,6 @@ Profile decodeProfile(const Node& json, ReferenceDate now, const std::string& pa
     return profile;
 }
 
-// A library this long is decoded in parts at once; a shorter one is not worth a thread.
-inline constexpr std::size_t profilesPerPart = 16;
-inline constexpr std::size_t mostParts = 4;
-
 // The profiles of the array at `path`; one undecodable profile fails them all, and the error is
 // the first one in list order.
 template <typename Node>
@@ -57,22 +51,15 @@ std::vector<Profile> decodeProfiles(const Node& json, ReferenceDate now, const s
     items.reserve(json.size());
     json.forEachItem([&](std::size_t, const Node& item) { items.push_back(item); });
     // Profiles share nothing, and the parsed document is only read.
-    const std::size_t count = items.size();
-    const std::size_t parts = parallel::partsFor(count, profilesPerPart, mostParts);
-    std::vector<std::vector<Profile>> decoded(parts);
-    parallel::inParts(parts, [&](std::size_t part) {
-        const std::size_t from = parallel::partStart(count, parts, part);
-        const std::size_t to = parallel::partStart(count, parts, part + 1);
-        decoded[part].reserve(part == 0 ? count : to - from);
-        for (std::size_t i = from; i < to; ++i) {
-            decoded[part].push_back(
-                decodeProfile(items[i], now, path + "[" + std::to_string(i) + "]"));
-        }
-    });
-    std::vector<Profile> profiles = std::move(decoded[0]);
-    for (std::size_t part = 1; part < parts; ++part) {
-        std::move(decoded[part].begin(), decoded[part].end(), std::back_inserter(profiles));
-    }
+    std::vector<std::optional<Profile>> decoded(items.size());
+    parallel::forEachInParts(items.size(), ProfileLibrary::profilesPerPart,
+                             ProfileLibrary::mostParts, [&](std::size_t i) {
+                                 decoded[i] = decodeProfile(items[i], now,
+                                                            path + "[" + std::to_string(i) + "]");
+                             });
+    std::vector<Profile> profiles;
+    profiles.reserve(decoded.size());
+    for (std::optional<Profile>& profile : decoded) profiles.push_back(std::move(*profile));
     return profiles;
 }
 

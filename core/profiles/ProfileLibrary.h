@@ -25,6 +25,10 @@ class ProfileCache;
 // throws: an identifier that names no profile changes nothing.
 struct ProfileLibrary {
     static constexpr std::int64_t currentVersion = 1;
+    // A list this long is decoded and encoded in parts at once; a shorter one is not worth a
+    // thread.
+    static constexpr std::size_t profilesPerPart = 16;
+    static constexpr std::size_t mostParts = 4;
 
     std::int64_t version = currentVersion;
     std::vector<Profile> profiles;
