@@ -27,8 +27,14 @@ struct LibraryContent {
     // build's.
     std::optional<ProfileLibrary> library;
 };
-// None when the text is no JSON document.
-std::optional<LibraryContent> library(const std::string& text, ReferenceDate now);
+// None when the text is no JSON document. The text must have padding() readable bytes past its
+// end. A long list laid out as the program writes it is read in parts at once.
+std::optional<LibraryContent> library(std::string_view text, ReferenceDate now);
+
+// The same content read in parts; none when the text cannot be read so (not laid out as the
+// program writes it, too short a list to be worth it, or a piece that does not parse), and
+// library() then reads it whole.
+std::optional<LibraryContent> libraryInParts(std::string_view text, ReferenceDate now);
 
 // None when the text is no JSON document; throws DecodingError as Envelope::fromJson does.
 std::optional<ProfileFile::Envelope> envelope(const std::string& text, ReferenceDate now);

@@ -52,17 +52,33 @@ Outcome general(const std::string& text) {
     return outcome;
 }
 
-Outcome fast(const std::string& text) {
-    std::string padded;
-    padded.reserve(text.size() + ProfileJsonText::padding());
-    padded.assign(text);
+Outcome outcomeOf(const std::optional<ProfileJsonText::LibraryContent>& content) {
     Outcome outcome;
-    auto content = ProfileJsonText::library(padded, now);
     if (!content) return outcome;
     outcome.json = true;
     outcome.version = content->version;
     outcome.library = content->library;
     return outcome;
+}
+
+std::string padded(const std::string& text) {
+    std::string padded;
+    padded.reserve(text.size() + ProfileJsonText::padding());
+    padded.assign(text);
+    return padded;
+}
+
+Outcome fast(const std::string& text) {
+    return outcomeOf(ProfileJsonText::library(padded(text), now));
+}
+
+void expectAlike(const Outcome& actual, const Outcome& expected) {
+    EXPECT_EQ(actual.json, expected.json);
+    EXPECT_EQ(actual.version, expected.version);
+    ASSERT_EQ(actual.library.has_value(), expected.library.has_value());
+    if (expected.library) {
+        EXPECT_EQ(*actual.library, *expected.library);
+    }
 }
 
 std::string nested(int depth) {
@@ -117,15 +133,77 @@ TEST(ProfileJsonText, EveryTextIsReadAsTheGeneralParserReadsIt) {
     };
     for (const std::string& text : texts) {
         SCOPED_TRACE(text.substr(0, 120));
-        const Outcome expected = general(text);
-        const Outcome actual = fast(text);
-        EXPECT_EQ(actual.json, expected.json);
-        EXPECT_EQ(actual.version, expected.version);
-        ASSERT_EQ(actual.library.has_value(), expected.library.has_value());
-        if (expected.library) {
-            EXPECT_EQ(*actual.library, *expected.library);
-        }
+        expectAlike(fast(text), general(text));
     }
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
+std::string everyReplaced(std::string text, const std::string& from, const std::string& to) {
+    for (std::size_t at = text.find(from); at != std::string::npos;
+         at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+    return text;
+}
+
+TEST(ProfileJsonText, AWrittenLibraryIsReadInPartsAsTheGeneralParserReadsIt) {
+    ProfileLibrary library;
+    for (int i = 0; i < 40; ++i) {
+        library.add(test::makeProfile("p" + std::to_string(i),
+                                      test::appsLayout({"Safari", "Mail " + std::to_string(i)})));
+    }
+    library.activeID = library.profiles[7].id;
+    const std::string written = LibraryFile::encoded(library);
+    const std::string bad3 = replaced(written, R"("name" : "p3",)", R"("name" : 3,)");
+    const std::string newer = replaced(written, R"("version" : 1)", R"("version" : 2)");
+    const auto invalidLater = [](const std::string& text) {
+        return replaced(text, R"("name" : "p12",)", R"("name" : p12,)");
+    };
+    struct Case {
+        const char* what;
+        std::string text;
+        bool inParts;  // whether the text is one that can be read in parts
+    };
+    const Case cases[] = {
+        {"as written", written, true},
+        {"line breaks of two characters", everyReplaced(written, "\n", "\r\n"), true},
+        {"indented one tab more", everyReplaced(written, "\n", "\n\t"), true},
+        {"a profile that does not decode", bad3, true},
+        {"a newer version", newer, true},
+        {"a profile that does not parse", invalidLater(written), false},
+        {"one that does not decode and a later one that does not parse", invalidLater(bad3), false},
+        {"a newer version with a profile that does not parse", invalidLater(newer), false},
+        {"a second list after the first",
+         replaced(written, R"("version" : 1)", R"("profiles" : [], "version" : 1)"), false},
+        {"an escaped key naming the list before it",
+         replaced(written, "{\n", "{\n  \"prof\\u0069les\" : 5,\n"), false},
+        {"a number past a double",
+         replaced(written, R"("name" : "p5",)", R"("name" : "p5", "saved" : 1e400,)"), false},
+        {"an integer past 64 bits",
+         replaced(written, R"("name" : "p5",)",
+                  R"("name" : "p5", "saved" : 99999999999999999999,)"),
+         false},
+        {"a list that starts with no profile",
+         replaced(written, "\"profiles\" : [\n", "\"profiles\" : [\n    7,\n"), false},
+        {"truncated", written.substr(0, written.size() / 2), false},
+        {"something after the end", written + "x", false},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        const Outcome expected = general(each.text);
+        expectAlike(fast(each.text), expected);
+        const auto inParts = ProfileJsonText::libraryInParts(padded(each.text), now);
+        EXPECT_EQ(inParts.has_value(), each.inParts);
+        if (inParts) expectAlike(outcomeOf(inParts), expected);
+    }
+    ASSERT_TRUE(general(written).library);
+    EXPECT_EQ(*general(written).library, library);
 }
 
 // Enough profiles that a long list is decoded in several parts at once.
