@@ -45,6 +45,8 @@ public:
     int get() const { return fd_; }
     // Closes now, so that an error of the close is seen.
     int close() { return ::close(std::exchange(fd_, -1)); }
+    // Hands the descriptor to the caller, who closes it.
+    int release() { return std::exchange(fd_, -1); }
 
 private:
     int fd_;
@@ -106,34 +108,44 @@ void resizeForRead(Bytes& bytes, std::size_t size) {
     }
 }
 
+// Reads the rest of `fd` straight into the result, sized by `sizeHint` with room to see the end
+// (the file may have grown).
 template <typename Bytes>
-Bytes readAll(const fs::path& path, std::string_view what, std::size_t spareCapacity = 0) {
-    Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (file.get() < 0) fail(what, path, errno);
-    struct stat info {};
-    if (::fstat(file.get(), &info) != 0) fail(what, path, errno);
-    if (!S_ISREG(info.st_mode)) {
-        throw fs::filesystem_error(std::string(what), path, notRegularFile());
+Bytes readRest(int fd, std::size_t sizeHint, const fs::path& path, std::string_view what,
+               std::size_t spareCapacity = 0) {
+    std::size_t room = sizeHint + 1 + spareCapacity;
+    if constexpr (std::is_same_v<Bytes, std::string>) {
+        // A text held in the string's own inline buffer is copied by a move only up to its end,
+        // which would leave the spare room behind unknown: spare room is kept in an allocation,
+        // which a move hands over whole.
+        if (spareCapacity > 0) room = std::max(room, std::string().capacity() + 1);
     }
-    // Read straight into the result, sized by the file with room to see its end (it may grow).
     Bytes bytes;
-    resizeForRead(bytes, static_cast<std::size_t>(info.st_size) + 1 + spareCapacity);
+    resizeForRead(bytes, room);
     std::size_t size = 0;
     for (;;) {
         if (size == bytes.size()) resizeForRead(bytes, 2 * bytes.size());
-        const ssize_t n = ::read(file.get(), bytes.data() + size, bytes.size() - size);
+        const ssize_t n = ::read(fd, bytes.data() + size, bytes.size() - size);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) fail(what, path, errno);
         if (n == 0) break;
         size += static_cast<std::size_t>(n);
     }
+    // A file that grew while it was read can have used the spare room up.
+    if (bytes.size() - size < spareCapacity) resizeForRead(bytes, size + spareCapacity);
     // The room left past the end is zeroed, as a reader that looks past the end (an in-place
     // parse) expects known bytes there.
     std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(size), bytes.end(), 0);
     bytes.resize(size);
-    // A file that grew while it was read can have used the room up.
-    if (bytes.capacity() - size < spareCapacity) bytes.reserve(size + spareCapacity);
     return bytes;
+}
+
+template <typename Bytes>
+Bytes readAll(const fs::path& path, std::string_view what, std::size_t spareCapacity = 0) {
+    struct stat info {};
+    Descriptor file(openRegular(path, what, info));
+    return readRest<Bytes>(file.get(), static_cast<std::size_t>(info.st_size), path, what,
+                           spareCapacity);
 }
 
 void syncFolder(const fs::path& folder) {
@@ -163,6 +175,21 @@ std::string readWhole(const fs::path& path, std::string_view what, std::size_t s
 
 std::vector<std::uint8_t> readBytes(const fs::path& path, std::string_view what) {
     return readAll<std::vector<std::uint8_t>>(path, what);
+}
+
+int openRegular(const fs::path& path, std::string_view what, struct stat& info) {
+    Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (file.get() < 0) fail(what, path, errno);
+    if (::fstat(file.get(), &info) != 0) fail(what, path, errno);
+    if (!S_ISREG(info.st_mode)) {
+        throw fs::filesystem_error(std::string(what), path, notRegularFile());
+    }
+    return file.release();
+}
+
+std::string readWhole(int fd, std::size_t sizeHint, const fs::path& path, std::string_view what,
+                      std::size_t spareCapacity) {
+    return readRest<std::string>(fd, sizeHint, path, what, spareCapacity);
 }
 
 std::error_code notRegularFile() {
