@@ -3,14 +3,15 @@
 #include <malloc.h>
 #include <sys/stat.h>
 
-#include <cerrno>
 #include <cmath>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <vector>
 
+#include "base/FileView.h"
 #include "base/Files.h"
 #include "base/Parallel.h"
 #include "core/dock/CodingError.h"
@@ -28,11 +29,6 @@ namespace {
 constexpr std::string_view readFailure = "Cannot read the profile library";
 constexpr std::string_view writeFailure = "Cannot write the profile library";
 constexpr std::string_view moveFailure = "Cannot move the damaged profile library aside";
-
-[[noreturn]] void fail(std::string_view what, const fs::path& path, int error) {
-    throw fs::filesystem_error(std::string(what), path,
-                               std::error_code(error, std::generic_category()));
-}
 
 // The time as ISO 8601 in UTC, whole seconds, with "-" for ":" so it can stand in a file name.
 std::string fileStamp(ReferenceDate now) {
@@ -88,20 +84,23 @@ ProfileLibrary LibraryFile::load() const {
 
 LibraryFile::Reading LibraryFile::read() const {
     Reading reading;
-    struct stat info {};
-    if (::stat(url_.c_str(), &info) != 0) {
-        if (errno == ENOENT || errno == ENOTDIR) {
+    {
+        // Read with room past its end, so that it can be parsed in place; the file's size and
+        // time are those of the bytes read.
+        std::optional<files::FileView> view;
+        try {
+            view = files::FileView::open(url_, readFailure, ProfileJsonText::padding());
+        } catch (const fs::filesystem_error& error) {
+            if (error.code() != std::errc::no_such_file_or_directory &&
+                error.code() != std::errc::not_a_directory) {
+                throw;
+            }
             reading.missing = true;
             return reading;
         }
-        fail(readFailure, url_, errno);
-    }
-    reading.size = static_cast<std::uintmax_t>(info.st_size);
-    reading.modifiedNs = modifiedNs(info);
-    {
-        // Read with room past its end, so that it can be parsed in place.
-        const std::string data = files::readWhole(url_, readFailure, ProfileJsonText::padding());
-        reading.content = ProfileJsonText::library(data, now());
+        reading.size = static_cast<std::uintmax_t>(view->info().st_size);
+        reading.modifiedNs = modifiedNs(view->info());
+        reading.content = ProfileJsonText::library(view->text(), now());
     }
     // Reading a large file leaves much freed memory behind; hand it back to the system.
     releaseFreedMemory();
