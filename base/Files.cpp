@@ -77,8 +77,8 @@ public:
     int fd() const { return fd_; }
 
     // Writes the bytes, flushes them to the disk and closes the file.
-    void fill(std::string_view bytes, std::string_view what) {
-        writeAll(fd_, bytes, path_, what);
+    void fill(std::span<const std::string_view> pieces, std::string_view what) {
+        for (std::string_view bytes : pieces) writeAll(fd_, bytes, path_, what);
         if (::fsync(fd_) != 0) fail(what, path_, errno);
         const int closed = ::close(std::exchange(fd_, -1));
         if (closed != 0) fail(what, path_, errno);
@@ -245,6 +245,11 @@ void writeAll(int fd, std::string_view bytes, const fs::path& path, std::string_
 
 void replaceAtomically(const fs::path& path, std::string_view bytes, mode_t newFileMode,
                        std::string_view what) {
+    replaceAtomically(path, std::span(&bytes, 1), newFileMode, what);
+}
+
+void replaceAtomically(const fs::path& path, std::span<const std::string_view> pieces,
+                       mode_t newFileMode, std::string_view what) {
     // A file kept elsewhere and linked here stays linked: the target is replaced.
     const fs::path target = linkTarget(path);
     TemporaryFile temporary(target, {}, what);
@@ -252,7 +257,7 @@ void replaceAtomically(const fs::path& path, std::string_view bytes, mode_t newF
     const mode_t mode =
         ::stat(target.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : newFileMode;
     if (::fchmod(temporary.fd(), mode) != 0) fail(what, temporary.path(), errno);
-    temporary.fill(bytes, what);
+    temporary.fill(pieces, what);
     if (::rename(temporary.path().c_str(), target.c_str()) != 0) {
         fail(what, temporary.path(), target, errno);
     }
@@ -263,7 +268,7 @@ void replaceAtomically(const fs::path& path, std::string_view bytes, mode_t newF
 void publish(const fs::path& path, std::string_view bytes, std::string_view what,
              std::string_view prefix) {
     TemporaryFile temporary(path, prefix, what);
-    temporary.fill(bytes, what);
+    temporary.fill(std::span(&bytes, 1), what);
     // link() never replaces a file; the temporary name goes either way.
     if (::link(temporary.path().c_str(), path.c_str()) != 0) {
         fail(what, temporary.path(), path, errno);

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -59,6 +60,10 @@ void writeAll(int fd, std::string_view bytes, const std::filesystem::path& path,
 // flushed after the rename so the new name survives a power cut. On failure the file is left as
 // it was.
 void replaceAtomically(const std::filesystem::path& path, std::string_view bytes,
+                       mode_t newFileMode, std::string_view what);
+// The same with the bytes given as pieces, written one after the other: a large text need not be
+// put together first.
+void replaceAtomically(const std::filesystem::path& path, std::span<const std::string_view> pieces,
                        mode_t newFileMode, std::string_view what);
 
 // Puts a new file with `bytes` at `path`, never replacing one there (EEXIST): written in full

@@ -46,6 +46,8 @@ public:
     void item();
     void closeArray() { close(']'); }
 
+    // The bytes written so far.
+    std::size_t size() const { return size_; }
     std::string take();
 
 private:

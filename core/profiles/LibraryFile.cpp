@@ -3,6 +3,7 @@
 #include <malloc.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <optional>
@@ -143,35 +144,67 @@ void LibraryFile::removeStaleTemporaries() const {
 
 void LibraryFile::save(const ProfileLibrary& library) const {
     // Encoded first: a value that cannot be written leaves everything on disk as it was.
-    std::string text = encoded(library);
-    write(text);
-    const bool large = text.size() >= largeText;
-    std::string().swap(text);
+    std::error_code unknown;
+    const std::uintmax_t present = fs::file_size(url_, unknown);
+    std::vector<std::string> pieces = encodedInPieces(library, unknown ? 0 : present);
+    std::vector<std::string_view> views(pieces.begin(), pieces.end());
+    files::replaceAtomically(url_, views, 0644, writeFailure);
+    std::size_t size = 0;
+    for (const std::string& piece : pieces) size += piece.size();
+    const bool large = size >= largeText;
+    std::vector<std::string>().swap(pieces);
     // The text and the pieces it was put together from are freed in the middle of the heap,
     // where the allocator keeps them unless asked.
     if (large) releaseFreedMemory();
 }
 
 std::string LibraryFile::encoded(const ProfileLibrary& library) {
-    // Each profile is laid out for where it stands, a long list in parts at once, and the file
-    // is then put together.
-    std::vector<std::string> texts(library.profiles.size());
-    parallel::forEachInParts(texts.size(), ProfileLibrary::profilesPerPart,
-                             ProfileLibrary::mostParts, [&](std::size_t i) {
-                                 JsonOutput piece(jsonOptions, ProfileLibrary::profileDepth);
-                                 library.profiles[i].writeJson(piece);
-                                 texts[i] = piece.take();
-                             });
-    std::size_t size = 256;
-    for (const std::string& text : texts) size += text.size() + 8;
-    JsonOutput out(jsonOptions);
-    out.reserve(size);
-    ProfileLibrary::writeJson(out, library.version, library.activeID, texts.size(),
-                              [&](JsonOutput& to, std::size_t index) {
-                                  to.encoded(texts[index]);
-                                  std::string().swap(texts[index]);
-                              });
-    return out.take();
+    std::string text;
+    for (const std::string& piece : encodedInPieces(library)) text += piece;
+    return text;
+}
+
+std::vector<std::string> LibraryFile::encodedInPieces(const ProfileLibrary& library,
+                                                      std::uintmax_t expectedSize) {
+    // The file without its profiles, and where in it each profile goes: what stands between two
+    // marks is what separates two profiles.
+    const std::size_t count = library.profiles.size();
+    std::vector<std::size_t> marks;
+    marks.reserve(count);
+    JsonOutput frameOut(jsonOptions);
+    ProfileLibrary::writeJson(frameOut, library.version, library.activeID, count,
+                              [&](JsonOutput& to, std::size_t) { marks.push_back(to.size()); });
+    const std::string frame = frameOut.take();
+    if (count == 0) return {frame};
+    const auto between = [&](std::size_t from, std::size_t to) {
+        return frame.substr(from, to - from);
+    };
+
+    // Each part of the list is laid out where it stands, the parts at once.
+    const std::size_t parts = std::clamp<std::size_t>(count / ProfileLibrary::profilesPerPart, 1,
+                                                      ProfileLibrary::mostParts);
+    const auto firstOf = [&](std::size_t part) { return count * part / parts; };
+    std::vector<std::string> texts(parts);
+    parallel::forEachInParts(parts, 1, parts, [&](std::size_t part) {
+        const std::size_t from = firstOf(part), to = firstOf(part + 1);
+        JsonOutput out(jsonOptions, ProfileLibrary::profileDepth);
+        out.reserve(static_cast<std::size_t>(expectedSize / count * (to - from) * 11 / 10));
+        for (std::size_t i = from; i < to; ++i) {
+            if (i > from) out.encoded(between(marks[i - 1], marks[i]));
+            library.profiles[i].writeJson(out);
+        }
+        texts[part] = out.take();
+    });
+
+    std::vector<std::string> pieces;
+    pieces.reserve(2 * parts + 1);
+    pieces.push_back(between(0, marks[0]));
+    for (std::size_t part = 0; part < parts; ++part) {
+        if (part > 0) pieces.push_back(between(marks[firstOf(part) - 1], marks[firstOf(part)]));
+        pieces.push_back(std::move(texts[part]));
+    }
+    pieces.push_back(between(marks[count - 1], frame.size()));
+    return pieces;
 }
 
 void LibraryFile::write(const std::string& text) const {

@@ -70,6 +70,11 @@ public:
     // (throws EncodingError), and the atomic replacement of the file with it (throws
     // std::filesystem::filesystem_error). Both may run on any thread.
     static std::string encoded(const ProfileLibrary& library);
+    // The same text as pieces to be written one after the other, a long list encoded in parts at
+    // once; `expectedSize`, the size the text is likely to have (the file's present one), lets
+    // each part take its room once.
+    static std::vector<std::string> encodedInPieces(const ProfileLibrary& library,
+                                                    std::uintmax_t expectedSize = 0);
     // How the file's text is written: pretty, "/" escaped.
     static constexpr JsonOutput::Options jsonOptions{.pretty = true, .escapeSlashes = true};
     void write(const std::string& text) const;

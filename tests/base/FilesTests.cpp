@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <span>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -88,6 +90,15 @@ TEST(Files, ReplaceKeepsThePermissionsAndLeavesNoTemporaryFile) {
     EXPECT_EQ(contentOf(file), "");
     EXPECT_EQ(permissionsOf(file), fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(namesIn(folder / "sub"), std::vector<std::string>{"data.json"});
+}
+
+TEST(Files, ReplaceWritesItsPiecesOneAfterTheOther) {
+    TempFolder folder;
+    const std::string_view pieces[] = {"{", "", std::string_view("a\0b", 3), "}"};
+    files::replaceAtomically(folder / "data.json", pieces, 0644, "write");
+    EXPECT_EQ(contentOf(folder / "data.json"), std::string("{a\0b}", 5));
+    files::replaceAtomically(folder / "data.json", std::span<const std::string_view>(), 0644, "w");
+    EXPECT_EQ(contentOf(folder / "data.json"), "");
 }
 
 TEST(Files, AFailedReplaceLeavesTheFileAsItWas) {

@@ -34,7 +34,16 @@ TEST(LibraryEncoding, AnyNumberOfProfilesGivesTheTextWrittenInOrder) {
     // Below, at and above the size from which profiles are encoded in parts at once.
     for (int count : {0, 1, 2, 31, 32, 33, 100}) {
         const ProfileLibrary library = libraryOf(count);
-        EXPECT_EQ(LibraryFile::encoded(library), writtenInOrder(library)) << count << " profiles";
+        const std::string expected = writtenInOrder(library);
+        EXPECT_EQ(LibraryFile::encoded(library), expected) << count << " profiles";
+        // Pieces given too little room, or just enough, join up the same.
+        for (std::uintmax_t room : {std::size_t{1}, expected.size()}) {
+            std::string joined;
+            for (const std::string& piece : LibraryFile::encodedInPieces(library, room)) {
+                joined += piece;
+            }
+            EXPECT_EQ(joined, expected) << count << " profiles, room for " << room;
+        }
     }
     ProfileLibrary noActive = libraryOf(100);
     noActive.activeID.reset();
