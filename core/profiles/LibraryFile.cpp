@@ -207,8 +207,4 @@ std::vector<std::string> LibraryFile::encodedInPieces(const ProfileLibrary& libr
     return pieces;
 }
 
-void LibraryFile::write(const std::string& text) const {
-    files::replaceAtomically(url_, text, 0644, writeFailure);
-}
-
 }  // namespace quorvel

@@ -66,9 +66,7 @@ public:
     // created when missing. Throws EncodingError (a non-finite number, say) or
     // std::filesystem::filesystem_error; either way the previous file stays complete.
     void save(const ProfileLibrary& library) const;
-    // The two halves of save(), for a caller that writes on another thread: the file's text
-    // (throws EncodingError), and the atomic replacement of the file with it (throws
-    // std::filesystem::filesystem_error). Both may run on any thread.
+    // The text save() writes (throws EncodingError); may run on any thread.
     static std::string encoded(const ProfileLibrary& library);
     // The same text as pieces to be written one after the other, a long list encoded in parts at
     // once; `expectedSize`, the size the text is likely to have (the file's present one), lets
@@ -77,7 +75,6 @@ public:
                                                     std::uintmax_t expectedSize = 0);
     // How the file's text is written: pretty, "/" escaped.
     static constexpr JsonOutput::Options jsonOptions{.pretty = true, .escapeSlashes = true};
-    void write(const std::string& text) const;
 
     // Removes what interrupted saves left beside the file ("." + name + ".XXXXXX", older than a
     // minute). Never fails.
