@@ -53,14 +53,20 @@ void inParts(std::size_t parts, const std::function<void(std::size_t part)>& wor
 
 void forEachInParts(std::size_t count, std::size_t perPart, std::size_t most,
                     const std::function<void(std::size_t index)>& work) {
+    forEachPart(count, perPart, most, [&](std::size_t from, std::size_t to) {
+        for (std::size_t index = from; index < to; ++index) work(index);
+    });
+}
+
+void forEachPart(std::size_t count, std::size_t perPart, std::size_t most,
+                 const std::function<void(std::size_t from, std::size_t to)>& work) {
     const std::size_t parts = partsFor(count, perPart, most);
     if (parts <= 1) {
-        for (std::size_t index = 0; index < count; ++index) work(index);
+        work(0, count);
         return;
     }
     inParts(parts, [&](std::size_t part) {
-        const std::size_t to = partStart(count, parts, part + 1);
-        for (std::size_t index = partStart(count, parts, part); index < to; ++index) work(index);
+        work(partStart(count, parts, part), partStart(count, parts, part + 1));
     });
 }
 

@@ -13,4 +13,9 @@ namespace quorvel::parallel {
 void forEachInParts(std::size_t count, std::size_t perPart, std::size_t most,
                     const std::function<void(std::size_t index)>& work);
 
+// The same split, for work that keeps something per part (a parser, an output buffer): calls
+// work(from, to) once per part with the part's items [from, to).
+void forEachPart(std::size_t count, std::size_t perPart, std::size_t most,
+                 const std::function<void(std::size_t from, std::size_t to)>& work);
+
 }  // namespace quorvel::parallel

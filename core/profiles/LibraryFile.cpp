@@ -3,7 +3,6 @@
 #include <malloc.h>
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <optional>
@@ -180,28 +179,26 @@ std::vector<std::string> LibraryFile::encodedInPieces(const ProfileLibrary& libr
         return frame.substr(from, to - from);
     };
 
-    // Each part of the list is laid out where it stands, the parts at once.
-    const std::size_t parts = std::clamp<std::size_t>(count / ProfileLibrary::profilesPerPart, 1,
-                                                      ProfileLibrary::mostParts);
-    const auto firstOf = [&](std::size_t part) { return count * part / parts; };
-    std::vector<std::string> texts(parts);
-    parallel::forEachInParts(parts, 1, parts, [&](std::size_t part) {
-        const std::size_t from = firstOf(part), to = firstOf(part + 1);
-        JsonOutput out(jsonOptions, ProfileLibrary::profileDepth);
-        out.reserve(static_cast<std::size_t>(expectedSize / count * (to - from) * 11 / 10));
-        for (std::size_t i = from; i < to; ++i) {
-            if (i > from) out.encoded(between(marks[i - 1], marks[i]));
-            library.profiles[i].writeJson(out);
-        }
-        texts[part] = out.take();
-    });
+    // Each part of the list is laid out where it stands, the parts at once; a part's text is kept
+    // at its first profile.
+    std::vector<std::optional<std::string>> texts(count);
+    parallel::forEachPart(
+        count, ProfileLibrary::profilesPerPart, ProfileLibrary::mostParts,
+        [&](std::size_t from, std::size_t to) {
+            JsonOutput out(jsonOptions, ProfileLibrary::profileDepth);
+            out.reserve(static_cast<std::size_t>(expectedSize / count * (to - from) * 11 / 10));
+            for (std::size_t i = from; i < to; ++i) {
+                if (i > from) out.encoded(between(marks[i - 1], marks[i]));
+                library.profiles[i].writeJson(out);
+            }
+            texts[from] = out.take();
+        });
 
-    std::vector<std::string> pieces;
-    pieces.reserve(2 * parts + 1);
-    pieces.push_back(between(0, marks[0]));
-    for (std::size_t part = 0; part < parts; ++part) {
-        if (part > 0) pieces.push_back(between(marks[firstOf(part) - 1], marks[firstOf(part)]));
-        pieces.push_back(std::move(texts[part]));
+    std::vector<std::string> pieces{between(0, marks[0])};
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!texts[i]) continue;
+        if (i > 0) pieces.push_back(between(marks[i - 1], marks[i]));
+        pieces.push_back(std::move(*texts[i]));
     }
     pieces.push_back(between(marks[count - 1], frame.size()));
     return pieces;

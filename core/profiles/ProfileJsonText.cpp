@@ -68,38 +68,36 @@ std::optional<ProfileLibrary> libraryOrNone(const Node& root, ReferenceDate now)
 // makes the text no JSON at all.
 std::optional<std::vector<std::optional<Profile>>> profilesInParts(
     const std::vector<std::string_view>& pieces, ReferenceDate now, bool& undecodable) {
-    const std::size_t parts =
-        std::min(ProfileLibrary::mostParts, pieces.size() / ProfileLibrary::profilesPerPart);
     std::vector<std::optional<Profile>> profiles(pieces.size());
     std::atomic<bool> unparsed = false;
     std::atomic<bool> failed = false;
-    parallel::forEachInParts(parts, 1, parts, [&](std::size_t part) {
-        const std::size_t from = pieces.size() * part / parts;
-        const std::size_t to = pieces.size() * (part + 1) / parts;
-        std::size_t largest = 0;
-        for (std::size_t i = from; i < to; ++i) largest = std::max(largest, pieces[i].size());
-        simdjson::dom::parser parser;
-        // A profile stands two levels down in the whole text: the same depth is refused here.
-        if (parser.allocate(largest, simdjson::DEFAULT_MAX_DEPTH - 2) != simdjson::SUCCESS) {
-            unparsed = true;
-            return;
-        }
-        for (std::size_t i = from; i < to && !unparsed; ++i) {
-            simdjson::dom::element item;
-            if (parser.parse(pieces[i].data(), pieces[i].size(), false).get(item) !=
-                simdjson::SUCCESS) {
+    parallel::forEachPart(
+        pieces.size(), ProfileLibrary::profilesPerPart, ProfileLibrary::mostParts,
+        [&](std::size_t from, std::size_t to) {
+            std::size_t largest = 0;
+            for (std::size_t i = from; i < to; ++i) largest = std::max(largest, pieces[i].size());
+            simdjson::dom::parser parser;
+            // A profile stands two levels down in the whole text: the same depth is refused here.
+            if (parser.allocate(largest, simdjson::DEFAULT_MAX_DEPTH - 2) != simdjson::SUCCESS) {
                 unparsed = true;
                 return;
             }
-            if (failed) continue;
-            try {
-                profiles[i] = ProfileJsonDecoding::decodeProfile(
-                    SimdJsonNode(item), now, "profiles[" + std::to_string(i) + "]");
-            } catch (const DecodingError&) {
-                failed = true;
+            for (std::size_t i = from; i < to && !unparsed; ++i) {
+                simdjson::dom::element item;
+                if (parser.parse(pieces[i].data(), pieces[i].size(), false).get(item) !=
+                    simdjson::SUCCESS) {
+                    unparsed = true;
+                    return;
+                }
+                if (failed) continue;
+                try {
+                    profiles[i] = ProfileJsonDecoding::decodeProfile(
+                        SimdJsonNode(item), now, "profiles[" + std::to_string(i) + "]");
+                } catch (const DecodingError&) {
+                    failed = true;
+                }
             }
-        }
-    });
+        });
     if (unparsed) return std::nullopt;
     undecodable = failed;
     return profiles;
