@@ -138,8 +138,9 @@ public:
     void loadInBackground(std::function<void()> then = {});
     // A read of the library file begun before the model was made (at the very start of the
     // process): the next load takes what it found instead of reading again, when it is a read
-    // of this model's file.
-    void useEarlyRead(std::shared_future<LibraryFile::Reading> reading, std::filesystem::path of);
+    // of this model's file. What it read is handed on, never copied: a copy of a large library
+    // costs the load milliseconds.
+    void useEarlyRead(std::future<LibraryFile::Reading> reading, std::filesystem::path of);
     bool loading() const { return loading_; }
     // Writes the library 0.6 s after the last call: a copy of it, which shares the profiles'
     // tiles, is encoded and written by the file worker.
@@ -205,8 +206,7 @@ private:
         bool readOnly = false;
     };
     // Loads `file`, or settles `early` when it is valid.
-    static Loaded loadFile(const LibraryFile& file,
-                           std::shared_future<LibraryFile::Reading> early = {});
+    static Loaded loadFile(const LibraryFile& file, std::future<LibraryFile::Reading> early = {});
     void finishLoad(Loaded loaded);
     void finishBackgroundLoad(Loaded loaded, const std::function<void()>& then);
     void saveInBackground();
@@ -245,7 +245,7 @@ private:
 
     QPointer<UndoManager> undoManager_;
     std::shared_ptr<ScheduledTask> saveTask_;
-    std::shared_future<LibraryFile::Reading> earlyRead_;
+    std::future<LibraryFile::Reading> earlyRead_;
 };
 
 }  // namespace quorvel

@@ -28,7 +28,7 @@ void AppModel::refreshBackups() {
 }
 
 AppModel::Loaded AppModel::loadFile(const LibraryFile& file,
-                                    std::shared_future<LibraryFile::Reading> early) {
+                                    std::future<LibraryFile::Reading> early) {
     Loaded loaded;
     try {
         return Loaded{early.valid() ? file.settle(early.get()) : file.load(), std::nullopt, false};
@@ -78,17 +78,16 @@ void AppModel::loadInBackground(std::function<void()> then) {
     loading_ = true;
     setBusy(true);
     auto loaded = std::make_shared<Loaded>();
+    // The work must be copyable; the read it takes over is not.
+    auto early = std::make_shared<std::future<LibraryFile::Reading>>(std::exchange(earlyRead_, {}));
     ports_.fileWorker->run(
-        [file = *services_.file, loaded, early = std::exchange(earlyRead_, {})] {
-            *loaded = loadFile(file, early);
-        },
+        [file = *services_.file, loaded, early] { *loaded = loadFile(file, std::move(*early)); },
         [model = QPointer<AppModel>(this), loaded, then = std::move(then)] {
             if (model) model->finishBackgroundLoad(std::move(*loaded), then);
         });
 }
 
-void AppModel::useEarlyRead(std::shared_future<LibraryFile::Reading> reading,
-                            std::filesystem::path of) {
+void AppModel::useEarlyRead(std::future<LibraryFile::Reading> reading, std::filesystem::path of) {
     if (services_.file && services_.file->url() == of) earlyRead_ = std::move(reading);
 }
 

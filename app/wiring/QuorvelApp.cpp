@@ -279,11 +279,10 @@ int QuorvelApp::main(int argc, char** argv) {
     // The library is read from the very start, beside Qt's own set-up. Only read: whether this
     // is the only instance is known later, and the model settles what was found.
     const std::filesystem::path libraryPath = AppModel::systemLibraryPath();
-    std::shared_future<LibraryFile::Reading> libraryRead;
+    std::future<LibraryFile::Reading> libraryRead;
     try {
-        libraryRead = std::async(std::launch::async, [libraryPath] {
-                          return LibraryFile(libraryPath).read();
-                      }).share();
+        libraryRead = std::async(std::launch::async,
+                                 [libraryPath] { return LibraryFile(libraryPath).read(); });
     } catch (const std::system_error&) {
         // No thread to spare: the model reads the file itself, as it would anyway.
     }
