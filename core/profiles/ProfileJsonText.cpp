@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "base/LargePageHeaps.h"
 #include "base/Parallel.h"
 #include "core/dock/CodingError.h"
 #include "core/dock/JsonNode.h"
@@ -71,9 +72,11 @@ std::optional<std::vector<std::optional<Profile>>> profilesInParts(
     std::vector<std::optional<Profile>> profiles(pieces.size());
     std::atomic<bool> unparsed = false;
     std::atomic<bool> failed = false;
+    const memory::LargePageHeaps heaps;
     parallel::forEachPart(
         pieces.size(), ProfileLibrary::profilesPerPart, ProfileLibrary::mostParts,
         [&](std::size_t from, std::size_t to) {
+            memory::LargePageHeaps::adviseThisThread();
             std::size_t largest = 0;
             for (std::size_t i = from; i < to; ++i) largest = std::max(largest, pieces[i].size());
             simdjson::dom::parser parser;

@@ -1,0 +1,60 @@
+#include "base/LargePageHeaps.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+namespace quorvel::memory {
+
+namespace {
+
+#ifdef __GLIBC__
+// A heap grows by what is asked plus this pad: a huge page is only given where the heap's
+// mapping covers all of its 2 MiB, so the heap must grow in steps larger than that.
+constexpr int growthStep = 4 << 20;
+// The allocator's own pad, documented as its default.
+constexpr int defaultPad = 128 << 10;
+// The allocator reserves the heap of each thread but the main one as a region of this size,
+// aligned to it.
+constexpr std::uintptr_t threadHeapSize = std::uintptr_t{64} << 20;
+
+std::atomic<int> scopes = 0;
+#endif
+
+}  // namespace
+
+LargePageHeaps::LargePageHeaps() {
+#ifdef __GLIBC__
+    if (scopes.fetch_add(1) == 0) ::mallopt(M_TOP_PAD, growthStep);
+#endif
+}
+
+LargePageHeaps::~LargePageHeaps() {
+#ifdef __GLIBC__
+    if (scopes.fetch_sub(1) == 1) ::mallopt(M_TOP_PAD, defaultPad);
+#endif
+}
+
+void LargePageHeaps::adviseThisThread() {
+#ifdef __GLIBC__
+    void* probe = std::malloc(1);
+    if (!probe) return;
+    const auto address = reinterpret_cast<std::uintptr_t>(probe);
+    std::free(probe);
+    // The main thread's heap lies below the program break; every other heap is mapped apart.
+    if (address < reinterpret_cast<std::uintptr_t>(::sbrk(0))) return;
+#ifdef MADV_HUGEPAGE
+    ::madvise(reinterpret_cast<void*>(address & ~(threadHeapSize - 1)), threadHeapSize,
+              MADV_HUGEPAGE);
+#endif
+#endif
+}
+
+}  // namespace quorvel::memory

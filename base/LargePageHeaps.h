@@ -1,0 +1,24 @@
+#pragma once
+
+namespace quorvel::memory {
+
+// While one lives, the heaps of threads that decode a large file at once grow in large steps and
+// are backed by huge pages where the system gives them. Decoding a large library touches
+// thousands of fresh pages, and where a page fault is dear (a virtual machine that shadows the
+// page tables) faulting them one small page at a time costs more than the decoding and slows
+// every other thread of the process, the event loop's included. Only a hint: where the allocator
+// or the system does not take it, nothing changes but the speed.
+class LargePageHeaps {
+public:
+    LargePageHeaps();
+    ~LargePageHeaps();
+    LargePageHeaps(const LargePageHeaps&) = delete;
+    LargePageHeaps& operator=(const LargePageHeaps&) = delete;
+
+    // Asks for huge pages on the calling thread's own heap; the main thread's heap, which the
+    // whole application shares, is left as it is. Call it on each decoding thread before it
+    // allocates much.
+    static void adviseThisThread();
+};
+
+}  // namespace quorvel::memory
