@@ -73,8 +73,14 @@ std::vector<std::size_t> closingsIn(std::string_view text, std::string_view clos
     std::vector<std::size_t> found;
     const std::string_view span =
         text.substr(from, std::min(to - from + closing.size() - 1, text.size() - from));
-    for (std::size_t at = span.find(closing); at != npos; at = span.find(closing, at + 1)) {
-        found.push_back(from + at);
+    // Looked for by its last character, a closing brace, which is several times rarer in the
+    // file than the line break it starts with, and then by what precedes it.
+    const std::string_view head = closing.substr(0, closing.size() - 1);
+    for (std::size_t last = span.find(closing.back(), head.size()); last != npos;
+         last = span.find(closing.back(), last + 1)) {
+        if (span.compare(last - head.size(), head.size(), head) == 0) {
+            found.push_back(from + last - head.size());
+        }
     }
     return found;
 }
