@@ -17,7 +17,9 @@ namespace {
 
 #ifdef __GLIBC__
 // A heap grows by what is asked plus this pad: a huge page is only given where the heap's
-// mapping covers all of its 2 MiB, so the heap must grow in steps larger than that.
+// mapping covers all of its 2 MiB, so the heap must grow in steps larger than that. Setting the
+// pad also keeps the size above which a block gets a mapping of its own where it stands then,
+// as the allocator documents; this application makes few blocks that large.
 constexpr int growthStep = 4 << 20;
 // The allocator's own pad, documented as its default.
 constexpr int defaultPad = 128 << 10;
