@@ -16,11 +16,13 @@ namespace quorvel::memory {
 namespace {
 
 #ifdef __GLIBC__
-// A heap grows by what is asked plus this pad: a huge page is only given where the heap's
-// mapping covers all of its 2 MiB, so the heap must grow in steps larger than that. Setting the
-// pad also keeps the size above which a block gets a mapping of its own where it stands then,
-// as the allocator documents; this application makes few blocks that large.
-constexpr int growthStep = 4 << 20;
+// A thread's heap is made with this much room past its first block, and grows from there a
+// little at a time, as blocks are asked for; a huge page is only given where the heap's mapping
+// already covers all of its 2 MiB. Room for a part of a long library is made at once so. The
+// main heap grows by this much each time, which costs nothing until it is used. Setting the pad
+// also keeps the size above which a block gets a mapping of its own where it stands then, as the
+// allocator documents; this application makes few blocks that large.
+constexpr int roomAtOnce = 8 << 20;
 // The allocator's own pad, documented as its default.
 constexpr int defaultPad = 128 << 10;
 // The allocator reserves the heap of each thread but the main one as a region of this size,
@@ -34,7 +36,7 @@ std::atomic<int> scopes = 0;
 
 LargePageHeaps::LargePageHeaps() {
 #ifdef __GLIBC__
-    if (scopes.fetch_add(1) == 0) ::mallopt(M_TOP_PAD, growthStep);
+    if (scopes.fetch_add(1) == 0) ::mallopt(M_TOP_PAD, roomAtOnce);
 #endif
 }
 

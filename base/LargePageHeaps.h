@@ -2,12 +2,13 @@
 
 namespace quorvel::memory {
 
-// While one lives, the heaps of threads that decode a large file at once grow in large steps and
-// are backed by huge pages where the system gives them. Decoding a large library touches
-// thousands of fresh pages, and where a page fault is dear (a virtual machine that shadows the
-// page tables) faulting them one small page at a time costs more than the decoding and slows
-// every other thread of the process, the event loop's included. Only a hint: where the allocator
-// or the system does not take it, nothing changes but the speed.
+// While one lives, a thread that makes its heap (at its first allocation) gets one with several
+// MiB of room, and threads that decode a large file at once ask for huge pages on theirs.
+// Decoding a large library touches thousands of fresh pages, and where a page fault is dear (a
+// virtual machine that shadows the page tables) faulting them one small page at a time costs
+// more than the decoding and slows every other thread of the process, the event loop's
+// included. Only a hint: where the allocator or the system does not take it, nothing changes
+// but the speed.
 class LargePageHeaps {
 public:
     LargePageHeaps();

@@ -72,7 +72,6 @@ std::optional<std::vector<std::optional<Profile>>> profilesInParts(
     std::vector<std::optional<Profile>> profiles(pieces.size());
     std::atomic<bool> unparsed = false;
     std::atomic<bool> failed = false;
-    const memory::LargePageHeaps heaps;
     parallel::forEachPart(
         pieces.size(), ProfileLibrary::profilesPerPart, ProfileLibrary::mostParts,
         [&](std::size_t from, std::size_t to) {
@@ -123,6 +122,9 @@ std::size_t padding() {
 }
 
 std::optional<LibraryContent> libraryInParts(std::string_view text, ReferenceDate now) {
+    // From here on, the threads that cut and parse get heaps with room for their part; the
+    // parsing ones reuse them.
+    const memory::LargePageHeaps heaps;
     const std::optional<LibraryTextSplit> split = LibraryTextSplit::of(text);
     if (!split || split->profiles().size() < 2 * ProfileLibrary::profilesPerPart) {
         return std::nullopt;
