@@ -230,6 +230,16 @@ std::optional<Profile> AppModel::profileMatching(const DockLayout& layout) const
     return profile ? std::optional<Profile>(*profile) : std::nullopt;
 }
 
+bool AppModel::keepSignatures(std::chrono::steady_clock::time_point deadline) const {
+    signatures_.begin(library_);
+    for (const Profile& profile : library_.profiles) {
+        if (!signatures_.canKeep(profile) || signatures_.isKept(profile)) continue;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        signatures_.get(profile, [](const Profile& kept) { return kept.layout.signature(); });
+    }
+    return true;
+}
+
 std::optional<Profile> AppModel::changedSinceSwitch() const {
     if (!library_.activeID || !current_) return std::nullopt;
     return changedSinceSwitch(profileMatching(*current_));

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <chrono>
 #include <exception>
 #include <filesystem>
 #include <functional>
@@ -117,6 +118,9 @@ public:
     bool hasOriginalBackup() const;
     // The saved profile that shows the same Dock as `layout`, the active profile tried first.
     std::optional<Profile> profileMatching(const DockLayout& layout) const;
+    // Works out the signatures for matching of the profiles that have none kept, until
+    // `deadline`; true once every profile has one. Idle work: a match then only compares.
+    bool keepSignatures(std::chrono::steady_clock::time_point deadline) const;
     // The active profile while the live Dock shows no saved profile.
     std::optional<Profile> changedSinceSwitch() const;
     // The same, for a caller that has just matched the live Dock: `matchingCurrent` is what

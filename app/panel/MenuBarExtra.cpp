@@ -1,5 +1,6 @@
 #include "app/panel/MenuBarExtra.h"
 
+#include "app/panel/PanelWarmUp.h"
 #include "app/panel/PanelWindow.h"
 #include "platform/CachedSymbolIcon.h"
 #include "platform/SymbolIcons.h"
@@ -24,6 +25,9 @@ MenuBarExtra::MenuBarExtra(AppModel& model, MenuPanel::Actions actions,
     connect(&tray_, &QSystemTrayIcon::activated, this, &MenuBarExtra::activated);
     trayWatch_.setInterval(trayWatchIntervalMs);
     connect(&trayWatch_, &QTimer::timeout, this, &MenuBarExtra::lookForTray);
+    warmUp_ = new PanelWarmUp(
+        model_, [this]() -> PanelWindow& { return panelWindow(); },
+        [this] { return tray_.isVisible(); }, this);
 }
 
 MenuBarExtra::~MenuBarExtra() = default;
@@ -51,6 +55,7 @@ void MenuBarExtra::lookForTray() {
     trayWatch_.stop();
     tray_.hide();
     tray_.show();
+    warmUp_->request();
     emit trayAppeared();
 }
 

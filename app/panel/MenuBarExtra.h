@@ -10,6 +10,7 @@
 
 namespace quorvel {
 
+class PanelWarmUp;
 class PanelWindow;
 
 // The application's place in the tray: an icon whose click shows the menu panel. A desktop may
@@ -50,6 +51,7 @@ private:
     QSystemTrayIcon tray_;
     std::unique_ptr<PanelWindow> window_;
     QTimer trayWatch_;
+    PanelWarmUp* warmUp_;
 };
 
 }  // namespace quorvel

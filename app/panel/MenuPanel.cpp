@@ -8,12 +8,11 @@
 
 #include "app/model/AppModel.h"
 #include "app/model/ModelText.h"
+#include "app/panel/PanelProfileRows.h"
 #include "app/views/BusySpinner.h"
-#include "app/views/OneLineLabel.h"
 #include "app/views/PanelButton.h"
 #include "app/views/PillButton.h"
 #include "app/views/PlainText.h"
-#include "app/views/SymbolImage.h"
 #include "app/views/ViewStyle.h"
 
 namespace quorvel {
@@ -84,16 +83,18 @@ MenuPanel::MenuPanel(AppModel& model, Actions actions, QWidget* parent)
     layout_->addWidget(divider(this));
 
     // Profiles: the empty text or one row per profile.
-    profiles_ = new QWidget(this);
-    profilesLayout_ = new QVBoxLayout(profiles_);
-    profilesLayout_->setContentsMargins(0, 0, 0, 0);
-    profilesLayout_->setSpacing(spacing);
-    emptyText_ = textLine(profiles_, ViewStyle::calloutFont());
+    auto* profiles = new QWidget(this);
+    auto* profilesLayout = new QVBoxLayout(profiles);
+    profilesLayout->setContentsMargins(0, 0, 0, 0);
+    profilesLayout->setSpacing(spacing);
+    emptyText_ = textLine(profiles, ViewStyle::calloutFont());
     emptyText_->setText(
         localized("No profiles yet. Save your Dock as it is now to make the first one."));
     ViewStyle::setTextColour(emptyText_, ViewStyle::secondary(palette()));
-    profilesLayout_->addWidget(inset(emptyText_, 6, 6, profiles_));
-    layout_->addWidget(profiles_);
+    profilesLayout->addWidget(inset(emptyText_, 6, 6, profiles));
+    profileRows_ = new PanelProfileRows([this](const Uuid& id) { clickRow(id); }, profiles);
+    profilesLayout->addWidget(profileRows_);
+    layout_->addWidget(profiles);
 
     // The offer to update the profile last switched to.
     auto* offerContent = new QWidget(this);
@@ -154,7 +155,7 @@ void MenuPanel::dismissThen(const std::function<void()>& action) {
 }
 
 std::vector<PanelButton*> MenuPanel::rows() const {
-    return rows_;
+    return profileRows_->shownRows();
 }
 
 void MenuPanel::scheduleRefresh() {
@@ -176,15 +177,17 @@ void MenuPanel::refresh() {
         matching ? localized("Your Dock now: %@", QString::fromStdString(matching->name))
                  : localized("Your Dock doesn’t match a saved profile."));
 
-    std::vector<RowSpec> specs;
+    std::vector<PanelProfileRows::Row> specs;
+    specs.reserve(model_.library().profiles.size());
     for (const Profile& profile : model_.library().profiles) {
         specs.push_back({profile.id, QString::fromStdString(profile.name),
                          QString::fromStdString(profile.symbol),
                          matching && matching->id == profile.id});
     }
-    if (specs != rowSpecs_) rebuildRows(specs);
     emptyText_->parentWidget()->setVisible(specs.empty());
-    for (PanelButton* row : rows_) row->setEnabled(!busy);
+    profileRows_->setVisible(!specs.empty());
+    profileRows_->setRows(std::move(specs));
+    profileRows_->setRowsEnabled(!busy);
 
     const std::optional<Profile> changed = model_.changedSinceSwitch(matching);
     offer_->setVisible(changed.has_value());
@@ -217,49 +220,6 @@ void MenuPanel::refresh() {
                                                           : localized("Show Rows Above the Dock"));
     restore_->setEnabled(model_.hasOriginalBackup() && !busy);
     emit contentChanged();
-}
-
-void MenuPanel::rebuildRows(const std::vector<RowSpec>& specs) {
-    for (PanelButton* row : rows_) {
-        row->hide();
-        row->deleteLater();
-    }
-    rows_.clear();
-    for (const RowSpec& spec : specs) {
-        PanelButton* row = makeRow(spec);
-        profilesLayout_->addWidget(row);
-        // At once, not on the next turn of the event loop as a layout would.
-        row->show();
-        rows_.push_back(row);
-    }
-    rowSpecs_ = specs;
-}
-
-PanelButton* MenuPanel::makeRow(const RowSpec& spec) {
-    auto* label = new QWidget;
-    auto* row = new QHBoxLayout(label);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
-    auto* symbol = new SymbolImage(spec.symbol, 16, label);
-    symbol->setFixedWidth(20);
-    row->addWidget(symbol);
-    auto* name = new OneLineLabel(spec.name, label);
-    name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    row->addWidget(name, 1);
-    row->addSpacing(4);
-    if (spec.isCurrent) {
-        auto* check = new SymbolImage(QStringLiteral("checkmark"), 14, label);
-        check->setObjectName(QStringLiteral("checkmark"));
-        check->setAccessibleName(localized("Current"));
-        row->addWidget(check);
-    }
-    auto* button = new PanelButton(
-        label, [this, id = spec.id] { clickRow(id); }, profiles_);
-    button->setAccessibleName(spec.name);
-    button->setToolTip(PlainText::toolTip(spec.isCurrent
-                                              ? localized("This is your Dock now")
-                                              : localized("Switch the Dock to “%@”", spec.name)));
-    return button;
 }
 
 void MenuPanel::clickRow(const Uuid& id) {

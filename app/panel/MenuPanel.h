@@ -16,6 +16,7 @@ namespace quorvel {
 class AppModel;
 class BusySpinner;
 class PanelButton;
+class PanelProfileRows;
 
 // The tray's panel: which saved profile the live Dock shows, one row per profile that switches
 // the Dock to it, the offer to update the profile last switched to when the Dock drifted from
@@ -40,8 +41,9 @@ public:
     // Brings every element up to date with the model now.
     void refresh();
 
-    // The profile rows, in library order.
+    // The profile rows made now (those in sight), in library order.
     std::vector<PanelButton*> rows() const;
+    PanelProfileRows& profileRows() const { return *profileRows_; }
 
 signals:
     // A button opened a window or an alert, or quit: the panel's window should close.
@@ -50,17 +52,7 @@ signals:
     void contentChanged();
 
 private:
-    struct RowSpec {
-        Uuid id;
-        QString name;
-        QString symbol;
-        bool isCurrent = false;
-        bool operator==(const RowSpec&) const = default;
-    };
-
     void scheduleRefresh();
-    void rebuildRows(const std::vector<RowSpec>& specs);
-    PanelButton* makeRow(const RowSpec& spec);
     PanelButton* addButton(const QString& symbol, const QString& title,
                            std::function<void()> action);
     void dismissThen(const std::function<void()>& action);
@@ -73,11 +65,8 @@ private:
     QVBoxLayout* layout_;
     BusySpinner* spinner_;
     QLabel* currentLine_;
-    QWidget* profiles_;
-    QVBoxLayout* profilesLayout_;
+    PanelProfileRows* profileRows_;
     QLabel* emptyText_;
-    std::vector<RowSpec> rowSpecs_;
-    std::vector<PanelButton*> rows_;
     QWidget* offer_;
     QLabel* offerText_;
     QVBoxLayout* offerLayout_;

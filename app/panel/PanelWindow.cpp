@@ -2,11 +2,13 @@
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QImage>
 #include <QPainter>
 #include <QScreen>
 #include <QVBoxLayout>
 
 #include "app/model/AppModel.h"
+#include "app/panel/PanelProfileRows.h"
 #include "app/views/ViewStyle.h"
 
 namespace quorvel {
@@ -43,10 +45,13 @@ bool PanelWindow::event(QEvent* event) {
 void PanelWindow::fit(bool invalidate) {
     QLayout* box = layout();
     if (invalidate) box->invalidate();
-    const int width = MenuPanel::panelWidth;
-    const int height =
-        box->hasHeightForWidth() ? box->totalHeightForWidth(width) : box->totalSizeHint().height();
-    setFixedSize(width, height);
+    setFixedSize(MenuPanel::panelWidth, contentHeight());
+}
+
+int PanelWindow::contentHeight() const {
+    const QLayout* box = layout();
+    return box->hasHeightForWidth() ? box->totalHeightForWidth(MenuPanel::panelWidth)
+                                    : box->totalSizeHint().height();
 }
 
 QPoint PanelWindow::placement(const QRect& anchor, const QSize& size, const QRect& screen) {
@@ -72,10 +77,35 @@ void PanelWindow::showAt(const QRect& anchor) {
     // the one refresh of an opening: the panel's content follows the model from here on.
     model_.refreshFromSystem();
     panel_->refresh();
-    if (screen) move(placement(target, size(), screen->availableGeometry()));
+    if (screen) {
+        fitRows(screen->availableGeometry().height());
+        move(placement(target, size(), screen->availableGeometry()));
+    }
     show();
     raise();
     activateWindow();
+}
+
+void PanelWindow::fitRows(int available) {
+    PanelProfileRows& rows = panel_->profileRows();
+    if (rows.isHidden()) return;
+    layout()->invalidate();
+    const int others = contentHeight() - rows.sizeHint().height();
+    rows.setRoom(available - others);
+    fit(true);
+}
+
+void PanelWindow::prepare() {
+    if (isVisible()) return;
+    panel_->refresh();
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        fitRows(screen->availableGeometry().height());
+    }
+    layout()->activate();
+    const qreal ratio = devicePixelRatioF();
+    QImage picture(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(ratio);
+    render(&picture);
 }
 
 void PanelWindow::dismiss() {

@@ -20,6 +20,10 @@ public:
     // Shows below `anchor` (global coordinates), or above it in the lower half of its screen,
     // kept on that screen; at the pointer when `anchor` is empty.
     void showAt(const QRect& anchor);
+    // The work of an opening done ahead, while it is closed: the content follows the model, is
+    // laid out for the primary screen with the rows in sight made, and is drawn once off
+    // screen, so that the fonts and symbols it shows are ready.
+    void prepare();
     // Closes it on the application's own account (a button of the panel, the tray icon).
     void dismiss();
     // Whether a click outside closed it in the last moment: the click on the tray icon that
@@ -38,6 +42,10 @@ private:
     // Sizes the window to its content; `invalidate` when the content changed since the last
     // layout, never from inside a layout request.
     void fit(bool invalidate);
+    int contentHeight() const;
+    // Leaves the profile rows the room that the rest of the panel leaves on a screen of
+    // `available` height; more rows scroll.
+    void fitRows(int available);
 
     AppModel& model_;
     MenuPanel* panel_;

@@ -5,31 +5,29 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
-#include <QPointer>
+#include <QPainter>
 
 #include "app/model/AppModel.h"
 #include "app/model/CoalescedRefresh.h"
 #include "app/windows/ProfileActions.h"
-#include "app/windows/ProfileRow.h"
 #include "app/windows/UiText.h"
 
 namespace quorvel {
 
-namespace {
-
-constexpr int idRole = Qt::UserRole + 1;
-
-}  // namespace
-
-const QString ProfileList::mimeType = QStringLiteral("application/x-quorvel-profile-ids");
-
 ProfileList::ProfileList(AppModel& model, QWidget* parent)
-    : QListWidget(parent),
+    : QListView(parent),
       model_(model),
+      rows_(new ProfileListModel(this)),
+      delegate_(new ProfileRowDelegate(this)),
       refresh_(new CoalescedRefresh(this, [this] { refresh(); })) {
     setObjectName(QStringLiteral("profileList"));
     setAccessibleName(UiText::text("Profiles"));
+    setModel(rows_);
+    setItemDelegate(delegate_);
+    // Every row is as tall as the others: the view lays out only what it shows.
+    setUniformItemSizes(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
     setDragDropMode(QAbstractItemView::InternalMove);
     setDragEnabled(true);
     setAcceptDrops(true);
@@ -37,10 +35,9 @@ ProfileList::ProfileList(AppModel& model, QWidget* parent)
     setDefaultDropAction(Qt::MoveAction);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setUniformItemSizes(false);
 
-    connect(this, &QListWidget::itemSelectionChanged, this, &ProfileList::selectionEdited);
-    connect(this, &QListWidget::itemSelectionChanged, this, &ProfileList::markSelectedRow);
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &ProfileList::selectionEdited);
     for (auto signal :
          {&AppModel::libraryChanged, &AppModel::currentChanged, &AppModel::selectionChanged}) {
         connect(&model_, signal, refresh_, &CoalescedRefresh::request);
@@ -48,50 +45,41 @@ ProfileList::ProfileList(AppModel& model, QWidget* parent)
     refresh();
 }
 
-std::vector<ProfileList::RowContent> ProfileList::rowContents() const {
+std::vector<ProfileListModel::Row> ProfileList::rowContents() const {
     std::optional<Uuid> matching;
     if (const auto& current = model_.current()) {
         if (auto profile = model_.profileMatching(*current)) matching = profile->id;
     }
-    std::vector<RowContent> rows;
+    std::vector<ProfileListModel::Row> rows;
+    rows.reserve(model_.library().profiles.size());
     for (const Profile& profile : model_.library().profiles) {
-        rows.push_back({profile.id, profile.name, profile.symbol, profile.layout.itemCount(),
+        rows.push_back({profile.id, profile.name, profile.symbol, profile.layout,
                         matching && *matching == profile.id});
     }
     return rows;
 }
 
 void ProfileList::refresh() {
-    std::vector<RowContent> rows = rowContents();
-    if (rows != shown_) rebuild(rows);
-    syncSelection();
-    markSelectedRow();
-}
-
-void ProfileList::markSelectedRow() {
-    for (int index = 0; index < count(); ++index) {
-        if (ProfileRow* shown = rowWidget(index)) shown->setSelected(item(index)->isSelected());
-    }
-}
-
-void ProfileList::rebuild(const std::vector<RowContent>& rows) {
     const bool wasSyncing = syncing_;
     syncing_ = true;
-    clear();
-    for (const RowContent& content : rows) {
-        const Profile* profile = model_.library().profile(content.id);
-        if (!profile) continue;
-        auto* item = new QListWidgetItem(this);
-        item->setData(idRole, QString::fromStdString(content.id.text()));
-        // The row widget draws the name; the item keeps it for accessibility only.
-        item->setData(Qt::AccessibleTextRole, QString::fromStdString(content.name));
-        item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled);
-        auto* row = new ProfileRow(*profile, content.isCurrent);
-        item->setSizeHint(row->sizeHint());
-        setItemWidget(item, row);
-    }
-    shown_ = rows;
+    rows_->setRows(rowContents());
     syncing_ = wasSyncing;
+    syncSelection();
+}
+
+int ProfileList::currentRow() const {
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+QRect ProfileList::rowRect(int row) const {
+    return visualRect(rows_->index(row));
+}
+
+ProfileRowDelegate::Parts ProfileList::rowParts(int row) const {
+    return ProfileRowDelegate::layoutRow(
+        rowRect(row), rows_->index(row).data(ProfileListModel::badgeRole).toString(),
+        layoutDirection());
 }
 
 void ProfileList::syncSelection() {
@@ -100,39 +88,21 @@ void ProfileList::syncSelection() {
     const std::optional<Uuid>& selection = model_.selection();
     const int row = selection ? rowOf(*selection) : -1;
     if (row < 0) {
-        clearSelection();
-        setCurrentItem(nullptr);
-    } else if (!item(row)->isSelected() || currentRow() != row) {
-        setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
-        scrollToItem(item(row));
+        selectionModel()->clear();
+    } else if (!selectionModel()->isRowSelected(row) || currentRow() != row) {
+        const QModelIndex index = rows_->index(row);
+        selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+        scrollTo(index);
     }
     syncing_ = wasSyncing;
 }
 
 void ProfileList::selectionEdited() {
     if (syncing_) return;
-    const QList<QListWidgetItem*> selected = selectedItems();
+    const QModelIndexList selected = selectionModel()->selectedRows();
     std::optional<Uuid> id;
-    if (!selected.isEmpty()) id = idAt(row(selected.front()));
+    if (!selected.isEmpty()) id = idAt(selected.front().row());
     model_.setSelection(id);
-}
-
-ProfileRow* ProfileList::rowWidget(int index) const {
-    QListWidgetItem* listItem = item(index);
-    return listItem ? qobject_cast<ProfileRow*>(itemWidget(listItem)) : nullptr;
-}
-
-std::optional<Uuid> ProfileList::idAt(int index) const {
-    QListWidgetItem* listItem = item(index);
-    if (!listItem) return std::nullopt;
-    return Uuid::parse(listItem->data(idRole).toString().toStdString());
-}
-
-int ProfileList::rowOf(const Uuid& id) const {
-    for (int index = 0; index < count(); ++index) {
-        if (idAt(index) == id) return index;
-    }
-    return -1;
 }
 
 void ProfileList::deleteSelection() {
@@ -148,18 +118,18 @@ void ProfileList::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    QListWidget::keyPressEvent(event);
+    QListView::keyPressEvent(event);
 }
 
 void ProfileList::contextMenuEvent(QContextMenuEvent* event) {
     const QPoint position = viewport()->mapFrom(this, event->pos());
-    QListWidgetItem* clicked = itemAt(position);
-    const std::optional<Uuid> id = clicked ? idAt(row(clicked)) : std::nullopt;
+    const QModelIndex clicked = indexAt(position);
+    const std::optional<Uuid> id = clicked.isValid() ? idAt(clicked.row()) : std::nullopt;
     if (!id) {
         event->ignore();
         return;
     }
-    // The menu belongs to the list, not to a row, so rebuilding the rows never takes it away.
+    // The menu belongs to the list, not to a row, so changing the rows never takes it away.
     if (menu_) menu_->close();
     menu_ = new QMenu(this);
     menu_->setObjectName(QStringLiteral("profileActions"));
@@ -176,26 +146,34 @@ QMenu* ProfileList::contextMenu() const {
     return menu_;
 }
 
-QStringList ProfileList::mimeTypes() const {
-    return {mimeType};
-}
-
-QMimeData* ProfileList::mimeData(const QList<QListWidgetItem*>& items) const {
-    QStringList ids;
-    for (QListWidgetItem* listItem : items) ids.append(listItem->data(idRole).toString());
-    auto* mime = new QMimeData;
-    mime->setData(mimeType, ids.join(QLatin1Char('\n')).toUtf8());
-    return mime;
+QPixmap ProfileList::rowPicture(int row) {
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.rect = QRect(QPoint(0, 0), rowRect(row).size());
+    option.state |= QStyle::State_Selected;
+    const qreal ratio = devicePixelRatioF();
+    QPixmap picture(option.rect.size() * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    delegate_->paint(&painter, option, rows_->index(row));
+    return picture;
 }
 
 void ProfileList::startDrag(Qt::DropActions) {
-    const QList<QListWidgetItem*> dragged = selectedItems();
+    const QModelIndexList dragged = selectionModel()->selectedRows();
     if (dragged.isEmpty()) return;
+    QStringList ids;
+    for (const QModelIndex& index : dragged) {
+        ids.append(index.data(ProfileListModel::idRole).toString());
+    }
+    auto* mime = new QMimeData;
+    mime->setData(mimeType, ids.join(QLatin1Char('\n')).toUtf8());
     // The drop changes the model and the rows follow it, so the drag itself never removes a row
     // (the view's own drag would take a "moved" row out after the drop).
     auto* drag = new QDrag(this);
-    drag->setMimeData(mimeData(dragged));
-    if (QWidget* row = itemWidget(dragged.front())) drag->setPixmap(row->grab());
+    drag->setMimeData(mime);
+    drag->setPixmap(rowPicture(dragged.front().row()));
     drag->exec(Qt::MoveAction, Qt::MoveAction);
 }
 
@@ -204,7 +182,7 @@ void ProfileList::dragEnterEvent(QDragEnterEvent* event) {
         event->ignore();
         return;
     }
-    QListWidget::dragEnterEvent(event);
+    QListView::dragEnterEvent(event);
     event->setDropAction(Qt::MoveAction);
     event->accept();
 }
@@ -214,21 +192,20 @@ void ProfileList::dragMoveEvent(QDragMoveEvent* event) {
         event->ignore();
         return;
     }
-    QListWidget::dragMoveEvent(event);
+    QListView::dragMoveEvent(event);
     event->setDropAction(Qt::MoveAction);
     event->accept();
 }
 
 int ProfileList::dropDestination(const QPoint& position) const {
-    QListWidgetItem* target = itemAt(position);
-    if (!target) {
+    const QModelIndex target = indexAt(position);
+    if (!target.isValid()) {
         // Above the first row is the top; anywhere else off the rows is the end.
-        if (count() > 0 && position.y() < visualItemRect(item(0)).top()) return 0;
+        if (count() > 0 && position.y() < rowRect(0).top()) return 0;
         return count();
     }
-    const int index = row(target);
-    const QRect rect = visualItemRect(target);
-    return position.y() >= rect.center().y() ? index + 1 : index;
+    const QRect rect = visualRect(target);
+    return position.y() >= rect.center().y() ? target.row() + 1 : target.row();
 }
 
 std::set<std::size_t> ProfileList::offsetsOf(const QMimeData* mime) const {

@@ -1,10 +1,12 @@
 #pragma once
 
-#include <QListWidget>
+#include <QListView>
 #include <optional>
 #include <set>
 #include <vector>
 
+#include "app/windows/ProfileListModel.h"
+#include "app/windows/ProfileRowDelegate.h"
 #include "core/profiles/Uuid.h"
 
 class QMenu;
@@ -13,27 +15,34 @@ namespace quorvel {
 
 class AppModel;
 class CoalescedRefresh;
-class ProfileRow;
 
 // The profiles sidebar: every profile in library order, the one the live Dock shows marked
 // "Now". The selection is the model's; rows are reordered by dragging, deleted with the Delete
-// key, and acted on through a context menu. It follows the model once per turn of the event
-// loop, so no row is replaced inside its own click, drag or menu.
-class ProfileList : public QListWidget {
+// key, and acted on through a context menu. Rows are drawn, and only those in sight, so a
+// library of thousands of profiles opens as fast as a short one. It follows the model once per
+// turn of the event loop, so no row changes inside its own click, drag or menu.
+class ProfileList : public QListView {
     Q_OBJECT
 
 public:
     // What a drag of rows carries: the dragged profiles' identifiers, one per line.
-    static const QString mimeType;
+    static inline const QString& mimeType = ProfileListModel::mimeType;
 
     explicit ProfileList(AppModel& model, QWidget* parent = nullptr);
 
     // Brings the rows and the selection up to date with the model now.
     void refresh();
 
-    ProfileRow* rowWidget(int row) const;
-    std::optional<Uuid> idAt(int row) const;
-    int rowOf(const Uuid& id) const;
+    ProfileListModel& rows() const { return *rows_; }
+    int count() const { return rows_->rowCount(); }
+    // The row of the current index; -1: none.
+    int currentRow() const;
+    // Where a row is, in the viewport; empty for a row that is not there.
+    QRect rowRect(int row) const;
+    // Where a row's parts are drawn, in the viewport.
+    ProfileRowDelegate::Parts rowParts(int row) const;
+    std::optional<Uuid> idAt(int row) const { return rows_->idAt(row); }
+    int rowOf(const Uuid& id) const { return rows_->rowOf(id); }
 
     // The Delete command: deletes the selected profile; nothing without one.
     void deleteSelection();
@@ -51,30 +60,18 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
-    QStringList mimeTypes() const override;
-    QMimeData* mimeData(const QList<QListWidgetItem*>& items) const override;
 
 private:
-    struct RowContent {
-        Uuid id;
-        std::string name;
-        std::string symbol;
-        int itemCount = 0;
-        bool isCurrent = false;
-        bool operator==(const RowContent&) const = default;
-    };
-
-    std::vector<RowContent> rowContents() const;
-    void rebuild(const std::vector<RowContent>& rows);
+    std::vector<ProfileListModel::Row> rowContents() const;
     void syncSelection();
     void selectionEdited();
-    // Lets each row know whether it is the selected one, so that it draws in the right colours.
-    void markSelectedRow();
+    QPixmap rowPicture(int row);
     std::set<std::size_t> offsetsOf(const QMimeData* mime) const;
 
     AppModel& model_;
+    ProfileListModel* rows_;
+    ProfileRowDelegate* delegate_;
     CoalescedRefresh* refresh_;
-    std::vector<RowContent> shown_;
     bool syncing_ = false;
     QMenu* menu_ = nullptr;
 };

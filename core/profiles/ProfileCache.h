@@ -33,6 +33,9 @@ public:
         std::erase_if(kept_, [&](const auto& entry) { return !seen.contains(entry.first); });
     }
 
+    // Whether get() keeps what it makes for `profile`: not when its identifier is shared.
+    bool canKeep(const Profile& profile) const { return !shared_.contains(profile.id); }
+
     // Whether get() would hand out a kept value for `profile` rather than make one.
     bool isKept(const Profile& profile) const {
         return !shared_.contains(profile.id) && kept_.contains(profile.id);

@@ -1,11 +1,14 @@
 // The tray's menu panel, offscreen, over a model with memory preferences.
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <fstream>
 
 #include "app/panel/MenuPanel.h"
+#include "app/panel/PanelProfileRows.h"
+#include "app/panel/PanelWarmUp.h"
 #include "app/panel/PanelWindow.h"
 #include "app/panel/TrayBadge.h"
 #include "app/views/BusySpinner.h"
@@ -370,6 +373,63 @@ TEST_F(ShellPanel, AnOpenPanelThatShowsNoChangeLaysItselfOutNoMore) {
     window_->removeEventFilter(&requests);
     EXPECT_LE(requests.count, 2);
     EXPECT_TRUE(window_->isVisible());
+}
+
+TEST_F(ShellPanel, ALibraryTallerThanTheScreenScrollsAndMakesOnlyTheRowsInSight) {
+    ProfileLibrary library;
+    for (int i = 0; i < 4000; ++i) {
+        library.profiles.emplace_back(Uuid::random(), "Profile " + std::to_string(i), "house",
+                                      layoutOf({"App " + std::to_string(i)}), 700000000.0 + i);
+    }
+    library.profiles.emplace_back(Uuid::random(), "Last", "briefcase", layoutOf({"Finder", "Mail"}),
+                                  700000000.0);  // the Dock
+    model().setLibrary(library);
+    MenuPanel& panel = showPanel();
+    EXPECT_LE(window_->height(), window_->screen()->availableGeometry().height());
+    EXPECT_LT(panel.rows().size(), 100u);
+    EXPECT_EQ(str(labelText("currentDock")), "Your Dock now: Last");
+
+    // Scrolled to the end, the last rows are made and act as any other.
+    QScrollBar* scroll = panel.profileRows().verticalScrollBar();
+    scroll->setValue(scroll->maximum());
+    settle();
+    EXPECT_LT(panel.rows().size(), 100u);
+    PanelButton* last = row(QStringLiteral("Last"));
+    ASSERT_NE(last, nullptr);
+    EXPECT_TRUE(hasCheckMark(last));
+    const QRect sight = panel.profileRows().viewport()->rect();
+    EXPECT_TRUE(sight.contains(last->geometry().translated(
+        last->parentWidget()->mapTo(panel.profileRows().viewport(), QPoint(0, 0)))));
+    click(row(QStringLiteral("Profile 3999")));
+    settle();
+    EXPECT_EQ(preferences_->memory.restarts(), 1);
+    EXPECT_EQ(model().library().activeID, model().library().profiles[3999].id);
+}
+
+TEST_F(ShellPanel, TheNextOpeningIsPreparedOnIdleTurnsAfterAChange) {
+    addProfile("Work", layoutOf({"Finder", "Mail"}));
+    model().refreshFromSystem();
+    PanelWarmUp warmUp(
+        model(),
+        [this]() -> PanelWindow& {
+            if (!window_) window_ = std::make_unique<PanelWindow>(model(), actions_);
+            return *window_;
+        },
+        [] { return true; });
+    addProfile("Play", layoutOf({"Games"}));
+    // Nothing on the change itself: the work waits for the event loop.
+    EXPECT_TRUE(warmUp.pending());
+    EXPECT_EQ(window_, nullptr);
+    QElapsedTimer waited;
+    waited.start();
+    while (warmUp.pending() && waited.elapsed() < 5000) QCoreApplication::processEvents();
+    ASSERT_FALSE(warmUp.pending());
+    ASSERT_NE(window_, nullptr);
+    EXPECT_FALSE(window_->isVisible());
+    ASSERT_EQ(panel()->rows().size(), 2u);
+    EXPECT_TRUE(hasCheckMark(row(QStringLiteral("Work"))));
+    // Every profile's signature is kept: nothing is left to work out.
+    EXPECT_TRUE(model().keepSignatures(std::chrono::steady_clock::now()));
 }
 
 TEST(ShellPanelPlacement, SitsBelowATopIconAndAboveABottomOneWithinTheScreen) {

@@ -18,7 +18,7 @@
 #include "app/windows/ProblemAlert.h"
 #include "app/windows/ProfileDetailView.h"
 #include "app/windows/ProfileList.h"
-#include "app/windows/ProfileRow.h"
+#include "app/windows/ProfileListModel.h"
 #include "menus/WindowUndoManager.h"
 #include "tests/windows/WindowsTestSupport.h"
 
@@ -47,7 +47,10 @@ protected:
         }
         return texts;
     }
-    QPoint rowCentre(int row) const { return list()->visualItemRect(list()->item(row)).center(); }
+    QPoint rowCentre(int row) const { return list()->rowRect(row).center(); }
+    // What a row shows for one of its parts (ProfileListModel's roles).
+    QVariant shown(int row, int role) const { return list()->rows().index(row).data(role); }
+    bool isCurrent(int row) const { return shown(row, ProfileListModel::isCurrentRole).toBool(); }
     // Drags the rows of `ids` over the list's viewport and drops them at `position`. A drop goes
     // only to the widget that accepted the drag's entry, as with a real drag.
     void drop(const std::vector<Uuid>& ids, QPoint position) {
@@ -122,32 +125,50 @@ TEST_F(MainViewTest, OnlyTheRowOfTheProfileTheDockShowsIsMarkedNow) {
     addProfile("Play", layoutOf({"Music"}));
     open();
     ASSERT_EQ(list()->count(), 3);
-    for (int row = 0; row < 3; ++row) {
-        ProfileRow* widget = list()->rowWidget(row);
-        EXPECT_EQ(widget->isCurrent(), row == 1) << row;
-    }
-    QLabel* badge = list()->rowWidget(1)->badge();
-    EXPECT_EQ(badge->text(), "Now");
-    EXPECT_EQ(badge->accessibleName(), "This is your Dock now");
-    EXPECT_TRUE(list()->rowWidget(1)->findChildren<QLabel*>().size() >= 2);
+    for (int row = 0; row < 3; ++row) EXPECT_EQ(isCurrent(row), row == 1) << row;
+    EXPECT_EQ(shown(1, ProfileListModel::badgeRole).toString(), "Now");
+    EXPECT_TRUE(
+        shown(1, Qt::AccessibleDescriptionRole).toString().endsWith("This is your Dock now"));
+    EXPECT_FALSE(shown(1, Qt::DisplayRole).toString().isEmpty());
+    EXPECT_FALSE(shown(1, ProfileListModel::captionRole).toString().isEmpty());
 
     // An unreadable Dock marks no row; no alert is raised for it.
     model().setCurrent(std::nullopt);
     settle();
-    for (int row = 0; row < 3; ++row) EXPECT_FALSE(list()->rowWidget(row)->isCurrent());
+    for (int row = 0; row < 3; ++row) EXPECT_FALSE(isCurrent(row));
     EXPECT_FALSE(view->alert()->box());
 }
 
 TEST_F(MainViewTest, ShowingTheWindowReadsTheDockAndTheBackupsAgain) {
     addProfile("Work", layoutOf({"Safari"}));
     open();
-    EXPECT_FALSE(list()->rowWidget(0)->isCurrent());
+    EXPECT_FALSE(isCurrent(0));
     window->hide();
     setDock(layoutOf({"Safari"}));
     window->show();
     settle();
     EXPECT_EQ(model().current(), layoutOf({"Safari"}));
-    EXPECT_TRUE(list()->rowWidget(0)->isCurrent());
+    EXPECT_TRUE(isCurrent(0));
+}
+
+TEST_F(MainViewTest, AThousandsLongLibraryMakesNoWidgetPerRowAndShowsTheSelection) {
+    ProfileLibrary library;
+    for (int i = 0; i < 4000; ++i) {
+        library.profiles.emplace_back(Uuid::random(), "Profile " + std::to_string(i), "house",
+                                      layoutOf({"App " + std::to_string(i)}), 700000000.0 + i);
+    }
+    model().setLibrary(library);
+    open();
+    ASSERT_EQ(list()->count(), 4000);
+    EXPECT_LT(list()->viewport()->findChildren<QWidget*>().size(), 10);
+
+    const Uuid last = model().library().profiles.back().id;
+    model().setSelection(last);
+    settle();
+    EXPECT_EQ(list()->currentRow(), 3999);
+    EXPECT_TRUE(list()->viewport()->rect().intersects(list()->rowRect(3999)));
+    ASSERT_TRUE(view->detail());
+    EXPECT_EQ(view->detail()->profileId(), last);
 }
 
 TEST_F(MainViewTest, DraggingARowReordersTheLibraryAndUndoLeavesTheOrder) {

@@ -27,7 +27,7 @@
 #include "app/windows/MainView.h"
 #include "app/windows/ProfileDetailView.h"
 #include "app/windows/ProfileList.h"
-#include "app/windows/ProfileRow.h"
+#include "app/windows/ProfileRowDelegate.h"
 #include "app/wiring/ProfilesWindows.h"
 #include "core/dock/DockTile.h"
 #include "core/profiles/LibraryFile.h"
@@ -227,17 +227,19 @@ TEST(ProfilesWindowX11, TheSelectedRowIsReadableOnTheSelectionColour) {
     }
     const QImage picture = WindowPicture::grab(static_cast<std::uint32_t>(window->winId()));
     if (const char* keep = std::getenv("QUORVEL_X11_SELECTED_PICTURE")) picture.save(keep);
-    ProfileRow* row = view->list()->rowWidget(view->list()->rowOf(id));
-    ASSERT_TRUE(row);
+    const int row = view->list()->rowOf(id);
+    ASSERT_GE(row, 0);
     ASSERT_FALSE(picture.isNull());
 
     const QPalette& colours = view->list()->palette();
     const QColor text = colours.color(QPalette::Text);
     const QColor selectedText = colours.color(QPalette::HighlightedText);
-    for (const char* part : {"name", "caption"}) {
-        const QWidget* shown = row->findChild<QWidget*>(part);
-        ASSERT_TRUE(shown) << part;
-        const QRect area(shown->mapTo(window, QPoint(0, 0)), shown->size());
+    // The rows are drawn, not widgets: their parts are where the delegate draws them.
+    const ProfileRowDelegate::Parts parts = view->list()->rowParts(row);
+    const QPoint viewport = view->list()->viewport()->mapTo(window, QPoint(0, 0));
+    for (const auto& [part, place] : {std::pair{"name", parts.name}, {"caption", parts.caption}}) {
+        ASSERT_FALSE(place.isEmpty()) << part;
+        const QRect area = place.translated(viewport);
         EXPECT_GT(PixelColours::countNear(picture, area, selectedText, 60), 5) << part;
         EXPECT_EQ(PixelColours::countNear(picture, area, text, 90), 0)
             << part << " keeps the normal colour";

@@ -17,7 +17,7 @@
 #include "app/windows/MainView.h"
 #include "app/windows/ProfileDetailView.h"
 #include "app/windows/ProfileList.h"
-#include "app/windows/ProfileRow.h"
+#include "app/windows/ProfileRowDelegate.h"
 #include "tests/support/PixelColours.h"
 #include "tests/windows/WindowsTestSupport.h"
 
@@ -93,32 +93,29 @@ TEST_F(WindowLookTest, TheSelectedRowDrawsInTheHighlightedTextColours) {
     for (const bool homeSelected : {false, true}) {
         model().setSelection(homeSelected ? model().library().profiles[1].id : work);
         settle();
+        const QImage picture = drawn(list->viewport());
         for (int row = 0; row < 2; ++row) {
-            ProfileRow* shown = list->rowWidget(row);
             const bool selected = (row == 1) == homeSelected;
-            EXPECT_EQ(shown->isSelected(), selected) << row;
-            const QImage picture = drawn(shown);
-            auto area = [&](const char* name) {
-                const QWidget* part = shown->findChild<QWidget*>(name);
-                return part ? QRect(part->mapTo(shown, QPoint(0, 0)), part->size()) : QRect();
-            };
+            EXPECT_EQ(list->selectionModel()->isRowSelected(row), selected) << row;
+            // The rows are drawn, not widgets: their parts are where the delegate draws them.
+            const ProfileRowDelegate::Parts parts = list->rowParts(row);
             // On the selection the name, the caption and the symbol are in the highlighted-text
             // colour and nothing is in the normal one; elsewhere the name has the normal colour
             // and the symbol the accent.
-            const QRect name = area("name");
-            const QRect symbol = area("symbol");
+            const QRect name = parts.name;
+            const QRect symbol = parts.symbol;
             if (selected) {
                 EXPECT_GT(PixelColours::countNear(picture, name, selectedText), 5) << row;
                 EXPECT_EQ(PixelColours::countNear(picture, name, text, 90), 0) << row;
-                EXPECT_EQ(PixelColours::countNear(picture, area("caption"), text, 90), 0) << row;
+                EXPECT_EQ(PixelColours::countNear(picture, parts.caption, text, 90), 0) << row;
                 EXPECT_GT(PixelColours::countNear(picture, symbol, selectedText, 30), 5) << row;
             } else {
                 EXPECT_GT(PixelColours::countNear(picture, name, text), 5) << row;
                 EXPECT_GT(PixelColours::countNear(picture, symbol, accent(), 30), 5) << row;
             }
-            if (QLabel* badge = shown->badge()) {
+            if (!parts.badge.isEmpty()) {
                 // The badge's text stands out from whatever lies behind it.
-                const QImage badgePicture = drawn(badge);
+                const QImage badgePicture = picture.copy(parts.badge);
                 const QColor behind = badgePicture.pixelColor(1, badgePicture.height() / 2);
                 const QColor letters = selected ? selectedText : QColor(0x2e, 0xa0, 0x43);
                 EXPECT_FALSE(near(behind, letters, 60)) << "badge, selected " << selected;

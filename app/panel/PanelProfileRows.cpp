@@ -1,0 +1,177 @@
+#include "app/panel/PanelProfileRows.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QScrollBar>
+
+#include "app/model/ModelText.h"
+#include "app/views/OneLineLabel.h"
+#include "app/views/PanelButton.h"
+#include "app/views/PlainText.h"
+#include "app/views/SymbolImage.h"
+
+namespace quorvel {
+
+using ModelText::localized;
+
+namespace {
+constexpr int spacing = 4;
+// Rows made beyond each edge of the sight, so that a scroll by a notch shows made rows.
+constexpr int spareRows = 2;
+
+// A row's label: the symbol, the name on one line and the check mark on the current row.
+QWidget* rowLabel(const PanelProfileRows::Row& spec) {
+    auto* label = new QWidget;
+    auto* row = new QHBoxLayout(label);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    auto* symbol = new SymbolImage(spec.symbol, 16, label);
+    symbol->setFixedWidth(20);
+    row->addWidget(symbol);
+    auto* name = new OneLineLabel(spec.name, label);
+    name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    row->addWidget(name, 1);
+    row->addSpacing(4);
+    if (spec.isCurrent) {
+        auto* check = new SymbolImage(QStringLiteral("checkmark"), 14, label);
+        check->setObjectName(QStringLiteral("checkmark"));
+        check->setAccessibleName(localized("Current"));
+        row->addWidget(check);
+    }
+    return label;
+}
+
+}  // namespace
+
+PanelProfileRows::PanelProfileRows(std::function<void(const Uuid&)> click, QWidget* parent)
+    : QScrollArea(parent), click_(std::move(click)), content_(new QWidget) {
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setWidgetResizable(true);
+    // Drawn on the panel's own background.
+    viewport()->setAutoFillBackground(false);
+    content_->setAutoFillBackground(false);
+    setWidget(content_);
+    content_->setAutoFillBackground(false);
+}
+
+void PanelProfileRows::setRows(std::vector<Row> rows) {
+    if (rows == rows_) return;
+    dropRows();
+    rows_ = std::move(rows);
+    content_->setMinimumHeight(fullHeight());
+    updateGeometry();
+    showRange();
+}
+
+void PanelProfileRows::setRowsEnabled(bool enabled) {
+    enabled_ = enabled;
+    for (const auto& [index, row] : made_) row->setEnabled(enabled);
+}
+
+void PanelProfileRows::setRoom(int height) {
+    height = std::max(height, pitch());
+    if (height == room_) return;
+    room_ = height;
+    updateGeometry();
+}
+
+int PanelProfileRows::rowHeight() const {
+    if (rowHeight_ == 0) {
+        const PanelButton probe(
+            rowLabel({{}, QStringLiteral("Xg"), QStringLiteral("checkmark"), true}), {});
+        rowHeight_ = probe.sizeHint().height();
+    }
+    return rowHeight_;
+}
+
+int PanelProfileRows::pitch() const {
+    return rowHeight() + spacing;
+}
+
+int PanelProfileRows::fullHeight() const {
+    return rows_.empty() ? 0 : static_cast<int>(rows_.size()) * pitch() - spacing;
+}
+
+QSize PanelProfileRows::sizeHint() const {
+    return {content_->sizeHint().width(), std::min(fullHeight(), room_)};
+}
+
+QSize PanelProfileRows::minimumSizeHint() const {
+    return sizeHint();
+}
+
+std::vector<PanelButton*> PanelProfileRows::shownRows() const {
+    std::vector<PanelButton*> rows;
+    for (const auto& [index, row] : made_) rows.push_back(row);
+    return rows;
+}
+
+void PanelProfileRows::scrollContentsBy(int dx, int dy) {
+    QScrollArea::scrollContentsBy(dx, dy);
+    showRange();
+}
+
+void PanelProfileRows::resizeEvent(QResizeEvent* event) {
+    QScrollArea::resizeEvent(event);
+    showRange();
+}
+
+void PanelProfileRows::changeEvent(QEvent* event) {
+    QScrollArea::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        rowHeight_ = 0;
+        dropRows();
+        content_->setMinimumHeight(fullHeight());
+        updateGeometry();
+        showRange();
+    }
+}
+
+void PanelProfileRows::dropRows() {
+    for (const auto& [index, row] : made_) {
+        row->hide();
+        row->deleteLater();
+    }
+    made_.clear();
+}
+
+void PanelProfileRows::showRange() {
+    if (rows_.empty()) return;
+    const int top = verticalScrollBar()->value();
+    const int last = static_cast<int>(rows_.size()) - 1;
+    const int first = std::max(0, top / pitch() - spareRows);
+    const int end = std::min(last, (top + viewport()->height()) / pitch() + spareRows);
+    for (auto it = made_.begin(); it != made_.end();) {
+        if (it->first >= first && it->first <= end) {
+            ++it;
+            continue;
+        }
+        it->second->hide();
+        it->second->deleteLater();
+        it = made_.erase(it);
+    }
+    const int width = viewport()->width();
+    for (int index = first; index <= end; ++index) {
+        PanelButton*& row = made_[index];
+        if (!row) row = make(rows_[static_cast<std::size_t>(index)]);
+        row->setGeometry(0, index * pitch(), width, rowHeight());
+        // At once, not on the next turn of the event loop as a layout would.
+        row->show();
+    }
+}
+
+PanelButton* PanelProfileRows::make(const Row& spec) {
+    auto* button = new PanelButton(
+        rowLabel(spec), [this, id = spec.id] { click_(id); }, content_);
+    button->setAccessibleName(spec.name);
+    button->setToolTip(PlainText::toolTip(spec.isCurrent
+                                              ? localized("This is your Dock now")
+                                              : localized("Switch the Dock to “%@”", spec.name)));
+    button->setEnabled(enabled_);
+    return button;
+}
+
+}  // namespace quorvel

@@ -1,0 +1,54 @@
+#include "app/panel/PanelWarmUp.h"
+
+#include <chrono>
+
+#include "app/model/AppModel.h"
+#include "app/panel/PanelWindow.h"
+
+namespace quorvel {
+
+namespace {
+// Well inside one frame, whatever else the turn does.
+constexpr std::chrono::milliseconds slice(4);
+}  // namespace
+
+PanelWarmUp::PanelWarmUp(AppModel& model, std::function<PanelWindow&()> window,
+                         std::function<bool()> wanted, QObject* parent)
+    : QObject(parent), model_(model), window_(std::move(window)), wanted_(std::move(wanted)) {
+    turn_.setSingleShot(true);
+    turn_.setInterval(0);
+    connect(&turn_, &QTimer::timeout, this, &PanelWarmUp::step);
+    for (auto signal : {&AppModel::libraryChanged, &AppModel::currentChanged,
+                        &AppModel::settingsChanged, &AppModel::backupsChanged}) {
+        connect(&model_, signal, this, &PanelWarmUp::request);
+    }
+}
+
+void PanelWarmUp::request() {
+    stage_ = Stage::signatures;
+    turn_.start();
+}
+
+void PanelWarmUp::step() {
+    // Until the library is there, every signature would be thrown away with it.
+    if (model_.loading()) {
+        stage_ = Stage::done;
+        return;
+    }
+    switch (stage_) {
+        case Stage::signatures:
+            if (model_.keepSignatures(std::chrono::steady_clock::now() + slice)) {
+                stage_ = Stage::panel;
+            }
+            break;
+        case Stage::panel:
+            if (wanted_()) window_().prepare();
+            stage_ = Stage::done;
+            break;
+        case Stage::done:
+            break;
+    }
+    if (stage_ != Stage::done) turn_.start();
+}
+
+}  // namespace quorvel
