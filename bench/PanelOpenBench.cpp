@@ -1,18 +1,38 @@
-// How long the menu-bar panel takes from the click (the call that shows it) until it is painted,
-// with 8 profiles and with 200 profiles of 40 tiles over a 60-tile Dock whose apps are not
-// installed, next to a plain Qt popup of nine rows in the same run. Prints medians and ratios.
+// How long the tray's openings take from the click (the call that shows a window) until it is
+// painted, on the X server of DISPLAY (a real window system, never offscreen): the menu-bar
+// panel with 8 profiles, with 200 profiles of 40 tiles over a 60-tile Dock whose apps are not
+// installed and with 4,000 profiles, and the profiles window opened later ("Manage Profiles…")
+// with 8 and with 4,000 profiles, next to the anchor: a plain Qt popup of nine rows. Bad input
+// rides along: profiles of 0 and of 500 tiles, and names as long as the library allows.
+//
+// Each side runs in a process of its own, so that its first opening pays what a first opening
+// pays in the program; the sides take turns, round after round. Each process measures its first
+// opening and the median of its later ones. Prints the medians over the rounds and the ratios to
+// the popup of the same run.
+//
+//   xvfb-run -a -s "-screen 0 1280x800x24" build/bench/panel_open_bench [rounds]
+#include <unistd.h>
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
 #include <memory>
+#include <optional>
+#include <string>
 #include <thread>
 
 #include "app/model/AppModel.h"
 #include "app/model/SystemLocator.h"
+#include "app/panel/PanelWarmUp.h"
 #include "app/panel/PanelWindow.h"
+#include "app/windows/MainView.h"
 #include "bench/LibraryFixture.h"
 #include "core/switching/BackupShelf.h"
 #include "platform/BundleDirectory.h"
@@ -24,7 +44,7 @@ namespace {
 
 using namespace quorvel;
 
-constexpr int runs = 25;
+constexpr int laterOpens = 15;
 
 struct PaintWatch : QObject {
     bool painted = false;
@@ -34,78 +54,246 @@ struct PaintWatch : QObject {
     }
 };
 
-// Milliseconds from `show` until `window` has painted, the median of `runs` openings.
+// Milliseconds from `show` until `window` has painted.
 template <typename Show>
-double openTime(QWidget& window, Show show) {
+double openOnce(QWidget*& window, Show show) {
     PaintWatch watch;
-    window.installEventFilter(&watch);
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        watch.painted = false;
-        QElapsedTimer timer;
-        timer.start();
-        show();
-        while (!watch.painted) QCoreApplication::processEvents();
-        times.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
-        window.hide();
-        QCoreApplication::processEvents();
+    QElapsedTimer timer;
+    timer.start();
+    show();
+    window->installEventFilter(&watch);
+    while (!watch.painted) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    const double elapsed = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    window->removeEventFilter(&watch);
+    return elapsed;
+}
+
+// The first opening, then the median of the later ones; `show` makes the window when needed.
+template <typename Show>
+std::pair<double, double> openings(QWidget*& window, Show show) {
+    const double first = openOnce(window, show);
+    std::vector<double> later;
+    for (int i = 0; i < laterOpens; ++i) {
+        window->hide();
+        // The closing settles as between two clicks of a user.
+        QElapsedTimer pause;
+        pause.start();
+        while (pause.elapsed() < 30) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        later.push_back(openOnce(window, show));
     }
-    window.removeEventFilter(&watch);
-    return bench::median(times);
+    window->hide();
+    return {first, bench::median(later)};
 }
 
-double plainPopup() {
-    QWidget popup(nullptr, Qt::Popup | Qt::FramelessWindowHint);
-    auto* layout = new QVBoxLayout(&popup);
-    for (int i = 0; i < 9; ++i) layout->addWidget(new QPushButton(QStringLiteral("Row %1").arg(i)));
-    return openTime(popup, [&] {
-        popup.move(700, 30);
-        popup.show();
-    });
+// The same library as the program keeps it, with names cut to the length the library allows.
+ProfileLibrary library(int profiles, int tiles, bool longNames) {
+    ProfileLibrary made = bench::libraryOf(profiles, tiles == 0 ? 40 : tiles);
+    if (tiles == 0) {
+        for (Profile& profile : made.profiles) profile.layout = DockLayout::make({}, {});
+    }
+    if (longNames) {
+        for (Profile& profile : made.profiles) {
+            profile.name = Profile::clean(profile.name + " " + std::string(80, 'W'));
+        }
+    }
+    return made;
 }
 
-double panel(const ProfileLibrary& library, const test::TempFolder& folder) {
-    auto clock = std::make_shared<ManualClock>();
+struct Model {
+    std::unique_ptr<AppModel> model;
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
+};
+
+Model model(const std::filesystem::path& folder, const ProfileLibrary& profiles) {
     auto preferences = std::make_shared<MemoryDockPreferences>(bench::dockDomain(60));
     auto applications = std::make_shared<BundleDirectory>(
         QStringList{QString::fromStdString((folder / "Applications").string())});
     auto locator = std::make_shared<SystemLocator>(applications);
+    Model made;
     AppModel::Services services;
     services.locator = locator;
-    services.switcher = std::make_shared<Quorveler>(preferences, BackupShelf(folder / "Backups"),
-                                                    locator, [clock] { return clock->now(); });
+    services.switcher =
+        std::make_shared<Quorveler>(preferences, BackupShelf(folder / "Backups"), locator,
+                                    [clock = made.clock] { return clock->now(); });
     ModelPorts ports;
-    ports.clock = clock;
-    AppModel model(std::move(services), ports);
-    model.load();
-    model.setLibrary(library);
+    ports.clock = made.clock;
+    made.model = std::make_unique<AppModel>(std::move(services), ports);
+    made.model->load();
+    made.model->setLibrary(profiles);
+    return made;
+}
+
+// Lets the idle turns that follow a change run, as they would before a user's click.
+void idle(const PanelWarmUp* warmUp) {
+    QElapsedTimer waited;
+    waited.start();
+    while ((warmUp && warmUp->pending()) || waited.elapsed() < 200) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+}
+
+std::pair<double, double> popup() {
+    auto* made = new QWidget(nullptr, Qt::Popup | Qt::FramelessWindowHint);
+    auto* layout = new QVBoxLayout(made);
+    for (int i = 0; i < 9; ++i) layout->addWidget(new QPushButton(QStringLiteral("Row %1").arg(i)));
+    idle(nullptr);
+    QWidget* window = made;
+    return openings(window, [made] {
+        made->move(700, 30);
+        made->show();
+    });
+}
+
+std::pair<double, double> panel(const std::filesystem::path& folder, const ProfileLibrary& shown) {
+    Model made = model(folder, shown);
+    PanelWindow* panelWindow = nullptr;
     MenuPanel::Actions actions;
     actions.openWindow = [](const QString&) {};
     actions.quit = [] {};
-    PanelWindow window(model, actions);
-    return openTime(window, [&] { window.showAt(QRect(700, 0, 22, 22)); });
+    PanelWarmUp warmUp(
+        *made.model,
+        [&]() -> PanelWindow& {
+            if (!panelWindow) panelWindow = new PanelWindow(*made.model, actions);
+            return *panelWindow;
+        },
+        [] { return true; });
+    warmUp.request();
+    idle(&warmUp);
+    QWidget* window = panelWindow;
+    return openings(window, [&] {
+        if (!panelWindow) panelWindow = new PanelWindow(*made.model, actions);
+        window = panelWindow;
+        panelWindow->showAt(QRect(700, 0, 22, 22));
+    });
+}
+
+// The profiles window as the window opener makes it on its first opening.
+std::pair<double, double> profilesWindow(const std::filesystem::path& folder,
+                                         const ProfileLibrary& shown) {
+    Model made = model(folder, shown);
+    // The idle work the tray's side does after the library loads, as in the program.
+    PanelWindow* panelWindow = nullptr;
+    MenuPanel::Actions actions;
+    actions.openWindow = [](const QString&) {};
+    actions.quit = [] {};
+    PanelWarmUp warmUp(
+        *made.model,
+        [&]() -> PanelWindow& {
+            if (!panelWindow) panelWindow = new PanelWindow(*made.model, actions);
+            return *panelWindow;
+        },
+        [] { return true; });
+    warmUp.request();
+    idle(&warmUp);
+    QMainWindow* mainWindow = nullptr;
+    QWidget* window = nullptr;
+    return openings(window, [&] {
+        if (!mainWindow) {
+            mainWindow = new QMainWindow;
+            mainWindow->resize(980, 640);
+            mainWindow->setCentralWidget(new MainView(*made.model));
+            window = mainWindow;
+        }
+        mainWindow->show();
+    });
+}
+
+struct Side {
+    const char* name;
+    const char* kind;  // "popup", "panel" or "window"
+    int profiles = 0;
+    int tiles = 0;
+    bool longNames = false;
+};
+
+const Side sides[] = {
+    {"plain popup of 9 rows", "popup"},
+    {"panel, 8 profiles", "panel", 8, 40},
+    {"panel, 200 x 40", "panel", 200, 40},
+    {"panel, 4000 x 40", "panel", 4000, 40},
+    {"panel, 200 x 0", "panel", 200, 0},
+    {"panel, 200 x 500", "panel", 200, 500},
+    {"panel, 4000 x 40, longest names", "panel", 4000, 40, true},
+    {"profiles window, 8 profiles", "window", 8, 40},
+    {"profiles window, 4000 x 40", "window", 4000, 40},
+    {"profiles window, 200 x 500", "window", 200, 500},
+    {"profiles window, 4000 x 40, longest names", "window", 4000, 40, true},
+};
+
+int runSide(int argc, char** argv, const Side& side, const std::filesystem::path& folder) {
+    QApplication application(argc, argv);
+    std::pair<double, double> times;
+    if (std::strcmp(side.kind, "popup") == 0) {
+        times = popup();
+    } else {
+        const ProfileLibrary shown = library(side.profiles, side.tiles, side.longNames);
+        times = std::strcmp(side.kind, "panel") == 0 ? panel(folder, shown)
+                                                     : profilesWindow(folder, shown);
+    }
+    std::printf("%.3f %.3f\n", times.first, times.second);
+    return 0;
+}
+
+// Runs one side in a process of its own; its first and later openings, or nothing.
+std::optional<std::pair<double, double>> spawnSide(std::size_t index,
+                                                   const std::filesystem::path& folder) {
+    char self[4096] = {};
+    if (::readlink("/proc/self/exe", self, sizeof self - 1) <= 0) return std::nullopt;
+    const std::string command = std::string("'") + self + "' --side " + std::to_string(index) +
+                                " '" + folder.string() + "'";
+    FILE* output = ::popen(command.c_str(), "r");
+    if (!output) return std::nullopt;
+    double first = 0, later = 0;
+    const int read = std::fscanf(output, "%lf %lf", &first, &later);
+    if (::pclose(output) != 0 || read != 2) return std::nullopt;
+    return std::pair{first, later};
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc == 4 && std::strcmp(argv[1], "--side") == 0) {
+        const std::size_t index = std::strtoul(argv[2], nullptr, 10);
+        if (index >= std::size(sides)) return 2;
+        const std::filesystem::path folder = argv[3];
+        qputenv("XDG_CONFIG_HOME", (folder / "config").c_str());
+        qputenv("XDG_DATA_HOME", (folder / "data").c_str());
+        int qtArgc = 1;
+        return runSide(qtArgc, argv, sides[index], folder);
+    }
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (!std::getenv("DISPLAY") || (platform && std::strcmp(platform, "xcb") != 0)) {
+        std::fprintf(stderr, "Needs an X server (DISPLAY) and Qt's xcb platform.\n");
+        return 2;
+    }
+    const int rounds = argc > 1 ? std::max(3, std::atoi(argv[1])) : 5;
     test::TempFolder folder;
-    qputenv("XDG_CONFIG_HOME", (folder / "config").c_str());
-    qputenv("XDG_DATA_HOME", (folder / "data").c_str());
     std::filesystem::create_directories(folder / "Applications");
     // A folder changed within the last moments is listed again at each lookup; let it settle.
     std::this_thread::sleep_for(std::chrono::milliseconds(2100));
-    QApplication application(argc, argv);
 
-    const double plain = plainPopup();
-    const double small = panel(bench::libraryOf(8, 40), folder);
-    const double large = panel(bench::libraryOf(200, 40), folder);
-    std::printf(
-        "medians, click to painted: plain popup of 9 rows %.1f ms; panel with 8 profiles "
-        "%.1f ms, with 200 x 40 %.1f ms\n",
-        plain, small, large);
-    std::printf("ratio panel / plain popup: 8 profiles %.2f, 200 x 40 %.2f\n", small / plain,
-                large / plain);
+    std::map<std::size_t, std::vector<double>> first, later;
+    for (int round = 0; round < rounds; ++round) {
+        for (std::size_t k = 0; k < std::size(sides); ++k) {
+            const std::size_t index = (k + static_cast<std::size_t>(round)) % std::size(sides);
+            const auto times = spawnSide(index, folder.path());
+            if (!times) {
+                std::fprintf(stderr, "%s did not open\n", sides[index].name);
+                return 1;
+            }
+            first[index].push_back(times->first);
+            later[index].push_back(times->second);
+        }
+    }
+    const double anchorFirst = bench::median(first[0]);
+    const double anchorLater = bench::median(later[0]);
+    std::printf("medians of %d rounds, click to painted (first opening / later openings):\n",
+                rounds);
+    for (std::size_t index = 0; index < std::size(sides); ++index) {
+        const double one = bench::median(first[index]);
+        const double more = bench::median(later[index]);
+        std::printf("  %-42s %7.1f ms / %6.1f ms   ratio to the popup %5.2f / %5.2f\n",
+                    sides[index].name, one, more, one / anchorFirst, more / anchorLater);
+    }
     return 0;
 }

@@ -3,8 +3,13 @@
 // has the library, and then its tray window answers an X drag position, which only a running
 // event loop does), and how much memory it holds once its start-up work has settled; with 8
 // profiles and with 200 profiles of 40 tiles, side by side with a minimal Qt Widgets program that
-// shows one tray icon and answers the same question, the three taking turns. Runs its own virtual
-// X server with a tray host; prints the medians' ratios at the end.
+// shows one tray icon and answers the same question, the three taking turns. Then, on an X server
+// without a tray, where the program opens its profiles window at the start, the same until that
+// window answers, with 8 and with 4,000 profiles taking turns. Runs its own virtual X servers (one
+// with a tray host); prints the medians' ratios at the end.
+//
+// `--displays=FIRST-LAST` names the display numbers it may take (90-139 unless told), so that
+// runs beside other X servers keep to their own.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -45,6 +50,8 @@ struct Sample {
     double residentMiB = 0;
 };
 std::vector<Sample> smallSamples, largeSamples, minimalSamples;
+std::vector<Sample> smallWindowSamples, hugeWindowSamples;
+int firstDisplay = 90, lastDisplay = 139;
 
 // Starts `command`; its standard error goes to `errorPipe` when one is given.
 pid_t spawn(const std::vector<std::string>& command, const std::vector<std::string>& environment,
@@ -96,8 +103,9 @@ double residentMiB(pid_t pid) {
 // The virtual X server, its tray host and a connection to look at its windows.
 class Display {
 public:
-    bool start() {
-        for (int number = 90; number < 140 && !server_; ++number) {
+    // `withTray`: with a tray host, whose tray takes the programs' icons.
+    bool start(bool withTray) {
+        for (int number = firstDisplay; number <= lastDisplay && !server_; ++number) {
             if (fs::exists("/tmp/.X11-unix/X" + std::to_string(number))) continue;
             name_ = ":" + std::to_string(number);
             server_ = spawn(
@@ -119,6 +127,7 @@ public:
         if (!connection_) return false;
         root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
         pidAtom_ = atom("_NET_WM_PID");
+        if (!withTray) return true;
         tray_ = spawn({"/usr/bin/trayer", "--edge", "top", "--align", "right", "--widthtype",
                        "request", "--height", "24"},
                       environment({}));
@@ -149,6 +158,26 @@ public:
 
     // A window of the process that sits inside another window (the tray took it in), or none.
     xcb_window_t embeddedWindowOf(pid_t pid) { return search(root_, pid, false); }
+
+    // A shown top-level window of the process, or none.
+    xcb_window_t shownWindowOf(pid_t pid) {
+        xcb_query_tree_reply_t* tree =
+            xcb_query_tree_reply(connection_, xcb_query_tree(connection_, root_), nullptr);
+        if (!tree) return XCB_NONE;
+        const xcb_window_t* children = xcb_query_tree_children(tree);
+        xcb_window_t found = XCB_NONE;
+        for (int i = 0; i < xcb_query_tree_children_length(tree) && found == XCB_NONE; ++i) {
+            if (!ownedBy(children[i], pid)) continue;
+            xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(
+                connection_, xcb_get_window_attributes(connection_, children[i]), nullptr);
+            if (attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE) {
+                found = children[i];
+            }
+            std::free(attributes);
+        }
+        std::free(tree);
+        return found;
+    }
 
     // Whether the client owning `window` answers a drag position over it within `timeout`. Its
     // toolkit answers from its event loop, with a drag status sent to our source window (the
@@ -244,7 +273,8 @@ private:
 };
 
 Display* display = nullptr;
-fs::path runtime;  // shared: each start is stopped before the next
+Display* trayless = nullptr;  // no tray: the program opens its profiles window
+fs::path runtime;             // shared: each start is stopped before the next
 
 // A home with a 60-tile Dock and a library of `profiles` profiles of 40 tiles, onboarding done
 // (the settings stored as the application stores them).
@@ -347,13 +377,15 @@ void waitUntilSettled(pid_t pid) {
 
 // One start of `program` with `home`: until it answers (after saying it has the library, when
 // `home` has one), and its memory once settled. Nothing when it did not answer.
-std::optional<Sample> startOnce(const std::string& program, const fs::path& home,
-                                bool readsLibrary) {
+// On `trayless`, the window that answers is the profiles window the program opens.
+std::optional<Sample> startOnce(const std::string& program, const fs::path& home, bool readsLibrary,
+                                Display* on = display) {
+    const bool inTray = on == display;
     LogWatch log;
     std::vector<std::string> environment = homeEnvironment(home);
     environment.push_back("QT_LOGGING_RULES=quorvel.model.debug=true");
     const Clock::time_point start = Clock::now();
-    const pid_t pid = spawn({program}, display->environment(environment), log.writeEnd());
+    const pid_t pid = spawn({program}, on->environment(environment), log.writeEnd());
     log.started();
     if (pid == 0) return std::nullopt;
     bool read = !readsLibrary, answered = false;
@@ -362,9 +394,11 @@ std::optional<Sample> startOnce(const std::string& program, const fs::path& home
         if (Clock::now() - start > std::chrono::seconds(20)) break;
         if (::waitpid(pid, nullptr, WNOHANG) == pid) break;
         if (!read) read = log.seen("The library is loaded");
-        if (window == XCB_NONE) window = display->embeddedWindowOf(pid);
+        if (window == XCB_NONE) {
+            window = inTray ? on->embeddedWindowOf(pid) : on->shownWindowOf(pid);
+        }
         if (read && window != XCB_NONE) {
-            answered = display->answersDrag(window, std::chrono::milliseconds(100));
+            answered = on->answersDrag(window, std::chrono::milliseconds(100));
         } else {
             std::this_thread::sleep_for(std::chrono::microseconds(500));
         }
@@ -377,7 +411,7 @@ std::optional<Sample> startOnce(const std::string& program, const fs::path& home
     return Sample{seconds, resident};
 }
 
-fs::path smallHome, largeHome;
+fs::path smallHome, largeHome, hugeHome;
 
 // The three programs take turns, in a rotating order, so that what else the machine does at a
 // moment weighs on each alike.
@@ -416,15 +450,67 @@ void InterleavedStarts(benchmark::State& state) {
 
 BENCHMARK(InterleavedStarts)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// Without a tray the program opens its profiles window at the start: 8 and 4,000 profiles take
+// turns, each until that window answers with the library loaded.
+void WindowStarts(benchmark::State& state) {
+    if (!trayless) {
+        state.SkipWithError("no virtual X server");
+        return;
+    }
+    struct Run {
+        const fs::path* home;
+        std::vector<Sample>* samples;
+    };
+    const Run runs[] = {{&smallHome, &smallWindowSamples}, {&hugeHome, &hugeWindowSamples}};
+    std::size_t turn = 0;
+    for (auto _ : state) {
+        double total = 0;
+        for (std::size_t k = 0; k < std::size(runs); ++k) {
+            const Run& run = runs[(turn + k) % std::size(runs)];
+            const std::optional<Sample> sample =
+                startOnce(QUORVEL_PROGRAM, *run.home, true, trayless);
+            if (!sample) {
+                state.SkipWithError("the program did not answer in its profiles window");
+                return;
+            }
+            run.samples->push_back(*sample);
+            total += sample->seconds;
+        }
+        ++turn;
+        state.SetIterationTime(total);
+    }
+}
+
+BENCHMARK(WindowStarts)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Takes `--displays=FIRST-LAST` out of the arguments.
+void readDisplays(int& argc, char** argv) {
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        int first = 0, last = 0;
+        if (std::sscanf(argv[i], "--displays=%d-%d", &first, &last) == 2 && first <= last) {
+            firstDisplay = first;
+            lastDisplay = last;
+            continue;
+        }
+        argv[kept++] = argv[i];
+    }
+    argc = kept;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    readDisplays(argc, argv);
     benchmark::Initialize(&argc, argv);
     makeRuntime();
     smallHome = seedHome(8);
     largeHome = seedHome(200);
+    hugeHome = seedHome(4000);
     Display x;
-    if (x.start()) display = &x;
+    if (x.start(true)) display = &x;
+    Display bare;
+    if (bare.start(false)) trayless = &bare;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     auto column = [](const std::vector<Sample>& samples, double Sample::*field) {
@@ -449,8 +535,16 @@ int main(int argc, char** argv) {
                     column(minimalSamples, &Sample::residentMiB));
         }
     }
+    if (!hugeWindowSamples.empty() && !smallWindowSamples.empty()) {
+        const double small = column(smallWindowSamples, &Sample::seconds);
+        const double huge = column(hugeWindowSamples, &Sample::seconds);
+        std::printf(
+            "\nmedians, no tray (the profiles window opens): 8 profiles %.1f ms, "
+            "4000 x 40 %.1f ms; ratio 4000 / 8: %.2f\n",
+            small * 1000, huge * 1000, huge / small);
+    }
     std::error_code ignored;
-    for (const fs::path& home : {smallHome, largeHome}) fs::remove_all(home, ignored);
+    for (const fs::path& home : {smallHome, largeHome, hugeHome}) fs::remove_all(home, ignored);
     fs::remove_all(runtime, ignored);
     return 0;
 }

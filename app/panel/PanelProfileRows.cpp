@@ -1,7 +1,9 @@
 #include "app/panel/PanelProfileRows.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QScreen>
 #include <QScrollBar>
 
 #include "app/model/ModelText.h"
@@ -55,6 +57,11 @@ PanelProfileRows::PanelProfileRows(std::function<void(const Uuid&)> click, QWidg
     content_->setAutoFillBackground(false);
     setWidget(content_);
     content_->setAutoFillBackground(false);
+    // Until its window says how much room its screen leaves: a long list must never make its
+    // window as tall as all its rows, and every row with it.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        room_ = screen->availableGeometry().height() / 2;
+    }
 }
 
 void PanelProfileRows::setRows(std::vector<Row> rows) {

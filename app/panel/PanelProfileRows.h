@@ -61,7 +61,7 @@ private:
     std::vector<Row> rows_;
     std::map<int, PanelButton*> made_;
     QWidget* content_;
-    int room_ = QWIDGETSIZE_MAX;
+    int room_ = 600;
     bool enabled_ = true;
     mutable int rowHeight_ = 0;  // measured on a row once; 0: not yet
 };

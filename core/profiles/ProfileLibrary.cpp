@@ -13,6 +13,15 @@ namespace quorvel {
 
 namespace {
 
+// The tiles of a section as a signature counts them (every element of its array), without
+// making them: a profile whose counts rule it out needs no signature.
+std::size_t tileCount(const DockLayout& layout, DockSection section) {
+    const DomainDictionary& values = layout.values;
+    const auto found = values.find(key(section));
+    if (found == values.end() || found->second.kind() != PlistValue::Kind::array) return 0;
+    return found->second.arrayValue()->size();
+}
+
 // `base` itself when no taken name equals its lower-cased form, else the first free "base n".
 std::string uniqueAgainst(const std::string& base, const std::vector<std::string>& takenLowered) {
     auto isTaken = [&](const std::string& candidate) {
@@ -59,7 +68,15 @@ const Profile* ProfileLibrary::matching(const DockLayout& layout, const FileLoca
     ProfileCache<DockLayout::Signature> once;
     ProfileCache<DockLayout::Signature>& kept = signatures ? *signatures : once;
     kept.begin(*this);
+    const std::size_t wantedApps = wanted.apps.size();
+    const std::size_t wantedOthers = wanted.others.size();
     auto matches = [&](const Profile& candidate) {
+        // Preparing only leaves tiles out, so fewer tiles never match, nor more without a
+        // locator; counting costs nothing next to a signature.
+        const std::size_t apps = tileCount(candidate.layout, DockSection::apps);
+        const std::size_t others = tileCount(candidate.layout, DockSection::others);
+        if (apps < wantedApps || others < wantedOthers) return false;
+        if (!locator && (apps != wantedApps || others != wantedOthers)) return false;
         const auto signature =
             kept.get(candidate, [](const Profile& profile) { return profile.layout.signature(); });
         const DockLayout::Signature& own = *signature;
