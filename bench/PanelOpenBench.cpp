@@ -144,8 +144,8 @@ std::pair<double, double> popup() {
     });
 }
 
-std::pair<double, double> panel(const std::filesystem::path& folder, const ProfileLibrary& shown) {
-    Model made = model(folder, shown);
+// The panel's window after the idle work that follows the library's load in the program.
+PanelWindow& warmedPanel(Model& made) {
     PanelWindow* panelWindow = nullptr;
     MenuPanel::Actions actions;
     actions.openWindow = [](const QString&) {};
@@ -159,12 +159,15 @@ std::pair<double, double> panel(const std::filesystem::path& folder, const Profi
         [] { return true; });
     warmUp.request();
     idle(&warmUp);
-    QWidget* window = panelWindow;
-    return openings(window, [&] {
-        if (!panelWindow) panelWindow = new PanelWindow(*made.model, actions);
-        window = panelWindow;
-        panelWindow->showAt(QRect(700, 0, 22, 22));
-    });
+    if (!panelWindow) panelWindow = new PanelWindow(*made.model, actions);
+    return *panelWindow;
+}
+
+std::pair<double, double> panel(const std::filesystem::path& folder, const ProfileLibrary& shown) {
+    Model made = model(folder, shown);
+    PanelWindow& panelWindow = warmedPanel(made);
+    QWidget* window = &panelWindow;
+    return openings(window, [&] { panelWindow.showAt(QRect(700, 0, 22, 22)); });
 }
 
 // The profiles window as the window opener makes it on its first opening.
@@ -172,19 +175,7 @@ std::pair<double, double> profilesWindow(const std::filesystem::path& folder,
                                          const ProfileLibrary& shown) {
     Model made = model(folder, shown);
     // The idle work the tray's side does after the library loads, as in the program.
-    PanelWindow* panelWindow = nullptr;
-    MenuPanel::Actions actions;
-    actions.openWindow = [](const QString&) {};
-    actions.quit = [] {};
-    PanelWarmUp warmUp(
-        *made.model,
-        [&]() -> PanelWindow& {
-            if (!panelWindow) panelWindow = new PanelWindow(*made.model, actions);
-            return *panelWindow;
-        },
-        [] { return true; });
-    warmUp.request();
-    idle(&warmUp);
+    warmedPanel(made);
     QMainWindow* mainWindow = nullptr;
     QWidget* window = nullptr;
     return openings(window, [&] {

@@ -413,31 +413,28 @@ std::optional<Sample> startOnce(const std::string& program, const fs::path& home
 
 fs::path smallHome, largeHome, hugeHome;
 
-// The three programs take turns, in a rotating order, so that what else the machine does at a
-// moment weighs on each alike.
-void InterleavedStarts(benchmark::State& state) {
-    if (!display) {
-        state.SkipWithError("no virtual X server with a tray host");
-        return;
-    }
-    struct Run {
-        const char* program;
-        const fs::path* home;
-        bool readsLibrary;
-        std::vector<Sample>* samples;
-    };
-    const Run runs[] = {{MINIMAL_TRAY_PROGRAM, &smallHome, false, &minimalSamples},
-                        {QUORVEL_PROGRAM, &smallHome, true, &smallSamples},
-                        {QUORVEL_PROGRAM, &largeHome, true, &largeSamples}};
+// One program started with one home, on one X server, its samples kept.
+struct Run {
+    const char* program;
+    const fs::path* home;
+    bool readsLibrary;
+    std::vector<Sample>* samples;
+    Display* on;
+};
+
+// The runs take turns, in a rotating order, so that what else the machine does at a moment
+// weighs on each alike.
+template <std::size_t count>
+void takeTurns(benchmark::State& state, const Run (&runs)[count]) {
     std::size_t turn = 0;
     for (auto _ : state) {
         double total = 0;
-        for (std::size_t k = 0; k < std::size(runs); ++k) {
-            const Run& run = runs[(turn + k) % std::size(runs)];
+        for (std::size_t k = 0; k < count; ++k) {
+            const Run& run = runs[(turn + k) % count];
             const std::optional<Sample> sample =
-                startOnce(run.program, *run.home, run.readsLibrary);
+                startOnce(run.program, *run.home, run.readsLibrary, run.on);
             if (!sample) {
-                state.SkipWithError("a program did not answer in its tray icon");
+                state.SkipWithError("a program did not answer");
                 return;
             }
             run.samples->push_back(*sample);
@@ -446,6 +443,17 @@ void InterleavedStarts(benchmark::State& state) {
         ++turn;
         state.SetIterationTime(total);
     }
+}
+
+void InterleavedStarts(benchmark::State& state) {
+    if (!display) {
+        state.SkipWithError("no virtual X server with a tray host");
+        return;
+    }
+    const Run runs[] = {{MINIMAL_TRAY_PROGRAM, &smallHome, false, &minimalSamples, display},
+                        {QUORVEL_PROGRAM, &smallHome, true, &smallSamples, display},
+                        {QUORVEL_PROGRAM, &largeHome, true, &largeSamples, display}};
+    takeTurns(state, runs);
 }
 
 BENCHMARK(InterleavedStarts)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -457,28 +465,9 @@ void WindowStarts(benchmark::State& state) {
         state.SkipWithError("no virtual X server");
         return;
     }
-    struct Run {
-        const fs::path* home;
-        std::vector<Sample>* samples;
-    };
-    const Run runs[] = {{&smallHome, &smallWindowSamples}, {&hugeHome, &hugeWindowSamples}};
-    std::size_t turn = 0;
-    for (auto _ : state) {
-        double total = 0;
-        for (std::size_t k = 0; k < std::size(runs); ++k) {
-            const Run& run = runs[(turn + k) % std::size(runs)];
-            const std::optional<Sample> sample =
-                startOnce(QUORVEL_PROGRAM, *run.home, true, trayless);
-            if (!sample) {
-                state.SkipWithError("the program did not answer in its profiles window");
-                return;
-            }
-            run.samples->push_back(*sample);
-            total += sample->seconds;
-        }
-        ++turn;
-        state.SetIterationTime(total);
-    }
+    const Run runs[] = {{QUORVEL_PROGRAM, &smallHome, true, &smallWindowSamples, trayless},
+                        {QUORVEL_PROGRAM, &hugeHome, true, &hugeWindowSamples, trayless}};
+    takeTurns(state, runs);
 }
 
 BENCHMARK(WindowStarts)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
