@@ -69,16 +69,15 @@ void X11WindowList::readEvents() {
 
 void X11WindowList::noteEvent(const xcb_generic_event_t* event) {
     const xcb_ewmh_connection_t& ewmh = x_.ewmh();
-    // A window the list holds is named; one it does not hold at the root is a window manager's
-    // frame (or a window still to be listed), which may move or hide every client.
+    // A window the list holds is named. One it does not hold is a window manager's frame, which
+    // may move or hide every client, or a window still to be listed: both read everything again.
     auto name = [&](xcb_window_t id) {
         if (known_.contains(id)) {
             named_.insert(id);
-        } else if (managed_) {
-            allNamed_ = true;
-        } else {
-            listNamed_ = true;
+            return;
         }
+        allNamed_ = true;
+        if (!managed_) listNamed_ = true;
     };
     switch (event->response_type & ~0x80) {
         case XCB_PROPERTY_NOTIFY: {
@@ -108,8 +107,12 @@ void X11WindowList::noteEvent(const xcb_generic_event_t* event) {
         }
         case XCB_CREATE_NOTIFY:
         case XCB_DESTROY_NOTIFY:
-        case XCB_REPARENT_NOTIFY:
             listNamed_ = true;
+            break;
+        case XCB_REPARENT_NOTIFY:
+            // A client taken into a frame or let go of it sits elsewhere now.
+            listNamed_ = true;
+            name(reinterpret_cast<const xcb_reparent_notify_event_t*>(event)->window);
             break;
         default:
             break;  // errors of requests on windows that were gone already, and the like

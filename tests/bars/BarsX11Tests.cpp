@@ -140,9 +140,9 @@ TEST_P(WindowListX11Test, followsWindowsThroughEventsAndAsksNothingWhileNothingC
     const Rect before = at(theirs);
     x_.move(theirs, {400, 300, 640, 480});
     ASSERT_TRUE(waitFor([&] { return at(theirs) != before; }));
+    // A window manager may keep the size; the X server's answer is what counts.
     ASSERT_TRUE(waitFor([&] { return bounds() == std::vector<Rect>{at(theirs)}; }))
         << describe(scanner);
-    EXPECT_EQ(bounds().front().size(), (Size{640, 480}));
 
     x_.unmap(theirs);
     EXPECT_TRUE(waitFor([&] { return bounds().empty(); })) << describe(scanner);
