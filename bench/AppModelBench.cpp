@@ -37,7 +37,7 @@ void BM_AppModelSwitch60Tiles(benchmark::State& state) {
     model.editLibrary([&](ProfileLibrary& library) {
         for (int i = 0; i < state.range(0); ++i) {
             DockLayout layout(domain);
-            layout.values["tilesize"] = PlistValue::real(32 + i);
+            layout.values.edit()["tilesize"] = PlistValue::real(32 + i);
             ids.push_back(library
                               .add(Profile(Uuid::random(), "Profile " + std::to_string(i), "house",
                                            layout, 700'000'000.0))

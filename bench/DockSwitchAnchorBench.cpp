@@ -1,7 +1,9 @@
 // What the user waits for when switching, measured against its anchors in the same run:
 // - the switch of a 60-tile profile (read the Dock's file, back it up when there is no original
-//   yet, write the new values with fsync, read back and compare) against the same steps written
-//   in Python with plistlib, in wall time and in CPU time;
+//   yet, write the new values to a new file synced to the disk, rename it over the old one, sync
+//   the folder, read back and compare) against the same steps written in Python with plistlib:
+//   in CPU time against the script as a user would write it (it syncs the file alone), in wall
+//   time also against the fair anchor, the same script syncing the folder too, as ours does;
 // - reading the live Dock into a layout against libplist's raw parse of the same file.
 // Prints medians and the ratios; run it on a quiet machine.
 #include <plist/plist.h>
@@ -73,11 +75,14 @@ std::pair<Sample, Sample> alternate(int runs, const std::function<void()>& ours,
     return {median(mine), median(theirs)};
 }
 
-// The same switch in Python: the profile's eight values come as JSON (the library's own form
-// is JSON), so the script's conversion is part of its work as ours is part of ours.
+// The same switch in Python. Its two layouts are taken from the Dock's file once, before the
+// timing, as ours are made once; each timed switch reads the domain, sets the eight kept values,
+// writes a binary property list to a new file synced to the disk, renames it over the old one
+// (and with a third argument "1" syncs the folder, as ours does), reads it back and compares.
 const char* const pythonSwitch = R"PY(
 import os, plistlib, sys, time, statistics
 folder, runs = sys.argv[1], int(sys.argv[2])
+sync_folder = len(sys.argv) > 3 and sys.argv[3] == "1"
 dock = os.path.join(folder, "Preferences", "com.apple.dock.plist")
 backups = os.path.join(folder, "PyBackups")
 os.makedirs(backups, exist_ok=True)
@@ -106,6 +111,9 @@ def switch(layout):
         plistlib.dump(domain, f, fmt=plistlib.FMT_BINARY)
         f.flush(); os.fsync(f.fileno())
     os.replace(temporary, dock)
+    if sync_folder:
+        d = os.open(os.path.dirname(dock), os.O_RDONLY | os.O_DIRECTORY)
+        os.fsync(d); os.close(d)
     with open(dock, "rb") as f:
         back = plistlib.load(f)
     for k in keys:
@@ -120,11 +128,11 @@ for i in range(runs):
 print(statistics.median(walls), statistics.median(cpus))
 )PY";
 
-Sample pythonAnchor(const fs::path& folder, int runs) {
+Sample pythonAnchor(const fs::path& folder, int runs, bool syncFolder) {
     const fs::path script = folder / "switch.py";
     std::ofstream(script) << pythonSwitch;
-    const std::string command =
-        "python3 '" + script.string() + "' '" + folder.string() + "' " + std::to_string(runs);
+    const std::string command = "python3 '" + script.string() + "' '" + folder.string() + "' " +
+                                std::to_string(runs) + (syncFolder ? " 1" : " 0");
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
     Sample sample;
     if (!pipe || std::fscanf(pipe.get(), "%lf %lf", &sample.wall, &sample.cpu) != 2) {
@@ -138,14 +146,16 @@ void switchAgainstPython(int runs) {
     bench::SwitchPair pair;
     const bench::FileStoreFixture& files = pair.files();
     auto switchOnce = [&] { pair.switchOnce(); };
-    // Rounds of ours, then of the Python script, so that both meet the same load; the figures
+    // Rounds of ours, then of each Python script, so that all meet the same load; the figures
     // are the medians of the rounds' medians.
     constexpr int rounds = 5;
     const int perRound = std::max(1, runs / rounds);
     std::vector<Sample> oursByRound;
     std::vector<Sample> pythonByRound;
+    std::vector<Sample> fairByRound;
     double user = 0;
     double system = 0;
+    double leastCpuRatio = 0;
     auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
     for (int round = 0; round < rounds; ++round) {
         rusage before{};
@@ -157,17 +167,25 @@ void switchAgainstPython(int runs) {
         user += seconds(after.ru_utime) - seconds(before.ru_utime);
         system += seconds(after.ru_stime) - seconds(before.ru_stime);
         oursByRound.push_back(median(samples));
-        pythonByRound.push_back(pythonAnchor(files.folder(), perRound));
+        pythonByRound.push_back(pythonAnchor(files.folder(), perRound, false));
+        fairByRound.push_back(pythonAnchor(files.folder(), perRound, true));
+        const double cpuRatio = pythonByRound.back().cpu / oursByRound.back().cpu;
+        leastCpuRatio = round == 0 ? cpuRatio : std::min(leastCpuRatio, cpuRatio);
     }
     const Sample ours = median(oursByRound);
     const Sample python = median(pythonByRound);
+    const Sample fair = median(fairByRound);
     std::printf("switch CPU split (mean): %.3f ms user, %.3f ms system\n",
                 user * 1e3 / (rounds * perRound), system * 1e3 / (rounds * perRound));
     std::printf(
         "switch of 60 tiles: ours %.3f ms wall, %.3f ms CPU; Python %.3f ms wall, %.3f ms "
-        "CPU; Python/ours: %.1fx wall (goal >= 4), %.1fx CPU (goal >= 10)\n",
-        ours.wall * 1e3, ours.cpu * 1e3, python.wall * 1e3, python.cpu * 1e3,
-        python.wall / ours.wall, python.cpu / ours.cpu);
+        "CPU; Python/ours: %.1fx CPU (goal >= 10; least of the %d rounds %.1fx), %.1fx wall\n",
+        ours.wall * 1e3, ours.cpu * 1e3, python.wall * 1e3, python.cpu * 1e3, python.cpu / ours.cpu,
+        rounds, leastCpuRatio, python.wall / ours.wall);
+    std::printf(
+        "fair anchor (Python syncing the folder too): %.3f ms wall, %.3f ms CPU; fair/ours: "
+        "%.1fx wall (goal >= 2), %.1fx CPU\n",
+        fair.wall * 1e3, fair.cpu * 1e3, fair.wall / ours.wall, fair.cpu / ours.cpu);
 }
 
 void readAgainstLibplist(int runs) {

@@ -1,12 +1,17 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "bench/DockDomainFixture.h"
 #include "bench/LibraryFixture.h"
 #include "core/dock/FileLocator.h"
 #include "core/profiles/LibraryFile.h"
+#include "core/profiles/ProfileCache.h"
+#include "core/profiles/ProfileJsonText.h"
 #include "core/profiles/ProfileLibrary.h"
 #include "tests/support/TempFolder.h"
 
@@ -67,6 +72,85 @@ void BM_MatchingNoneWithLocator(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(library().matching(live, &locator));
 }
 BENCHMARK(BM_MatchingNoneWithLocator)->Unit(benchmark::kMillisecond);
+
+// The kept signatures: the same match with each profile's signature kept from the last one.
+void BM_MatchingLastProfileKept(benchmark::State& state) {
+    const DockLayout live = library().profiles.back().layout;
+    ProfileCache<DockLayout::Signature> signatures;
+    library().matching(live, nullptr, &signatures);
+    for (auto _ : state) benchmark::DoNotOptimize(library().matching(live, nullptr, &signatures));
+}
+BENCHMARK(BM_MatchingLastProfileKept)->Unit(benchmark::kMillisecond);
+
+// The library file's text as written, with the room past its end an in-place parse needs.
+std::string libraryText() {
+    LibraryFile(benchFile()).save(library());
+    std::ifstream in(benchFile(), std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    text.reserve(text.size() + ProfileJsonText::padding());
+    return text;
+}
+
+// The cut and parallel parse of a long library: the text read in parts, as written...
+void BM_LibraryTextInParts(benchmark::State& state) {
+    const std::string text = libraryText();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ProfileJsonText::library(text, 800000000.0));
+    }
+}
+BENCHMARK(BM_LibraryTextInParts)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// ... and whole: the same bytes but the first profile's line break, which the cut needs.
+void BM_LibraryTextWhole(benchmark::State& state) {
+    std::string text = libraryText();
+    const std::size_t first = text.find("[\n");
+    if (first == std::string::npos) {
+        state.SkipWithError("no list of profiles");
+        return;
+    }
+    text[first + 1] = ' ';
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ProfileJsonText::library(text, 800000000.0));
+    }
+}
+BENCHMARK(BM_LibraryTextWhole)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The copy-on-write tiles: the copy a save takes on the main thread, sharing the tiles...
+void BM_LibraryCopyShared(benchmark::State& state) {
+    for (auto _ : state) {
+        ProfileLibrary copy = library();
+        benchmark::DoNotOptimize(copy);
+    }
+}
+BENCHMARK(BM_LibraryCopyShared)->Unit(benchmark::kMillisecond);
+
+// ... and copying them, as a library without shared tiles would.
+void BM_LibraryCopyDeep(benchmark::State& state) {
+    for (auto _ : state) {
+        ProfileLibrary copy = library();
+        for (Profile& profile : copy.profiles) profile.layout.values.edit();
+        benchmark::DoNotOptimize(copy);
+    }
+}
+BENCHMARK(BM_LibraryCopyDeep)->Unit(benchmark::kMillisecond);
+
+// The assembled save leaves out one copy of the whole text put together from its pieces (one a
+// profile) before the write: what that copy would cost.
+void BM_LibraryTextJoined(benchmark::State& state) {
+    const std::string text = libraryText();
+    std::vector<std::string> pieces;
+    const std::size_t step = text.size() / profileCount + 1;
+    for (std::size_t at = 0; at < text.size(); at += step) pieces.push_back(text.substr(at, step));
+    for (auto _ : state) {
+        std::string joined;
+        std::size_t size = 0;
+        for (const std::string& piece : pieces) size += piece.size();
+        joined.reserve(size);
+        for (const std::string& piece : pieces) joined += piece;
+        benchmark::DoNotOptimize(joined);
+    }
+}
+BENCHMARK(BM_LibraryTextJoined)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace quorvel

@@ -16,7 +16,7 @@ inline ProfileLibrary libraryOf(int profiles, int tiles) {
     ProfileLibrary library;
     for (int i = 0; i < profiles; ++i) {
         DockLayout layout = base;
-        auto* apps = layout.values.at("persistent-apps").ifArray();
+        auto* apps = layout.values.edit().at("persistent-apps").ifArray();
         (*apps)[0] = DockTile::app("Tool " + std::to_string(i),
                                    "/Applications/Tool " + std::to_string(i) + ".app",
                                    "com.example.tool" + std::to_string(i));

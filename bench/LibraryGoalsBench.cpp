@@ -1,7 +1,8 @@
 // The library at the size of a user with many profiles (200 profiles of 40 tiles): loading it,
 // in this process and as the first load of a fresh one, and saving it, each against Python's
 // json module on the same file in the same run; and how long the main thread stalls for the
-// save that follows a switch. Prints medians and ratios.
+// save that follows a switch. Ours and Python take turns round by round, so that both meet the
+// same load of a shared machine. Prints medians and ratios.
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -34,8 +35,9 @@ using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 using Steady = std::chrono::steady_clock;
 
-constexpr int runs = 15;
-constexpr int freshRuns = 7;
+constexpr int rounds = 7;
+constexpr int perRound = 3;  // loads and saves of each side in a round
+constexpr int runs = rounds * perRound;
 
 double since(Steady::time_point start) {
     return std::chrono::duration<double, std::milli>(Steady::now() - start).count();
@@ -66,13 +68,12 @@ std::string output(const std::vector<std::string>& command) {
     return text;
 }
 
-// Python's medians in milliseconds: load, sorted and indented dump, first load in a fresh
-// interpreter (timed inside it, start-up of the interpreter left out).
+// Python's medians in milliseconds over `count` runs: load, sorted and indented dump.
 struct PythonTimes {
-    double load = 0, dump = 0, freshLoad = 0;
+    double load = 0, dump = 0;
 };
 
-PythonTimes python(const fs::path& file, const fs::path& scratch) {
+PythonTimes python(const fs::path& file, const fs::path& scratch, int count) {
     const std::string script =
         "import json, sys, time, statistics\n"
         "path, out, runs = sys.argv[1], sys.argv[2], int(sys.argv[3])\n"
@@ -81,36 +82,31 @@ PythonTimes python(const fs::path& file, const fs::path& scratch) {
         "    t = time.perf_counter()\n"
         "    with open(path) as f: data = json.load(f)\n"
         "    loads.append(time.perf_counter() - t)\n"
-        "for _ in range(runs):\n"
         "    t = time.perf_counter()\n"
         "    with open(out, 'w') as f: json.dump(data, f, sort_keys=True, indent=2)\n"
         "    dumps.append(time.perf_counter() - t)\n"
         "print(statistics.median(loads) * 1000, statistics.median(dumps) * 1000)\n";
+    PythonTimes times;
+    std::sscanf(
+        output({"python3", "-c", script, file.string(), scratch.string(), std::to_string(count)})
+            .c_str(),
+        "%lf %lf", &times.load, &times.dump);
+    return times;
+}
+
+// The first load in a fresh interpreter, timed inside it (its start-up left out).
+double pythonFresh(const fs::path& file) {
     const std::string fresh =
         "import json, sys, time\n"
         "t = time.perf_counter()\n"
         "with open(sys.argv[1]) as f: data = json.load(f)\n"
         "print((time.perf_counter() - t) * 1000)\n";
-    PythonTimes times;
-    std::sscanf(
-        output({"python3", "-c", script, file.string(), scratch.string(), std::to_string(runs)})
-            .c_str(),
-        "%lf %lf", &times.load, &times.dump);
-    std::vector<double> freshLoads;
-    for (int i = 0; i < freshRuns; ++i) {
-        freshLoads.push_back(std::atof(output({"python3", "-c", fresh, file.string()}).c_str()));
-    }
-    times.freshLoad = bench::median(freshLoads);
-    return times;
+    return std::atof(output({"python3", "-c", fresh, file.string()}).c_str());
 }
 
-// This program started again to do `what` once with the file and print the time.
+// This program started again to do `what` once with the file, and the time it printed.
 double fresh(const char* self, const char* what, const fs::path& file) {
-    std::vector<double> times;
-    for (int i = 0; i < freshRuns; ++i) {
-        times.push_back(std::atof(output({self, what, file.string()}).c_str()));
-    }
-    return bench::median(times);
+    return std::atof(output({self, what, file.string()}).c_str());
 }
 
 // The main thread's share of the save that follows a switch: from the debounced save firing
@@ -176,18 +172,30 @@ int main(int argc, char** argv) {
     LibraryFile libraryFile(file, [] { return 800000000.0; });
     libraryFile.save(library);
 
-    std::vector<double> loads, saves;
-    for (int i = 0; i < runs; ++i) {
-        auto start = Steady::now();
-        ProfileLibrary loaded = libraryFile.load();
-        loads.push_back(since(start));
-        start = Steady::now();
-        libraryFile.save(loaded);
-        saves.push_back(since(start));
+    // Each side's figure is the median of its rounds' medians.
+    std::vector<double> loads, saves, freshLoads, pyLoads, pyDumps, pyFreshLoads;
+    for (int round = 0; round < rounds; ++round) {
+        std::vector<double> roundLoads, roundSaves;
+        for (int i = 0; i < perRound; ++i) {
+            auto start = Steady::now();
+            ProfileLibrary loaded = libraryFile.load();
+            roundLoads.push_back(since(start));
+            start = Steady::now();
+            libraryFile.save(loaded);
+            roundSaves.push_back(since(start));
+        }
+        loads.push_back(bench::median(roundLoads));
+        saves.push_back(bench::median(roundSaves));
+        const PythonTimes theirs = python(file, folder / "python.json", perRound);
+        pyLoads.push_back(theirs.load);
+        pyDumps.push_back(theirs.dump);
+        freshLoads.push_back(fresh(argv[0], "--load-once", file));
+        pyFreshLoads.push_back(pythonFresh(file));
     }
     const double load = bench::median(loads), save = bench::median(saves);
-    const double freshLoad = fresh(argv[0], "--load-once", file);
-    const PythonTimes py = python(file, folder / "python.json");
+    const double freshLoad = bench::median(freshLoads);
+    const PythonTimes py{bench::median(pyLoads), bench::median(pyDumps)};
+    const double pyFreshLoad = bench::median(pyFreshLoads);
     const Stall stall = saveStallAfterSwitch(library);
 
     std::printf("library of 200 profiles x 40 tiles, %.1f MB\n",
@@ -195,7 +203,7 @@ int main(int argc, char** argv) {
     std::printf("load:        Quorvel %.1f ms, json.load %.1f ms: %.1fx faster\n", load, py.load,
                 py.load / load);
     std::printf("first load:  Quorvel %.1f ms, json.load %.1f ms: %.1fx faster\n", freshLoad,
-                py.freshLoad, py.freshLoad / freshLoad);
+                pyFreshLoad, pyFreshLoad / freshLoad);
     std::printf("save:        Quorvel %.1f ms, json.dump %.1f ms: %.1fx faster\n", save, py.dump,
                 py.dump / save);
     std::printf(

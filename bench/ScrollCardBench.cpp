@@ -150,11 +150,23 @@ int run() {
     // Nobody scrolls within a moment of the launch: the application's first idle turns pass.
     waitFor([] { return false; }, 300);
 
+    // The anchor: a bare frameless window of the card's size, shown and painted.
+    BareWindow bare;
+    bare.setAttribute(Qt::WA_ShowWithoutActivating);
+    QLabel label(QStringLiteral("Switch the Dock to Profile 1"), &bare);
+    FirstPaint<DockScrollPanel> cardPaint;
+    FirstPaint<BareWindow> barePaint;
+
     std::vector<double> cardTimes;
     std::vector<double> cardEnds;
     double firstCard = 0;
     double firstCardEnd = 0;
-    FirstPaint<DockScrollPanel> cardPaint;
+    std::vector<double> bareTimes;
+    std::vector<double> bareEnds;
+    double bareFirst = 0;
+    double bareFirstEnd = 0;
+    // The card and the bare window take turns, so that both meet the same load of a shared
+    // machine; the first of each is its first showing.
     for (int round = 0; round < 31; ++round) {
         cardPaint.arm();
         tapRead = 0;
@@ -178,19 +190,8 @@ int run() {
         card->panel()->onCancel();
         click.waitForFinished(2000);
         waitFor([] { return false; }, 150);
-    }
 
-    // The anchor: a bare frameless window of the card's size, shown and painted.
-    BareWindow bare;
-    bare.setAttribute(Qt::WA_ShowWithoutActivating);
-    QLabel label(QStringLiteral("Switch the Dock to Profile 1"), &bare);
-    bare.setGeometry(QRect(QPoint(400, 560), card->panel()->size()));
-    FirstPaint<BareWindow> barePaint;
-    std::vector<double> bareTimes;
-    std::vector<double> bareEnds;
-    double bareFirst = 0;
-    double bareFirstEnd = 0;
-    for (int round = 0; round < 31; ++round) {
+        if (round == 0) bare.setGeometry(QRect(QPoint(400, 560), card->panel()->size()));
         barePaint.arm();
         const double shown = uptime();
         bare.show();

@@ -19,8 +19,9 @@ public:
                     files_.locator()),
           first_(domain_),
           second_(domain_) {
-        second_.values["tilesize"] = PlistValue::real(36);
-        second_.values.erase("largesize");
+        DomainDictionary& second = second_.values.edit();
+        second["tilesize"] = PlistValue::real(36);
+        second.erase("largesize");
         switcher_.apply(first_);
     }
 

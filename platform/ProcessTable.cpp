@@ -12,6 +12,8 @@
 #include <QHash>
 #include <algorithm>
 
+#include "platform/ProcessNames.h"
+
 namespace quorvel {
 
 namespace {
@@ -26,24 +28,6 @@ quint64 ticksSinceBoot() {
     const long perSecond = ::sysconf(_SC_CLK_TCK);
     return static_cast<quint64>(now.tv_sec) * static_cast<quint64>(perSecond) +
            static_cast<quint64>(now.tv_nsec) / (1000000000ULL / static_cast<quint64>(perSecond));
-}
-
-// What a process's stat line tells.
-struct Status {
-    char state = 0;
-    QByteArray command;
-    qint64 parentPid = 0;
-    quint64 startTime = 0;
-};
-
-std::optional<Status> parseStatus(const QByteArray& stat) {
-    const qsizetype open = stat.indexOf('(');
-    const qsizetype close = stat.lastIndexOf(')');
-    if (open < 0 || close < open || close + 2 >= stat.size()) return std::nullopt;
-    const QList<QByteArray> fields = stat.mid(close + 2).split(' ');
-    if (fields.size() < 20) return std::nullopt;
-    return Status{stat.at(close + 2), stat.mid(open + 1, close - open - 1), fields[1].toLongLong(),
-                  fields[19].toULongLong()};
 }
 
 // The start of a small file, through plain system calls: the poll reads several per second.
@@ -80,7 +64,8 @@ std::optional<ProcessTable::Info> ProcessTable::read(qint64 pid) const {
     if (::stat(folder.constData(), &status) != 0 || status.st_uid != ::geteuid()) {
         return std::nullopt;
     }
-    const std::optional<Status> line = parseStatus(readStart(folder + "/stat"));
+    const std::optional<ProcessNames::Process> line =
+        ProcessNames::parseStat(readStart(folder + "/stat"));
     if (!line) return std::nullopt;
 
     Info info;
@@ -147,8 +132,8 @@ RunningApplication ProcessTable::describe(const Info& info,
 
 bool ProcessTable::stillSame(qint64 pid, Known& known, bool oldEnough) const {
     if (!known.info || (known.settled && !known.bundle)) return true;
-    const std::optional<Status> status =
-        parseStatus(readStart(rootPath_ + '/' + QByteArray::number(pid) + "/stat"));
+    const std::optional<ProcessNames::Process> status =
+        ProcessNames::parseStat(readStart(rootPath_ + '/' + QByteArray::number(pid) + "/stat"));
     // Ended (a zombie runs nothing), replaced by another process, or running another program
     // (the kernel renames a process that execs).
     if (!status || status->state == 'Z' || status->startTime != known.info->startTime ||

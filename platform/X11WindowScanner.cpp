@@ -3,7 +3,6 @@
 #include <QGuiApplication>
 
 #include "platform/NoWindowScanner.h"
-#include "platform/ProcessNames.h"
 #include "platform/X11Connection.h"
 
 namespace quorvel {
@@ -19,18 +18,25 @@ bool X11WindowScanner::canScan() const {
     return x_->isConnected();
 }
 
+X11WindowList& X11WindowScanner::list() const {
+    // Following starts with the first scan, so that a program that never scans pays nothing.
+    if (!list_) list_ = std::make_unique<X11WindowList>(*x_);
+    return *list_;
+}
+
+int X11WindowScanner::reads() const {
+    return list_ ? list_->reads() : 0;
+}
+
 std::optional<std::vector<ScannedWindow>> X11WindowScanner::scan() const {
     if (!canScan()) return std::nullopt;
-    bool managed = false;
-    const std::vector<xcb_window_t> ids = x_->topLevelWindows(&managed);
-    // A window manager's clients sit inside its frames; the root's own children do not.
-    const std::vector<X11Connection::Window> facts = x_->read(ids, true, managed);
+    const std::vector<const X11WindowList::Entry*> entries = list().windows();
     const ScreenCoordinates coordinates = coordinates_();
     std::vector<ScannedWindow> windows;
-    windows.reserve(facts.size());
+    windows.reserve(entries.size());
     // The lists run bottom to top; the window server's list runs front to back.
-    for (auto it = facts.rbegin(); it != facts.rend(); ++it) {
-        const X11Connection::Window& fact = *it;
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+        const X11Connection::Window& fact = (*it)->facts;
         if (!fact.viewable || !fact.rootGeometry) continue;
         if (fact.rootGeometry->width() <= 0 || fact.rootGeometry->height() <= 0) continue;
         ScannedWindow window;
@@ -40,8 +46,7 @@ std::optional<std::vector<ScannedWindow>> X11WindowScanner::scan() const {
             window.kind = ScannedWindow::Kind::other;
         }
         window.pid = fact.pid;
-        // Only a dock-typed window can be the Dock's; no need to look at every owner's name.
-        window.ownedByDock = fact.dock && fact.pid && ProcessNames::isDock(*fact.pid);
+        window.ownedByDock = (*it)->ownedByDock;
         window.bounds = coordinates.toWindowServer(coordinates.fromPixels(*fact.rootGeometry));
         windows.push_back(window);
     }

@@ -6,13 +6,15 @@
 #include "platform/ScreenCoordinates.h"
 #include "platform/WindowScanner.h"
 #include "platform/X11ConnectionOnFirstUse.h"
+#include "platform/X11WindowList.h"
 
 namespace quorvel {
 
-// The on-screen windows of an X11 display, read on a connection of its own: the window
+// The on-screen windows of an X11 display, followed on a connection of its own: the window
 // manager's stacking list when one runs, else the root's children; owner from _NET_WM_PID, kind
 // from _NET_WM_WINDOW_TYPE and override-redirect, only viewable windows, bounds translated to
-// the root and then into window-server space. One round trip per read, whatever the count.
+// the root and then into window-server space. A scan reads again only what X events named
+// since the last one (one round trip, whatever the count), and nothing when nothing changed.
 class X11WindowScanner : public WindowScanner {
 public:
     using Coordinates = std::function<ScreenCoordinates()>;
@@ -27,9 +29,15 @@ public:
     // The X11 scanner under the xcb platform, else one that cannot read (offscreen, Wayland).
     static std::unique_ptr<WindowScanner> forSession();
 
+    // How many scans asked the X server for anything; for tests.
+    int reads() const;
+
 private:
+    X11WindowList& list() const;
+
     X11ConnectionOnFirstUse x_;
     Coordinates coordinates_;
+    mutable std::unique_ptr<X11WindowList> list_;
 };
 
 }  // namespace quorvel

@@ -176,11 +176,11 @@ DockLayout decodeLayout(const Node& json, const std::string& path) {
                             "Expected the layout's values as a JSON object");
     }
     DockLayout layout;
+    DomainDictionary& values = layout.values.edit();
     found->forEachMember([&](std::string_view key, const Node& value) {
         const std::string root = valuesPath + "." + std::string(key);
         const CodingPath at{.root = &root};
-        layout.values.emplace_hint(layout.values.end(), std::string(key),
-                                   decodePlistValue(value, at));
+        values.emplace_hint(values.end(), std::string(key), decodePlistValue(value, at));
     });
     return layout;
 }

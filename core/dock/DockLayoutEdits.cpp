@@ -7,11 +7,12 @@ namespace quorvel {
 
 namespace {
 
-// The section's array inside a copy of the layout; nullptr when the key is missing or holds
-// something other than an array.
+// The section's array inside a copy of the layout, which this makes the layout's own; nullptr
+// when the key is missing or holds something other than an array.
 PlistValue::Array* sectionArray(DockLayout& layout, DockSection section) {
-    auto entry = layout.values.find(std::string(key(section)));
-    return entry == layout.values.end() ? nullptr : entry->second.ifArray();
+    DomainDictionary& values = layout.values.edit();
+    auto entry = values.find(std::string(key(section)));
+    return entry == values.end() ? nullptr : entry->second.ifArray();
 }
 
 std::int64_t count(const PlistValue::Array& array) {
@@ -47,7 +48,7 @@ DockLayout DockLayout::adding(const PlistValue& tile, DockSection section,
     }
     position = std::clamp<std::int64_t>(position, 0, count(array));
     array.insert(array.begin() + position, tile);
-    result.values[std::string(key(section))] = PlistValue::array(std::move(array));
+    result.values.edit()[std::string(key(section))] = PlistValue::array(std::move(array));
     return result;
 }
 

@@ -51,10 +51,11 @@ bool DockTile::isMissing(const FileLocator& locator) const {
 
 DockLayout::Prepared DockLayout::prepared(const FileLocator& locator) const {
     Prepared result{*this, {}, {}};
+    // The result's own copy of the values: the kept tiles move on from it.
+    DomainDictionary& own = result.layout.values.edit();
     for (DockSection section : {DockSection::apps, DockSection::others}) {
-        auto entry = result.layout.values.find(std::string(key(section)));
-        if (entry == result.layout.values.end()) continue;
-        // The result holds its own copy of the tiles: the kept ones move on from it.
+        auto entry = own.find(std::string(key(section)));
+        if (entry == own.end()) continue;
         PlistValue::Array* elements = entry->second.ifArray();
         if (!elements) continue;
 

@@ -12,15 +12,14 @@ namespace quorvel {
 // A dictionary that copies share until one of them is changed (copy on write). A library of
 // profiles can then be copied for a save on another thread without copying its tiles: the
 // other thread only reads its copies, and the first change here after that works on a copy of
-// its own. Every non-const member may make that copy, so hold no iterator across a copy of the
-// owner.
+// its own. Reading never copies; `edit()` is the one way in to change the members, so every
+// copy shows at its call site. Hold no reference from `edit()` across a copy of the owner.
 class SharedDictionary {
 public:
     using key_type = DomainDictionary::key_type;
     using mapped_type = DomainDictionary::mapped_type;
     using value_type = DomainDictionary::value_type;
     using size_type = DomainDictionary::size_type;
-    using iterator = DomainDictionary::iterator;
     using const_iterator = DomainDictionary::const_iterator;
 
     SharedDictionary() = default;
@@ -64,26 +63,6 @@ public:
     const_iterator end() const { return get().end(); }
     const_iterator find(const std::string& key) const { return get().find(key); }
     const PlistValue& at(const std::string& key) const { return get().at(key); }
-
-    iterator begin() { return edit().begin(); }
-    iterator end() { return edit().end(); }
-    iterator find(const std::string& key) { return edit().find(key); }
-    PlistValue& at(const std::string& key) { return edit().at(key); }
-    PlistValue& operator[](const std::string& key) { return edit()[key]; }
-    template <typename... Args>
-    std::pair<iterator, bool> emplace(Args&&... args) {
-        return edit().emplace(std::forward<Args>(args)...);
-    }
-    template <typename... Args>
-    iterator emplace_hint(const_iterator hint, Args&&... args) {
-        return edit().emplace_hint(hint, std::forward<Args>(args)...);
-    }
-    template <typename Value>
-    std::pair<iterator, bool> insert_or_assign(const std::string& key, Value&& value) {
-        return edit().insert_or_assign(key, std::forward<Value>(value));
-    }
-    size_type erase(const std::string& key) { return edit().erase(key); }
-    iterator erase(iterator position) { return edit().erase(position); }
 
     // Owners of one dictionary are equal without looking at the members.
     bool operator==(const SharedDictionary& other) const {

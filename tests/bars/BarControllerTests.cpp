@@ -286,7 +286,7 @@ TEST_F(BarControllerTest, badScreensAndSizesNeverMakeAWindowOfANegativeOrAbsurdS
     // A tile size that is not finite in the live Dock is the default size.
     screens_->setScreens({MemoryScreenSource::screen("Main", {0, 0, 1440, 900})});
     DockLayout dock = layoutOf({"Mail"});
-    dock.values["tilesize"] = PlistValue::real(std::numeric_limits<double>::infinity());
+    dock.values.edit()["tilesize"] = PlistValue::real(std::numeric_limits<double>::infinity());
     model().setCurrent(dock);
     bars().place();
     EXPECT_EQ(bars().state().dockTileSize(), 48);

@@ -132,7 +132,7 @@ TEST_F(BarViewTest, roomOrTileSizesThatAreNotNumbersLeaveAFiniteEdge) {
     }
     // A profile whose Dock tile size is not a number still shows its tiles.
     DockLayout layout = layoutWith(3);
-    layout.values["tilesize"] = PlistValue::real(nan);
+    layout.values.edit()["tilesize"] = PlistValue::real(nan);
     addProfile("Odd", layout);
     state_.setDockTileSize(inf);
     BarView view(services(), showRow());

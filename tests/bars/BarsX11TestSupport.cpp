@@ -58,6 +58,22 @@ void XHarness::unmap(xcb_window_t window) {
     sync();
 }
 
+void XHarness::map(xcb_window_t window) {
+    xcb_map_window(connection_, window);
+    sync();
+}
+
+void XHarness::move(xcb_window_t window, const QRect& frame) {
+    const uint32_t values[] = {static_cast<uint32_t>(frame.x()), static_cast<uint32_t>(frame.y()),
+                               static_cast<uint32_t>(frame.width()),
+                               static_cast<uint32_t>(frame.height())};
+    xcb_configure_window(connection_, window,
+                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
+                             XCB_CONFIG_WINDOW_HEIGHT,
+                         values);
+    sync();
+}
+
 void XHarness::iconify(xcb_window_t window) {
     xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
         connection_, xcb_intern_atom(connection_, 0, 15, "WM_CHANGE_STATE"), nullptr);

@@ -26,6 +26,9 @@ public:
     xcb_window_t window(qint64 pid, const QRect& frame, Type type = Type::normal,
                         uint32_t strutBottom = 0, uint32_t strutTop = 0);
     void unmap(xcb_window_t window);
+    void map(xcb_window_t window);
+    // Asks for a new frame, as the program itself does (a window manager may place it itself).
+    void move(xcb_window_t window, const QRect& frame);
     // Asks the window manager to minimise the window, as a program does (ICCCM WM_CHANGE_STATE).
     void iconify(xcb_window_t window);
     void destroy(xcb_window_t window);

@@ -107,6 +107,56 @@ TEST_P(WindowListX11Test, leavesOutOwnAndDockWindowsAndFollowsTheDocksWindow) {
     EXPECT_EQ(place.reservation(), std::nullopt);
 }
 
+TEST_P(WindowListX11Test, followsWindowsThroughEventsAndAsksNothingWhileNothingChanges) {
+    const qint64 own = QCoreApplication::applicationPid();
+    X11WindowScanner scanner({}, [] { return ScreenCoordinates(QRect(0, 0, 1440, 900)); });
+    auto bounds = [&] { return scanWindows(scanner, own).windowBounds; };
+    auto at = [&](xcb_window_t window) {
+        const QRect frame = x_.frameOf(window);
+        return Rect{static_cast<double>(frame.x()), static_cast<double>(frame.y()),
+                    static_cast<double>(frame.width()), static_cast<double>(frame.height())};
+    };
+    // Scans until one asks the server nothing: whatever the last change set off has come in.
+    auto settled = [&] {
+        return waitFor([&] {
+            const int before = scanner.reads();
+            bounds();
+            return scanner.reads() == before;
+        });
+    };
+    EXPECT_TRUE(bounds().empty()) << describe(scanner);
+
+    const xcb_window_t theirs = x_.window(own + 100000, {40, 60, 300, 200});
+    ASSERT_TRUE(waitFor([&] { return bounds() == std::vector<Rect>{at(theirs)}; }))
+        << describe(scanner);
+    ASSERT_TRUE(settled());
+    const int reads = scanner.reads();
+    for (int i = 0; i < 20; ++i) {
+        QCoreApplication::processEvents();
+        EXPECT_EQ(bounds(), std::vector<Rect>{at(theirs)});
+    }
+    EXPECT_EQ(scanner.reads(), reads) << "an unchanged screen was read again";
+
+    const Rect before = at(theirs);
+    x_.move(theirs, {400, 300, 640, 480});
+    ASSERT_TRUE(waitFor([&] { return at(theirs) != before; }));
+    // A window manager may keep the size; the X server's answer is what counts.
+    ASSERT_TRUE(waitFor([&] { return bounds() == std::vector<Rect>{at(theirs)}; }))
+        << describe(scanner);
+
+    x_.unmap(theirs);
+    EXPECT_TRUE(waitFor([&] { return bounds().empty(); })) << describe(scanner);
+    x_.map(theirs);
+    EXPECT_TRUE(waitFor([&] { return bounds() == std::vector<Rect>{at(theirs)}; }))
+        << describe(scanner);
+    // A full-screen window that comes and goes, as the rows' hiding needs it.
+    const xcb_window_t wide = x_.window(own + 100001, {0, 0, 1440, 900});
+    EXPECT_TRUE(waitFor([&] { return bounds().size() == 2; })) << describe(scanner);
+    x_.destroy(wide);
+    x_.destroy(theirs);
+    EXPECT_TRUE(waitFor([&] { return bounds().empty(); })) << describe(scanner);
+}
+
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutWindowManager, WindowListX11Test, ::testing::Bool());
 
 // The real panels above the stand-in Dock (bottom edge, tile size 48), seen from the X server.

@@ -33,8 +33,8 @@ std::vector<std::string> describe(const PlistValue::Array& tiles) {
 
 DockLayout dockWith(PlistValue::Array apps, PlistValue::Array others = {}) {
     DockLayout dock;
-    dock.values[appsKey] = PlistValue::array(std::move(apps));
-    dock.values[othersKey] = PlistValue::array(std::move(others));
+    dock.values.edit()[appsKey] = PlistValue::array(std::move(apps));
+    dock.values.edit()[othersKey] = PlistValue::array(std::move(others));
     return dock;
 }
 
@@ -144,8 +144,8 @@ TEST(MirrorList, KeepsTheDocksTilesUnchanged) {
     const PlistValue::Array apps = {dockApp("Mail", "/Applications/Mail.app", "com.apple.mail"),
                                     spacer, odd};
     DockLayout dock = dockWith(apps, {folder});
-    dock.values["autohide"] = PlistValue::boolean(true);
-    dock.values["tilesize"] = PlistValue::real(47.6);
+    dock.values.edit()["autohide"] = PlistValue::boolean(true);
+    dock.values.edit()["tilesize"] = PlistValue::real(47.6);
 
     const DockLayout mirror = MirrorList::layout(dock, {finder, notes});
     const PlistValue::Array mirrored = section(mirror, appsKey);
@@ -173,7 +173,7 @@ TEST(MirrorList, TileSizeIsAWholeNumberAndNeverDamaged) {
     };
     for (const auto& c : cases) {
         DockLayout dock;
-        if (c.stored) dock.values["tilesize"] = *c.stored;
+        if (c.stored) dock.values.edit()["tilesize"] = *c.stored;
         const DockLayout mirror = MirrorList::layout(dock, {});
         EXPECT_EQ(mirror.values.at("tilesize"), PlistValue::integer(c.expected)) << c.expected;
         EXPECT_TRUE(section(mirror, appsKey).empty());
@@ -182,8 +182,8 @@ TEST(MirrorList, TileSizeIsAWholeNumberAndNeverDamaged) {
 
 TEST(MirrorList, SectionsThatAreNoArraysCountAsEmpty) {
     DockLayout dock;
-    dock.values[appsKey] = PlistValue::string("apps");
-    dock.values[othersKey] = PlistValue::dictionary({});
+    dock.values.edit()[appsKey] = PlistValue::string("apps");
+    dock.values.edit()[othersKey] = PlistValue::dictionary({});
     const DockLayout mirror = MirrorList::layout(dock, {notes});
     EXPECT_EQ(describe(section(mirror, appsKey)),
               std::vector<std::string>{"Notes|com.apple.Notes|file:///Applications/Notes.app/"});

@@ -17,7 +17,7 @@ DockLayout sectionOf(std::vector<std::string> names, DockSection section = DockS
     PlistValue::Array tiles;
     for (const std::string& name : names) tiles.push_back(labelTile(name));
     DockLayout layout;
-    layout.values[std::string(key(section))] = arr(std::move(tiles));
+    layout.values.edit()[std::string(key(section))] = arr(std::move(tiles));
     return layout;
 }
 
@@ -52,7 +52,7 @@ TEST(DockLayoutEditsTest, Moving) {
 
 TEST(DockLayoutEditsTest, MovingInASectionThatIsNoArrayChangesNothing) {
     DockLayout text;
-    text.values["persistent-apps"] = s("a");
+    text.values.edit()["persistent-apps"] = s("a");
     EXPECT_EQ(text.moving(DockSection::apps, 0, 1), text);
     EXPECT_EQ(DockLayout().moving(DockSection::others, 0, 1), DockLayout());
 }
@@ -99,7 +99,7 @@ TEST(DockLayoutEditsTest, AddingCreatesOrReplacesAMissingSection) {
     EXPECT_EQ(names(added), (Names{"a"}));
 
     DockLayout text = withApps;
-    text.values["persistent-others"] = s("junk");
+    text.values.edit()["persistent-others"] = s("junk");
     EXPECT_EQ(text.adding(labelTile("f"), DockSection::others, {}).values.at("persistent-others"),
               arr({labelTile("f")}));
 }

@@ -65,7 +65,7 @@ struct Scenario {
 
     DockLayout layout() const {
         DockLayout result = DockLayout::make({safari, notes, gone, spacer}, {web, oldFolder});
-        result.values["tilesize"] = r(40);
+        result.values.edit()["tilesize"] = r(40);
         return result;
     }
     RecordingLocator locator() const {
@@ -91,7 +91,7 @@ TEST(DockLayoutPreparationTest, LeavesOutMissingTilesAndRepointsMovedApps) {
                               {"_CFURLAliasData", PlistValue::data({9})}});
     DockLayout expected =
         DockLayout::make({scenario.safari, repointed, scenario.spacer}, {scenario.web});
-    expected.values["tilesize"] = r(40);
+    expected.values.edit()["tilesize"] = r(40);
     EXPECT_EQ(prepared.layout, expected);
 
     const auto apps = input.apps();
@@ -191,8 +191,9 @@ TEST(DockLayoutPreparationTest, SectionsThatAreNoArraysStayAsTheyAre) {
     for (const std::optional<PlistValue>& apps :
          {std::optional<PlistValue>(), std::optional(s("x")), std::optional(dict({}))}) {
         DockLayout input;
-        if (apps) input.values["persistent-apps"] = *apps;
-        input.values["persistent-others"] = arr({fileTile("directory-tile", "file:///gone/")});
+        if (apps) input.values.edit()["persistent-apps"] = *apps;
+        input.values.edit()["persistent-others"] =
+            arr({fileTile("directory-tile", "file:///gone/")});
         const auto prepared = input.prepared(locator);
         EXPECT_EQ(prepared.layout.values.contains("persistent-apps"), apps.has_value());
         if (apps) {

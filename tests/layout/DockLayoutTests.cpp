@@ -18,7 +18,7 @@ const double inf = std::numeric_limits<double>::infinity();
 
 DockLayout layoutWith(const std::string& key, std::optional<PlistValue> value) {
     DockLayout layout;
-    if (value) layout.values.emplace(key, *value);
+    if (value) layout.values.edit().emplace(key, *value);
     return layout;
 }
 
@@ -161,8 +161,8 @@ TEST(DockLayoutTest, LargeSizeCountsOnlyWhileMagnified) {
     large.values = {{"largesize", r(100)}};
     EXPECT_EQ(small.signature(), large.signature());
 
-    small.values["magnification"] = b(true);
-    large.values["magnification"] = b(true);
+    small.values.edit()["magnification"] = b(true);
+    large.values.edit()["magnification"] = b(true);
     EXPECT_NE(small.signature(), large.signature());
     EXPECT_EQ(DockLayout(small).signature().settings[1], "64.0");
 }
@@ -257,8 +257,8 @@ TEST(DockLayoutTest, JsonRoundTripThroughTheWriter) {
     DockLayout layout = DockLayout::make({tile, DockTile::spacer(true)},
                                          {webTile("https://example.com/a/b", "Example")}, 36, 64,
                                          true, DockPosition::right, false, false);
-    layout.values["tilesize"] = r(36.5);
-    layout.values["largesize"] = r(64);
+    layout.values.edit()["tilesize"] = r(36.5);
+    layout.values.edit()["largesize"] = r(64);
 
     for (bool pretty : {true, false}) {
         const std::string text = JsonWriter::write(layout.toJson(), {pretty, true});

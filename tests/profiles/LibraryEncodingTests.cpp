@@ -54,7 +54,7 @@ TEST(LibraryEncoding, AnyNumberOfProfilesGivesTheTextWrittenInOrder) {
 TEST(LibraryEncoding, AValueTheFileCannotHoldFailsInAnyPart) {
     for (std::size_t bad : {0, 10, 60, 99}) {
         ProfileLibrary library = libraryOf(100);
-        library.profiles[bad].layout.values["tilesize"] = PlistValue::real(std::nan(""));
+        library.profiles[bad].layout.values.edit()["tilesize"] = PlistValue::real(std::nan(""));
         EXPECT_THROW(LibraryFile::encoded(library), EncodingError) << "profile " << bad;
     }
 }
@@ -65,7 +65,7 @@ TEST(LibraryEncoding, ACopySharesItsTilesUntilOneOfTheTwoChanges) {
     const std::string before = LibraryFile::encoded(copy);
     EXPECT_EQ(&copy.profiles[1].layout.values.get(), &library.profiles[1].layout.values.get());
 
-    library.profiles[1].layout.values["tilesize"] = PlistValue::real(30);
+    library.profiles[1].layout.values.edit()["tilesize"] = PlistValue::real(30);
     library.profiles[2].layout = library.profiles[2].layout.removing(DockSection::apps, 0);
     EXPECT_NE(&copy.profiles[1].layout.values.get(), &library.profiles[1].layout.values.get());
     EXPECT_EQ(LibraryFile::encoded(copy), before);
@@ -83,7 +83,7 @@ TEST(LibraryEncoding, ACopyIsEncodedOnAnotherThreadWhileTheLibraryChanges) {
     std::thread saver([copy, &encoded] { encoded = LibraryFile::encoded(*copy); });
     for (int round = 0; round < 50; ++round) {
         for (Profile& profile : library.profiles) {
-            profile.layout.values["tilesize"] = PlistValue::real(round);
+            profile.layout.values.edit()["tilesize"] = PlistValue::real(round);
             profile.layout = profile.layout.removing(DockSection::apps, 0);
         }
     }

@@ -292,9 +292,9 @@ TEST(LibraryFile, NonFiniteNumbersFailTheSaveAndLeaveTheFile) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     const std::function<void(Profile&)> breakers[] = {
-        [&](Profile& p) { p.layout.values["tilesize"] = PlistValue::real(nan); },
+        [&](Profile& p) { p.layout.values.edit()["tilesize"] = PlistValue::real(nan); },
         [&](Profile& p) {
-            p.layout.values["persistent-others"] =
+            p.layout.values.edit()["persistent-others"] =
                 PlistValue::array({PlistValue::dictionary({{"when", PlistValue::date({inf})}})});
         },
         [&](Profile& p) { p.created = nan; },

@@ -130,7 +130,8 @@ TEST(ProfileFile, EmptyExportIsRefusedOnImport) {
 
 TEST(ProfileFile, NonFiniteNumbersFailTheExport) {
     Profile profile = makeProfile("Home");
-    profile.layout.values["largesize"] = PlistValue::real(std::numeric_limits<double>::infinity());
+    profile.layout.values.edit()["largesize"] =
+        PlistValue::real(std::numeric_limits<double>::infinity());
     EXPECT_THROW(ProfileFile::data({profile}), EncodingError);
 }
 

@@ -61,7 +61,7 @@ private:
 ProfileLibrary richLibrary() {
     using D = PlistValue::Dictionary;
     DockLayout layout = appsLayout({"Mail", "Notes"});
-    layout.values["extra"] = PlistValue::dictionary(
+    layout.values.edit()["extra"] = PlistValue::dictionary(
         D{{"when", PlistValue::date({787000000.125})},
           {"bytes", PlistValue::data({0, 1, 254, 255})},
           {"list", PlistValue::array({PlistValue::real(48.0), PlistValue::boolean(true),

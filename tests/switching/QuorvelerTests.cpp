@@ -121,7 +121,7 @@ TEST_F(QuorvelerTest, TheFirstSwitchBacksUpTheWholeDomainAndTheSecondLeavesIt) {
     std::vector<std::uint8_t> original = readBytes(shelf.originalURL());
 
     DockLayout other = profileLayout();
-    other.values["tilesize"] = PlistValue::real(64);
+    other.values.edit()["tilesize"] = PlistValue::real(64);
     Quorveler::Outcome second = switcher.apply(other);
     EXPECT_EQ(second, Quorveler::Outcome{});
     EXPECT_EQ(readBytes(shelf.originalURL()), original);
@@ -147,7 +147,7 @@ TEST_F(QuorvelerTest, ASwitchRemovesTheKeptKeysTheLayoutLacksAndKeepsTheOthers) 
 
 TEST_F(QuorvelerTest, TheOutcomeListsLeftOutAndMovedTiles) {
     DockLayout layout = profileLayout();
-    layout.values["persistent-apps"] = PlistValue::array({
+    layout.values.edit()["persistent-apps"] = PlistValue::array({
         fileTile("Here", "/Applications/Here.app"),
         fileTile("Gone", "/Applications/Gone.app"),
         fileTile("Moved", "/Applications/Moved.app", "com.example.moved"),

@@ -18,7 +18,7 @@ protected:
     void SetUp() override { windowsTestApplication(); }
     static DockLayout with(std::string_view key, PlistValue value) {
         DockLayout layout = layoutOf({"Finder"});
-        layout.values[std::string(key)] = std::move(value);
+        layout.values.edit()[std::string(key)] = std::move(value);
         return layout;
     }
 };
@@ -39,15 +39,15 @@ TEST_F(DockSettingsSummaryTest, SizeAndMagnificationTexts) {
     EXPECT_EQ(str(sizeText(with(DockKey::tileSize, PlistValue::real(47.5)))), "48 points");
     EXPECT_EQ(str(sizeText(with(DockKey::tileSize, PlistValue::real(std::nan(""))))), "48 points");
     DockLayout noSize = layoutOf({"Finder"});
-    noSize.values.erase(std::string(DockKey::tileSize));
+    noSize.values.edit().erase(std::string(DockKey::tileSize));
     EXPECT_EQ(str(sizeText(noSize)), "48 points");
 
     EXPECT_EQ(str(magnificationText(layoutOf({"Finder"}))), "Off");
     DockLayout magnified = with(DockKey::magnification, PlistValue::boolean(true));
     EXPECT_EQ(str(magnificationText(magnified)), "On, up to 64 points");
-    magnified.values[std::string(DockKey::largeSize)] = PlistValue::real(100.5);
+    magnified.values.edit()[std::string(DockKey::largeSize)] = PlistValue::real(100.5);
     EXPECT_EQ(str(magnificationText(magnified)), "On, up to 101 points");
-    magnified.values[std::string(DockKey::largeSize)] =
+    magnified.values.edit()[std::string(DockKey::largeSize)] =
         PlistValue::real(std::numeric_limits<double>::infinity());
     EXPECT_EQ(str(magnificationText(magnified)), "On, up to 64 points");
 }

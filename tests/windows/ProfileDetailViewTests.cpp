@@ -206,7 +206,7 @@ TEST_F(ProfileDetailViewTest, TilesNoLongerOnThisMacAreListed) {
 
 TEST_F(ProfileDetailViewTest, TheDockSectionShowsTheProfilesSettings) {
     DockLayout layout = layoutOf({"Finder", "Mail"});
-    layout.values["tilesize"] = PlistValue::real(47.5);
+    layout.values.edit()["tilesize"] = PlistValue::real(47.5);
     const Uuid id = addProfile("Work", layout);
     open(id);
     const QStringList shown = texts();
