@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "base/StringRoom.h"
 #include "core/dock/Base64.h"
 #include "core/dock/CodingError.h"
 
@@ -87,7 +88,7 @@ std::string_view controlEscape(unsigned char c, char (&buffer)[6]) {
 void JsonOutput::expand(std::size_t atLeast) {
     const std::size_t size = std::max({atLeast, 2 * out_.size(), std::size_t{256}});
     // The new room is left as it is: grow() hands out only bytes its caller then writes.
-    out_.resize_and_overwrite(size, [](char*, std::size_t room) { return room; });
+    strings::resizeUnwritten(out_, size);
 }
 
 void JsonOutput::reserve(std::size_t bytes) {
