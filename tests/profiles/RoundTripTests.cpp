@@ -144,8 +144,8 @@ TEST(RoundTrip, ANameCutToEndInABlankSavesAndReadsBackTrimmed) {
     EXPECT_EQ(imported.at(0).name, std::string(59, 'a'));
 }
 
-// A text cut inside a character cannot be written as it is (the file holds valid UTF-8 only):
-// such a library must not replace a file that reads back as it is.
+// A library whose text this build would not read back as it was (here one marked with a newer
+// format, which a read leaves undecoded) must not replace a file that reads back as it is.
 TEST(RoundTrip, WhatWouldNotReadBackEqualIsNeverWrittenOverTheOldFile) {
     TempFolder folder;
     LibraryFile file(folder / "profiles.json", [] { return now; });
@@ -154,7 +154,7 @@ TEST(RoundTrip, WhatWouldNotReadBackEqualIsNeverWrittenOverTheOldFile) {
     file.save(library);
     const std::string before = readFile(file.url());
 
-    library.profiles[1].layout = test::appsLayout({"Mail", "Caf\xE2\x82"});
+    library.version = ProfileLibrary::currentVersion + 1;
     try {
         file.save(library);
         ADD_FAILURE() << "saved";
@@ -166,13 +166,19 @@ TEST(RoundTrip, WhatWouldNotReadBackEqualIsNeverWrittenOverTheOldFile) {
     }
     EXPECT_EQ(readFile(file.url()), before);
     EXPECT_EQ(listing(folder.path()), "profiles.json\n") << "no temporary file left";
+}
 
-    try {
-        ProfileFile::data(library.profiles);
-        ADD_FAILURE() << "exported";
-    } catch (const ProfileFileError& error) {
-        EXPECT_EQ(error, ProfileFileError::readBackDiffers());
-    }
+// A text cut inside a character is written with U+FFFD for the broken bytes, as a read of it
+// counts them, so it reads back equal rather than stopping every save.
+TEST(RoundTrip, ATextCutInsideACharacterReadsBackEqual) {
+    TempFolder folder;
+    LibraryFile file(folder / "profiles.json", [] { return now; });
+    const ProfileLibrary library({test::makeProfile(
+        "Home", test::appsLayout({"Caf\xE2\x82", "Fo\xCER2\xEE\x85lder", "\xF0\x9F\x87"}))});
+    file.save(library);
+    EXPECT_TRUE(file.load() == library);
+    expectImportedAsExported(ProfileFile::profiles(ProfileFile::data(library.profiles), now),
+                             library.profiles);
 }
 
 }  // namespace
