@@ -1,7 +1,8 @@
 // The library at the size of a user with many profiles (200 profiles of 40 tiles): loading it,
 // in this process and as the first load of a fresh one, and saving it, each against Python's
-// json module on the same file in the same run; and how long the main thread stalls for the
-// save that follows a switch. Prints medians and ratios.
+// json module on the same file in the same run, with the share of the save that reads its text
+// back; and how long the main thread stalls for the save that follows a switch. Prints medians
+// and ratios.
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,13 +16,16 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/model/AppModel.h"
 #include "app/model/ThreadFileWorker.h"
+#include "base/Files.h"
 #include "bench/LibraryFixture.h"
 #include "bench/ModelServicesFixture.h"
 #include "core/profiles/LibraryFile.h"
+#include "core/profiles/ProfileJsonText.h"
 #include "tests/support/ManualClock.h"
 #include "tests/support/TempFolder.h"
 
@@ -176,7 +180,7 @@ int main(int argc, char** argv) {
     LibraryFile libraryFile(file, [] { return 800000000.0; });
     libraryFile.save(library);
 
-    std::vector<double> loads, saves;
+    std::vector<double> loads, saves, readBacks, uncheckedSaves;
     for (int i = 0; i < runs; ++i) {
         auto start = Steady::now();
         ProfileLibrary loaded = libraryFile.load();
@@ -184,8 +188,28 @@ int main(int argc, char** argv) {
         start = Steady::now();
         libraryFile.save(loaded);
         saves.push_back(since(start));
+        // The part of the save that reads its text back before the file is replaced, alone.
+        std::string text = LibraryFile::encoded(loaded);
+        text.reserve(text.size() + ProfileJsonText::padding());
+        start = Steady::now();
+        const auto back = ProfileJsonText::library(text, 800000000.0);
+        if (!back || !back->library || !ProfileJsonText::readsBackAs(*back->library, loaded)) {
+            return 1;
+        }
+        readBacks.push_back(since(start));
+        // The save as it was before it read back: the pieces written as they come.
+        start = Steady::now();
+        {
+            const std::vector<std::string> pieces =
+                LibraryFile::encodedInPieces(loaded, fs::file_size(file));
+            const std::vector<std::string_view> views(pieces.begin(), pieces.end());
+            files::replaceAtomically(folder / "unchecked.json", views, 0644, "Cannot write");
+        }
+        uncheckedSaves.push_back(since(start));
     }
     const double load = bench::median(loads), save = bench::median(saves);
+    const double readBack = bench::median(readBacks);
+    const double uncheckedSave = bench::median(uncheckedSaves);
     const double freshLoad = fresh(argv[0], "--load-once", file);
     const PythonTimes py = python(file, folder / "python.json");
     const Stall stall = saveStallAfterSwitch(library);
@@ -198,6 +222,8 @@ int main(int argc, char** argv) {
                 py.freshLoad, py.freshLoad / freshLoad);
     std::printf("save:        Quorvel %.1f ms, json.dump %.1f ms: %.1fx faster\n", save, py.dump,
                 py.dump / save);
+    std::printf("read-back:   %.1f ms of the save's %.1f ms; the save without it %.1f ms: %.2fx\n",
+                readBack, save, uncheckedSave, save / uncheckedSave);
     std::printf(
         "save stall after a switch: %.2f ms on the main thread (%.2f of a 16 ms frame), "
         "worst of %d %.2f ms\n",
