@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/StringRoom.h"
+
 namespace quorvel::files {
 
 namespace fs = std::filesystem;
@@ -102,7 +104,7 @@ public:
 template <typename Bytes>
 void resizeForRead(Bytes& bytes, std::size_t size) {
     if constexpr (std::is_same_v<Bytes, std::string>) {
-        bytes.resize_and_overwrite(size, [](char*, std::size_t room) { return room; });
+        strings::resizeUnwritten(bytes, size);
     } else {
         bytes.resize(size);
     }

@@ -1,8 +1,9 @@
 // The library at the size of a user with many profiles (200 profiles of 40 tiles): loading it,
 // in this process and as the first load of a fresh one, and saving it, each against Python's
-// json module on the same file in the same run; and how long the main thread stalls for the
-// save that follows a switch. Ours and Python take turns round by round, so that both meet the
-// same load of a shared machine. Prints medians and ratios.
+// json module on the same file in the same run, with the share of the save that reads its text
+// back; and how long the main thread stalls for the save that follows a switch. Ours and Python
+// take turns round by round, so that both meet the same load of a shared machine. Prints medians
+// and ratios.
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,13 +17,16 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/model/AppModel.h"
 #include "app/model/ThreadFileWorker.h"
+#include "base/Files.h"
 #include "bench/LibraryFixture.h"
 #include "bench/ModelServicesFixture.h"
 #include "core/profiles/LibraryFile.h"
+#include "core/profiles/ProfileJsonText.h"
 #include "tests/support/ManualClock.h"
 #include "tests/support/TempFolder.h"
 
@@ -173,9 +177,10 @@ int main(int argc, char** argv) {
     libraryFile.save(library);
 
     // Each side's figure is the median of its rounds' medians.
-    std::vector<double> loads, saves, freshLoads, pyLoads, pyDumps, pyFreshLoads;
+    std::vector<double> loads, saves, readBacks, uncheckedSaves, freshLoads, pyLoads, pyDumps,
+        pyFreshLoads;
     for (int round = 0; round < rounds; ++round) {
-        std::vector<double> roundLoads, roundSaves;
+        std::vector<double> roundLoads, roundSaves, roundReadBacks, roundUnchecked;
         for (int i = 0; i < perRound; ++i) {
             auto start = Steady::now();
             ProfileLibrary loaded = libraryFile.load();
@@ -183,9 +188,29 @@ int main(int argc, char** argv) {
             start = Steady::now();
             libraryFile.save(loaded);
             roundSaves.push_back(since(start));
+            // The part of the save that reads its text back before the file is replaced, alone.
+            std::string text = LibraryFile::encoded(loaded);
+            text.reserve(text.size() + ProfileJsonText::padding());
+            start = Steady::now();
+            const auto back = ProfileJsonText::library(text, 800000000.0);
+            if (!back || !back->library || !ProfileJsonText::readsBackAs(*back->library, loaded)) {
+                return 1;
+            }
+            roundReadBacks.push_back(since(start));
+            // The save as it was before it read back: the pieces written as they come.
+            start = Steady::now();
+            {
+                const std::vector<std::string> pieces =
+                    LibraryFile::encodedInPieces(loaded, fs::file_size(file));
+                const std::vector<std::string_view> views(pieces.begin(), pieces.end());
+                files::replaceAtomically(folder / "unchecked.json", views, 0644, "Cannot write");
+            }
+            roundUnchecked.push_back(since(start));
         }
         loads.push_back(bench::median(roundLoads));
         saves.push_back(bench::median(roundSaves));
+        readBacks.push_back(bench::median(roundReadBacks));
+        uncheckedSaves.push_back(bench::median(roundUnchecked));
         const PythonTimes theirs = python(file, folder / "python.json", perRound);
         pyLoads.push_back(theirs.load);
         pyDumps.push_back(theirs.dump);
@@ -193,6 +218,8 @@ int main(int argc, char** argv) {
         pyFreshLoads.push_back(pythonFresh(file));
     }
     const double load = bench::median(loads), save = bench::median(saves);
+    const double readBack = bench::median(readBacks);
+    const double uncheckedSave = bench::median(uncheckedSaves);
     const double freshLoad = bench::median(freshLoads);
     const PythonTimes py{bench::median(pyLoads), bench::median(pyDumps)};
     const double pyFreshLoad = bench::median(pyFreshLoads);
@@ -206,6 +233,8 @@ int main(int argc, char** argv) {
                 pyFreshLoad, pyFreshLoad / freshLoad);
     std::printf("save:        Quorvel %.1f ms, json.dump %.1f ms: %.1fx faster\n", save, py.dump,
                 py.dump / save);
+    std::printf("read-back:   %.1f ms of the save's %.1f ms; the save without it %.1f ms: %.2fx\n",
+                readBack, save, uncheckedSave, save / uncheckedSave);
     std::printf(
         "save stall after a switch: %.2f ms on the main thread (%.2f of a 16 ms frame), "
         "worst of %d %.2f ms\n",

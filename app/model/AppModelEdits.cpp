@@ -55,6 +55,7 @@ QString importProblem(const QString& fileName, std::exception_ptr error) {
                 return localized("“%@” has a profile without an app list, so it wasn’t imported.",
                                  fileName);
             case ProfileFileError::Kind::notAProfile:
+            case ProfileFileError::Kind::readBackDiffers:  // an export's, never an import's
                 break;
         }
     } catch (...) {

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "base/StringRoom.h"
+
 namespace quorvel::Base64 {
 
 namespace {
@@ -31,28 +33,26 @@ void appendEncoded(const std::vector<std::uint8_t>& bytes, std::string& out) {
     const std::size_t rest = bytes.size() % 3;
     const std::size_t length = (whole + (rest > 0 ? 1 : 0)) * 4;
     const std::size_t start = out.size();
-    // Sized once and written through a pointer: every character is overwritten below.
-    out.resize_and_overwrite(start + length, [&](char* text, std::size_t size) {
-        char* to = text + start;
-        const std::uint8_t* from = bytes.data();
-        for (std::size_t i = 0; i < whole; ++i, from += 3, to += 4) {
-            const std::uint32_t n = (std::uint32_t{from[0]} << 16) | (std::uint32_t{from[1]} << 8) |
-                                    std::uint32_t{from[2]};
-            to[0] = alphabet[(n >> 18) & 63];
-            to[1] = alphabet[(n >> 12) & 63];
-            to[2] = alphabet[(n >> 6) & 63];
-            to[3] = alphabet[n & 63];
-        }
-        if (rest > 0) {
-            std::uint32_t n = std::uint32_t{from[0]} << 16;
-            if (rest == 2) n |= std::uint32_t{from[1]} << 8;
-            to[0] = alphabet[(n >> 18) & 63];
-            to[1] = alphabet[(n >> 12) & 63];
-            to[2] = rest == 2 ? alphabet[(n >> 6) & 63] : '=';
-            to[3] = '=';
-        }
-        return size;
-    });
+    // Sized once and written through a pointer: every new character is overwritten below.
+    strings::resizeUnwritten(out, start + length);
+    char* to = out.data() + start;
+    const std::uint8_t* from = bytes.data();
+    for (std::size_t i = 0; i < whole; ++i, from += 3, to += 4) {
+        const std::uint32_t n =
+            (std::uint32_t{from[0]} << 16) | (std::uint32_t{from[1]} << 8) | std::uint32_t{from[2]};
+        to[0] = alphabet[(n >> 18) & 63];
+        to[1] = alphabet[(n >> 12) & 63];
+        to[2] = alphabet[(n >> 6) & 63];
+        to[3] = alphabet[n & 63];
+    }
+    if (rest > 0) {
+        std::uint32_t n = std::uint32_t{from[0]} << 16;
+        if (rest == 2) n |= std::uint32_t{from[1]} << 8;
+        to[0] = alphabet[(n >> 18) & 63];
+        to[1] = alphabet[(n >> 12) & 63];
+        to[2] = rest == 2 ? alphabet[(n >> 6) & 63] : '=';
+        to[3] = '=';
+    }
 }
 
 std::string encoded(const std::vector<std::uint8_t>& bytes) {

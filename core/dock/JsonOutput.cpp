@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "base/StringRoom.h"
 #include "core/dock/Base64.h"
 #include "core/dock/CodingError.h"
 
@@ -56,6 +57,36 @@ std::size_t utf8SequenceLength(std::string_view text, std::size_t i) {
     return length;
 }
 
+// Length of the ill-formed bytes starting at text[i] that one U+FFFD stands for: the longest
+// start of a valid sequence there (at least one byte), as the Unicode standard recommends and as
+// ICU reads such text, so that a text compared after it was written back compares equal.
+std::size_t illFormedLength(std::string_view text, std::size_t i) {
+    auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char lead = byte(i);
+    std::size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF;  // the second byte's range
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    } else {
+        return 1;
+    }
+    std::size_t taken = 1;
+    while (taken < length && i + taken < text.size()) {
+        const unsigned char next = byte(i + taken);
+        if (taken == 1 ? next < low || next > high : (next & 0xC0) != 0x80) break;
+        ++taken;
+    }
+    return taken;
+}
+
 // The escape of a byte below 0x20, '"' or '\'.
 std::string_view controlEscape(unsigned char c, char (&buffer)[6]) {
     switch (c) {
@@ -87,7 +118,7 @@ std::string_view controlEscape(unsigned char c, char (&buffer)[6]) {
 void JsonOutput::expand(std::size_t atLeast) {
     const std::size_t size = std::max({atLeast, 2 * out_.size(), std::size_t{256}});
     // The new room is left as it is: grow() hands out only bytes its caller then writes.
-    out_.resize_and_overwrite(size, [](char*, std::size_t room) { return room; });
+    strings::resizeUnwritten(out_, size);
 }
 
 void JsonOutput::reserve(std::size_t bytes) {
@@ -157,9 +188,9 @@ void JsonOutput::string(std::string_view text) {
                     append(text.substr(i, length));
                     i += length;
                 } else {
-                    // Not UTF-8: the byte becomes U+FFFD so the file stays valid JSON.
+                    // Not UTF-8: the bytes become U+FFFD so the file stays valid JSON.
                     append("\xEF\xBF\xBD");
-                    ++i;
+                    i += illFormedLength(text, i);
                 }
                 break;
         }

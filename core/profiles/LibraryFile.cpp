@@ -56,6 +56,20 @@ void releaseFreedMemory() {
 #endif
 }
 
+// The pieces as one text with the room past its end that reading it in place needs; each piece
+// is let go once copied.
+std::string joined(std::vector<std::string> pieces) {
+    std::size_t size = 0;
+    for (const std::string& piece : pieces) size += piece.size();
+    std::string text;
+    text.reserve(size + ProfileJsonText::padding());
+    for (std::string& piece : pieces) {
+        text += piece;
+        std::string().swap(piece);
+    }
+    return text;
+}
+
 }  // namespace
 
 LibraryFile::Header LibraryFile::Header::fromJson(const nlohmann::json& json) {
@@ -145,22 +159,24 @@ void LibraryFile::save(const ProfileLibrary& library) const {
     // Encoded first: a value that cannot be written leaves everything on disk as it was.
     std::error_code unknown;
     const std::uintmax_t present = fs::file_size(url_, unknown);
-    std::vector<std::string> pieces = encodedInPieces(library, unknown ? 0 : present);
-    std::vector<std::string_view> views(pieces.begin(), pieces.end());
-    files::replaceAtomically(url_, views, 0644, writeFailure);
-    std::size_t size = 0;
-    for (const std::string& piece : pieces) size += piece.size();
-    const bool large = size >= largeText;
-    std::vector<std::string>().swap(pieces);
-    // The text and the pieces it was put together from are freed in the middle of the heap,
-    // where the allocator keeps them unless asked.
+    std::string text = joined(encodedInPieces(library, unknown ? 0 : present));
+    // Read as the next start will read it: a text that would not give this very library back
+    // never replaces the file, which would then be judged damaged and moved aside.
+    std::optional<ProfileJsonText::LibraryContent> back = ProfileJsonText::library(text, now());
+    if (!back || !back->library || !ProfileJsonText::readsBackAs(*back->library, library)) {
+        throw LibraryFileError::readBackDiffers();
+    }
+    back.reset();
+    files::replaceAtomically(url_, text, 0644, writeFailure);
+    const bool large = text.size() >= largeText;
+    std::string().swap(text);
+    // The text, the pieces it was put together from and the library read back are freed in the
+    // middle of the heap, where the allocator keeps them unless asked.
     if (large) releaseFreedMemory();
 }
 
 std::string LibraryFile::encoded(const ProfileLibrary& library) {
-    std::string text;
-    for (const std::string& piece : encodedInPieces(library)) text += piece;
-    return text;
+    return joined(encodedInPieces(library));
 }
 
 std::vector<std::string> LibraryFile::encodedInPieces(const ProfileLibrary& library,

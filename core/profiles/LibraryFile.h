@@ -63,8 +63,10 @@ public:
     ProfileLibrary settle(Reading reading) const;
 
     // Pretty JSON, sorted keys, "/" written as "\/", replacing the file atomically; the folder is
-    // created when missing. Throws EncodingError (a non-finite number, say) or
-    // std::filesystem::filesystem_error; either way the previous file stays complete.
+    // created when missing. The text is read back first, as load() reads it. Throws
+    // EncodingError (a non-finite number, say), LibraryFileError::readBackDiffers (the text would
+    // not read back as `library`) or std::filesystem::filesystem_error; in every case the
+    // previous file stays complete.
     void save(const ProfileLibrary& library) const;
     // The text save() writes (throws EncodingError); may run on any thread.
     static std::string encoded(const ProfileLibrary& library);

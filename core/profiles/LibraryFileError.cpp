@@ -8,11 +8,18 @@ namespace {
 
 std::string describe(LibraryFileError::Kind kind, const std::filesystem::path& movedTo,
                      std::int64_t version) {
-    if (kind == LibraryFileError::Kind::damaged) {
-        return "The profile library could not be read and was moved to " + movedTo.string() + ".";
+    switch (kind) {
+        case LibraryFileError::Kind::damaged:
+            return "The profile library could not be read and was moved to " + movedTo.string() +
+                   ".";
+        case LibraryFileError::Kind::newerVersion:
+            return "The profile library was written by a newer version (format " +
+                   std::to_string(version) + ").";
+        case LibraryFileError::Kind::readBackDiffers:
+            return "The profile library would read back differently from what was written, so "
+                   "it was not saved.";
     }
-    return "The profile library was written by a newer version (format " + std::to_string(version) +
-           ").";
+    return {};
 }
 
 }  // namespace
@@ -29,6 +36,10 @@ LibraryFileError LibraryFileError::damaged(std::filesystem::path movedTo) {
 
 LibraryFileError LibraryFileError::newerVersion(std::int64_t version) {
     return LibraryFileError(Kind::newerVersion, {}, version);
+}
+
+LibraryFileError LibraryFileError::readBackDiffers() {
+    return LibraryFileError(Kind::readBackDiffers, {}, 0);
 }
 
 bool LibraryFileError::operator==(const LibraryFileError& other) const {

@@ -50,7 +50,22 @@ std::string data(const std::vector<Profile>& profiles) {
     Envelope envelope{std::string(format), currentVersion, profiles};
     JsonOutput out({.pretty = true, .escapeSlashes = false});
     envelope.writeJson(out);
-    return out.take();
+    std::string text = out.take();
+    // Read as an import will read it, before anyone writes it: a text that would not give these
+    // very profiles back is never handed out.
+    text.reserve(text.size() + ProfileJsonText::padding());
+    std::optional<Envelope> back;
+    try {
+        back = ProfileJsonText::envelope(text, 0);
+    } catch (const DecodingError&) {
+        throw ProfileFileError::readBackDiffers();
+    } catch (const nlohmann::json::exception&) {
+        throw ProfileFileError::readBackDiffers();
+    }
+    if (!back || !ProfileJsonText::readsBackAs(*back, envelope)) {
+        throw ProfileFileError::readBackDiffers();
+    }
+    return text;
 }
 
 std::vector<Profile> profiles(std::string_view data, ReferenceDate now) {

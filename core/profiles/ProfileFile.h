@@ -38,8 +38,9 @@ struct Envelope {
     static Envelope fromJson(const nlohmann::json& json, ReferenceDate now);
 };
 
-// The file's text: pretty JSON with sorted keys and plain "/". Throws EncodingError (a non-finite
-// number, say). An empty list gives an envelope that import refuses.
+// The file's text: pretty JSON with sorted keys and plain "/", read back before it is returned.
+// Throws EncodingError (a non-finite number, say) or ProfileFileError::readBackDiffers (the text
+// would not read back as `profiles`). An empty list gives an envelope that import refuses.
 std::string data(const std::vector<Profile>& profiles);
 
 // The profiles of a file, ready to add: each with a new id and `created` = now, in file order.

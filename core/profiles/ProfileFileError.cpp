@@ -14,6 +14,9 @@ std::string describe(ProfileFileError::Kind kind, std::int64_t version) {
             return "The file is not a profile file.";
         case ProfileFileError::Kind::noApps:
             return "A profile in the file has no app list.";
+        case ProfileFileError::Kind::readBackDiffers:
+            return "The profiles would read back differently from what was written, so the file "
+                   "was not written.";
     }
     return {};
 }
@@ -33,6 +36,10 @@ ProfileFileError ProfileFileError::notAProfile() {
 
 ProfileFileError ProfileFileError::noApps() {
     return ProfileFileError(Kind::noApps, 0);
+}
+
+ProfileFileError ProfileFileError::readBackDiffers() {
+    return ProfileFileError(Kind::readBackDiffers, 0);
 }
 
 bool ProfileFileError::operator==(const ProfileFileError& other) const {

@@ -115,6 +115,17 @@ bool hasOneList(simdjson::dom::element root) {
     return lists == 1;
 }
 
+bool profilesReadBackAs(const std::vector<Profile>& read, const std::vector<Profile>& written) {
+    if (read.size() != written.size()) return false;
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        if (read[i] == written[i]) continue;
+        Profile asRead = written[i];
+        asRead.name = Profile::clean(asRead.name);
+        if (!(read[i] == asRead)) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::size_t padding() {
@@ -170,6 +181,17 @@ std::optional<ProfileFile::Envelope> envelope(const std::string& text, Reference
     const bool padded = text.capacity() - text.size() >= simdjson::SIMDJSON_PADDING;
     return parsed(text, padded,
                   [&](const auto& root) { return ProfileJsonDecoding::decodeEnvelope(root, now); });
+}
+
+bool readsBackAs(const ProfileLibrary& read, const ProfileLibrary& written) {
+    return read.version == written.version && read.activeID == written.activeID &&
+           profilesReadBackAs(read.profiles, written.profiles);
+}
+
+bool readsBackAs(const ProfileFile::Envelope& read, const ProfileFile::Envelope& written) {
+    if (read.format != written.format || read.version != written.version) return false;
+    if (!read.profiles || !written.profiles) return read.profiles == written.profiles;
+    return profilesReadBackAs(*read.profiles, *written.profiles);
 }
 
 }  // namespace quorvel::ProfileJsonText

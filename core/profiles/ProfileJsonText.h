@@ -39,6 +39,12 @@ std::optional<LibraryContent> libraryInParts(std::string_view text, ReferenceDat
 // None when the text is no JSON document; throws DecodingError as Envelope::fromJson does.
 std::optional<ProfileFile::Envelope> envelope(const std::string& text, ReferenceDate now);
 
+// Whether what a text read back gives is what it was written from, as a read gives it back:
+// equal in everything but names, which a read cleans (a name cut after 60 characters may end in a
+// blank that the next read trims).
+bool readsBackAs(const ProfileLibrary& read, const ProfileLibrary& written);
+bool readsBackAs(const ProfileFile::Envelope& read, const ProfileFile::Envelope& written);
+
 }  // namespace ProfileJsonText
 
 }  // namespace quorvel

@@ -1,4 +1,5 @@
-// Any bytes as the library file, loaded as at start-up from a folder of its own.
+// Any bytes as the library file, loaded as at start-up from a folder of its own; a library it
+// gives is saved and must load again as it was.
 #include <unistd.h>
 
 #include <filesystem>
@@ -6,6 +7,7 @@
 #include <system_error>
 
 #include "core/profiles/LibraryFile.h"
+#include "tests/fuzz/ProfileRoundTrip.h"
 
 namespace fs = std::filesystem;
 
@@ -22,10 +24,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fs::remove(entry.path(), ignored);
     std::ofstream(folder / "profiles.json", std::ios::binary)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    const LibraryFile file(folder / "profiles.json", [] { return fuzz::now; });
+    ProfileLibrary library;
     try {
-        LibraryFile(folder / "profiles.json", [] { return 787000000.0; }).load();
+        library = file.load();
     } catch (const LibraryFileError&) {
+        return 0;
     } catch (const fs::filesystem_error&) {
+        return 0;
+    }
+    fuzz::requireLibraryRoundTrip(library);
+    // The save reads its text back itself; a library it refuses is one the file cannot hold.
+    try {
+        file.save(library);
+        if (!ProfileJsonText::readsBackAs(file.load(), library)) std::abort();
+    } catch (...) {
+        std::abort();
     }
     return 0;
 }

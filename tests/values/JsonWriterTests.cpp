@@ -101,6 +101,10 @@ TEST(JsonWriterTest, StringsAreEscapedAsJsonRequires) {
         {"Caf\xC3\xA9 \xF0\x9F\x87\xAB", true, "\"Caf\xC3\xA9 \xF0\x9F\x87\xAB\""},
         {"bad \xC3 byte", true, "\"bad \xEF\xBF\xBD byte\""},
         {"\xED\xA0\x80", true, "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},  // a surrogate
+        // The start of a character cut short is one U+FFFD, as a reader of the text counts it.
+        {"Fo\xCER2\xEE\x85lder", true, "\"Fo\xEF\xBF\xBDR2\xEF\xBF\xBDlder\""},
+        {"\xF0\x9F\x87x\xE0\x80", true,
+         "\"\xEF\xBF\xBDx\xEF\xBF\xBD\xEF\xBF\xBD\""},  // E0 80 is overlong: two
     };
     for (const auto& c : cases) {
         std::string written = compact(c.text, c.escapeSlashes);
