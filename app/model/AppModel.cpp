@@ -6,6 +6,7 @@
 #include "app/model/ModelText.h"
 #include "app/model/QtClock.h"
 #include "app/model/SystemLocator.h"
+#include "app/model/UserDefaults.h"
 #include "core/dock/DockKey.h"
 #include "core/switching/FilePreferencesStore.h"
 #include "core/switching/SystemDockPreferences.h"
@@ -87,6 +88,7 @@ void AppModel::removeStaleTemporaries() const {
     if (services_.file) services_.file->removeStaleTemporaries();
     if (services_.switcher) services_.switcher->backups().removeStaleTemporaries();
     FilePreferencesStore().removeStaleTemporaries(std::string(DockKey::domain));
+    UserDefaults::removeStaleTemporaries();
 }
 
 namespace {

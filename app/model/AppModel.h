@@ -54,8 +54,9 @@ public:
     static std::filesystem::path systemLibraryPath();
 
     // Removes the temporary files that interrupted writes left beside the library file, in the
-    // backups folder and beside the Dock's preferences file: exactly our names, older than a
-    // minute, so no running write owns them. Never fails.
+    // backups folder, beside the Dock's preferences file and beside the settings store's file:
+    // exactly the writers' names, older than a minute, so no running write owns them. Never
+    // fails.
     void removeStaleTemporaries() const;
 
     // The application's model: made by the composition root (QuorvelApp) over the system's

@@ -102,6 +102,12 @@ QString AppModel::message(const std::exception& error) {
                     "The Dock settings were saved, but the Dock didn’t restart. Log out and back "
                     "in to see them.");
             case DockPreferencesError::Kind::notSaved:
+                // A file that could not be written (a full disk) says why, as the library's does.
+                if (preferencesError->cause()) {
+                    return localized("The Dock’s preferences couldn’t be saved: %@",
+                                     describe(preferencesError->cause()));
+                }
+                [[fallthrough]];
             case DockPreferencesError::Kind::readBackDiffers:
                 return localized(
                     "macOS didn’t accept the new Dock settings. If your organization manages this "

@@ -1,6 +1,9 @@
 #include "app/model/UserDefaults.h"
 
+#include <QFileInfo>
+
 #include "app/model/ModelLog.h"
+#include "base/Files.h"
 
 namespace quorvel {
 
@@ -23,6 +26,13 @@ bool UserDefaults::write(QSettings& defaults) {
             return false;
     }
     return false;
+}
+
+void UserDefaults::removeStaleTemporaries() {
+    const QFileInfo file(open().fileName());
+    files::removeStaleTemporaries(
+        QFile::encodeName(file.absolutePath()).toStdString(),
+        QFile::encodeName(file.fileName() + QLatin1Char('.')).toStdString());
 }
 
 }  // namespace quorvel

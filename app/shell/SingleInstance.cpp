@@ -6,6 +6,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -27,12 +28,24 @@ const QByteArray reopenRequest = QByteArrayLiteral("reopen\n");
 const QByteArray reopenAnswer = QByteArrayLiteral("ok\n");
 constexpr int backlog = 50;
 
+// A folder only the user can change: a real folder (not a link), the user's own, writable by
+// nobody else. Another user could otherwise take the instance's names first.
+bool isPrivateFolder(const QString& path) {
+    struct stat info {};
+    return !path.isEmpty() && ::lstat(QFile::encodeName(path).constData(), &info) == 0 &&
+           S_ISDIR(info.st_mode) && info.st_uid == ::getuid() && (info.st_mode & 022) == 0;
+}
+
+// The folder made with mode 0700 when missing; none when what is there is not private.
+QString privateFolder(const QString& path) {
+    if (path.isEmpty()) return {};
+    ::mkdir(QFile::encodeName(path).constData(), S_IRWXU);
+    return isPrivateFolder(path) ? path : QString();
+}
+
 QString usableRuntimeFolder() {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (runtime.isEmpty()) return {};
-    const QFileInfo info(runtime);
-    if (!info.isDir() || !info.isWritable() || info.ownerId() != ::getuid()) return {};
-    return runtime;
+    return isPrivateFolder(runtime) && QFileInfo(runtime).isWritable() ? runtime : QString();
 }
 
 // None when the path does not fit a socket address.
@@ -141,10 +154,16 @@ bool askOnce(int fd, const QDeadlineTimer& deadline) {
 }  // namespace
 
 QString SingleInstance::defaultBasePath() {
-    QString folder = usableRuntimeFolder();
-    if (folder.isEmpty()) folder = QDir::tempPath();
     const QString settings =
         QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    QString folder = usableRuntimeFolder();
+    if (folder.isEmpty())
+        folder = privateFolder(QDir::tempPath() + QStringLiteral("/quorvel-%1").arg(::getuid()));
+    // The settings folder is the user's own too, but may lie on a network share.
+    if (folder.isEmpty()) {
+        folder = settings + QLatin1Char('/') + QCoreApplication::organizationName();
+        QDir().mkpath(folder);
+    }
     const QByteArray digest =
         QCryptographicHash::hash(QDir::cleanPath(settings).toUtf8(), QCryptographicHash::Sha256)
             .toHex()
@@ -222,6 +241,17 @@ void SingleInstance::accept() {
         }
         new Client(fd, *this);
     }
+}
+
+bool SingleInstance::heldByQuorvel() const {
+    struct stat info {};
+    if (::lstat(QFile::encodeName(lockPath()).constData(), &info) != 0) return true;
+    if (!S_ISREG(info.st_mode) || info.st_uid != ::getuid()) return false;
+    // A lock of ours names the live process that holds it.
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    return lock_.getLockInfo(&pid, &host, &application) && pid > 0;
 }
 
 bool SingleInstance::askToReopen(int timeoutMs) const {

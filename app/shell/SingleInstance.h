@@ -18,9 +18,11 @@ class SingleInstance : public QObject {
     Q_OBJECT
 
 public:
-    // The folder of the lock and the socket: XDG_RUNTIME_DIR when it is usable, else the
-    // temporary folder; the names carry the user's id and a digest of the settings folder, so
-    // that a demo with a folder of its own runs beside the real one.
+    // The folder of the lock and the socket, one that only the user can change:
+    // XDG_RUNTIME_DIR when it is usable, else a folder of the user's own in the temporary folder
+    // (quorvel-<uid>, made with mode 0700), else the settings folder. The names carry the user's
+    // id and a digest of the settings folder, so that a demo with a folder of its own runs
+    // beside the real one.
     static QString defaultBasePath();
 
     // A client that has not sent its request line by then is dropped.
@@ -36,6 +38,11 @@ public:
     bool claim();
     // Whether this instance listens for later launches.
     bool isListening() const { return listener_ >= 0; }
+
+    // After claim() failed: whether what holds the lock is a Quorvel of this user, which can be
+    // asked to reopen; false when the name is taken by something else (a file that is not a
+    // lock of ours, or another user's).
+    bool heldByQuorvel() const;
 
     // From a later launch: asks the running instance to reopen, waiting up to `timeoutMs` for
     // it to answer. False when no instance answered.

@@ -305,6 +305,13 @@ int QuorvelApp::main(int argc, char** argv) {
     {
         SingleInstance instance;
         if (!instance.claim()) {
+            if (!instance.heldByQuorvel()) {
+                std::fprintf(stderr,
+                             "Quorvel couldn’t start: “%s” is held by something that isn’t "
+                             "Quorvel.\n",
+                             qPrintable(instance.lockPath()));
+                return 1;
+            }
             if (instance.askToReopen()) return 0;
             std::fprintf(stderr, "Quorvel is running already but did not answer.\n");
             return 1;

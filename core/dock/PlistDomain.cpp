@@ -26,9 +26,17 @@ PlistDomain PlistDomain::fromMembers(std::vector<Member> members) {
         Member& member = members[i];
         if (auto* value = std::get_if<PlistValue>(&member.value)) {
             domain.values.emplace(std::move(member.key), std::move(*value));
+            continue;
+        }
+        PlistExtra& extra = std::get<PlistExtra>(member.value);
+        // A container read whole as an extra can turn out to be one of ours, as when a key given
+        // twice inside it first held a UID: it is a value then, as the file will read once
+        // rewritten.
+        if (extra.kind == PlistExtra::Kind::plain) {
+            domain.values.emplace(std::move(member.key), std::move(extra.plain));
         } else {
             domain.extras.emplace_hint(domain.extras.end(), std::move(member.key),
-                                       std::move(std::get<PlistExtra>(member.value)));
+                                       std::move(extra));
         }
     }
     return domain;

@@ -32,7 +32,7 @@ struct PlistDomain {
         std::variant<PlistValue, PlistExtra> value;
     };
     // The domain of members in a file's order, however they are sorted: of a key given twice,
-    // the last counts.
+    // the last counts, whatever its kind. An extra that holds only values of ours is a value.
     static PlistDomain fromMembers(std::vector<Member> members);
 };
 

@@ -3,10 +3,8 @@
 #include <plist/plist.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <limits>
 #include <memory>
-#include <string_view>
 
 namespace quorvel::XmlPlist {
 
@@ -37,39 +35,8 @@ void eachMember(plist_t node, Visit visit) {
     }
 }
 
-// The property list's own element, the root's element, the deepest containers and a leaf in them.
-constexpr int elementDepthLimit = PlistValue::maximumDepth + 4;
-
 [[noreturn]] void refuse() {
     throw PlistError::notAPropertyList();
-}
-
-// Skips past `end` from `at`; refuses when it never comes.
-std::size_t past(std::string_view text, std::size_t at, std::string_view end) {
-    std::size_t found = text.find(end, at);
-    if (found == std::string_view::npos) refuse();
-    return found + end.size();
-}
-
-// A character reference "&#…;" or "&#x…;" at `at` must name a character XML allows at all.
-void checkReference(std::string_view text, std::size_t at) {
-    if (text.substr(at, 2) != "&#") return;
-    std::size_t i = at + 2;
-    bool hex = i < text.size() && (text[i] == 'x' || text[i] == 'X');
-    if (hex) ++i;
-    std::uint64_t code = 0;
-    std::size_t digits = 0;
-    for (; i < text.size(); ++i, ++digits) {
-        char c = text[i];
-        int digit = c >= '0' && c <= '9'          ? c - '0'
-                    : hex && c >= 'a' && c <= 'f' ? c - 'a' + 10
-                    : hex && c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                                  : -1;
-        if (digit < 0) break;
-        code = code * (hex ? 16 : 10) + static_cast<std::uint64_t>(digit);
-        if (code > 0x10FFFF) refuse();
-    }
-    if (digits == 0 || code == 0) refuse();
 }
 
 std::optional<PlistExtra> extraOf(plist_t node, int depth);
@@ -119,45 +86,6 @@ std::optional<PlistExtra> extraOf(plist_t node, int depth) {
 }
 
 }  // namespace
-
-void check(std::span<const std::uint8_t> bytes) {
-    std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    if (text.find('\0') != std::string_view::npos) refuse();
-    int depth = 0;
-    for (std::size_t at = 0; at < text.size();) {
-        if (text[at] == '&') {
-            checkReference(text, at);
-            ++at;
-            continue;
-        }
-        if (text[at] != '<') {
-            ++at;
-            continue;
-        }
-        std::string_view rest = text.substr(at);
-        if (rest.starts_with("<!--")) {
-            at = past(text, at + 4, "-->");
-        } else if (rest.starts_with("<![CDATA[")) {
-            at = past(text, at + 9, "]]>");
-        } else if (rest.starts_with("<?")) {
-            at = past(text, at + 2, "?>");
-        } else if (rest.starts_with("<!")) {
-            // A document type declaration, perhaps with an internal subset in brackets.
-            std::size_t close = text.find_first_of("[>", at);
-            if (close != std::string_view::npos && text[close] == '[')
-                close = past(text, close, "]");
-            at = past(text, close == std::string_view::npos ? text.size() : close, ">");
-        } else if (rest.starts_with("</")) {
-            --depth;
-            at = past(text, at + 2, ">");
-        } else {
-            std::size_t end = past(text, at + 1, ">");
-            // Counted too deep at worst (a ">" inside an attribute), never too shallow.
-            if (text[end - 2] != '/' && ++depth > elementDepthLimit) refuse();
-            at = end;
-        }
-    }
-}
 
 PlistDomain readDomain(std::span<const std::uint8_t> bytes) {
     check(bytes);

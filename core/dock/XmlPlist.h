@@ -12,7 +12,8 @@ namespace quorvel {
 // The XML property-list format, read and written by libplist. Its parser recurses once per
 // nesting level and asserts on some texts, so bytes reach it only after a scan of our own:
 // elements nested deeper than our values may be, NUL bytes and character references to U+0000 or
-// beyond Unicode are refused first, as no XML property list has them.
+// beyond Unicode are refused first, as no XML property list has them, and so is markup whose end
+// the scan and the parser could find in different places.
 namespace XmlPlist {
 
 // Throws PlistError(parse) when the scan refuses the bytes.

@@ -92,14 +92,15 @@ FilePreferencesStore::Domain FilePreferencesStore::readFile(const fs::path& file
     return read;
 }
 
-bool FilePreferencesStore::writeFile(const fs::path& file,
-                                     const std::vector<std::uint8_t>& bytes) const {
+bool FilePreferencesStore::writeFile(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
+    saveFailure_ = nullptr;
     try {
         // A new file is the user's own; one that exists keeps its permissions.
         files::replaceAtomically(
             file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), 0600,
             "cannot be written");
     } catch (const fs::filesystem_error&) {
+        saveFailure_ = std::current_exception();
         return false;
     }
     return true;

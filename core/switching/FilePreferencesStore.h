@@ -34,6 +34,7 @@ public:
     void removeStaleTemporaries(const std::string& domain) const;
 
     bool synchronize(const std::string& domain) override;
+    std::exception_ptr saveFailure() const override { return saveFailure_; }
     std::vector<std::string> keyList(const std::string& domain) override;
     DomainDictionary copyMultiple(const std::vector<std::string>& keys,
                                   const std::string& domain) override;
@@ -53,11 +54,13 @@ private:
     Domain& loadedDomain(const std::string& domain);
     // The domain as the file holds it now; `previous` is reused when the file is unchanged.
     Domain readFile(const std::filesystem::path& file, Domain* previous = nullptr) const;
-    bool writeFile(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) const;
+    // False, with the reason kept for saveFailure(), when the file could not be written.
+    bool writeFile(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes);
 
     std::filesystem::path folder_;
     std::string noFolder_;  // why there is no folder, when there is none
     std::map<std::string, Domain> domains_;
+    std::exception_ptr saveFailure_;
 };
 
 }  // namespace quorvel

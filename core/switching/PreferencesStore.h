@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -35,6 +36,9 @@ public:
     // what is really stored. Throws PreferencesError when the stored domain cannot be read, and
     // PlistError(write), with nothing stored, when a pending value cannot be stored exactly.
     virtual bool synchronize(const std::string& domain) = 0;
+    // Why the last synchronize() that answered false could not persist the changes, as the
+    // system said (a std::filesystem::filesystem_error for a file); null when it said nothing.
+    virtual std::exception_ptr saveFailure() const { return nullptr; }
 
     // Every key of the domain, in ascending order. Throws PreferencesError like synchronize().
     virtual std::vector<std::string> keyList(const std::string& domain) = 0;

@@ -64,7 +64,7 @@ DomainDictionary SystemDockPreferences::readDomain() {
 void SystemDockPreferences::write(const DomainDictionary& set,
                                   const std::vector<std::string>& remove) {
     store_->setMultiple(set, remove, domain_);
-    if (!store_->synchronize(domain_)) throw DockPreferencesError::notSaved();
+    if (!store_->synchronize(domain_)) throw DockPreferencesError::notSaved(store_->saveFailure());
 
     // The store has just read the file back; what it holds now is compared in place (the Dock's
     // whole domain is not copied for it).

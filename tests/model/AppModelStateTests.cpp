@@ -3,6 +3,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
+#include <chrono>
 
 #include "app/model/QtClock.h"
 #include "tests/model/ModelTestSupport.h"
@@ -74,6 +75,33 @@ TEST_F(AppModelStateTest, SettingsSaveAtOnceOnlyWhenChanged) {
     m.setSettings(whole);
     EXPECT_EQ(spy.count(), 3);
     EXPECT_EQ(AppSettings::load(), whole);
+}
+
+TEST_F(AppModelStateTest, TheSettingsStoresLeftoversGoAtStartUpWithOurs) {
+    AppModel& m = makeModel();
+    QSettings defaults(QStringLiteral("Quorvel"), QStringLiteral("Quorvel"));
+    defaults.setValue(QStringLiteral("kept"), 1);
+    defaults.sync();
+    const fs::path settings = defaults.fileName().toStdString();
+    const fs::path folder = settings.parent_path();
+    const fs::path library = libraryPath().parent_path();
+    auto leave = [&](const fs::path& file, std::chrono::seconds age) {
+        writeFile(file, "[General]\nsettings=@ByteArray(");
+        fs::last_write_time(file, fs::file_time_type::clock::now() - age);
+    };
+    leave(folder / "Quorvel.conf.qWeRtY", 120s);     // a write killed a while ago
+    leave(library / ".profiles.json.a1B2c3", 120s);  // ours, as before
+    leave(folder / "Quorvel.conf.AsDfGh", 0s);       // a write may be running
+    leave(folder / "Quorvel.conf.lock", 120s);       // the store's lock, not a leftover
+    leave(folder / "Quorvel.conf.bak", 120s);        // not the store's name
+
+    m.removeStaleTemporaries();
+    EXPECT_FALSE(fs::exists(folder / "Quorvel.conf.qWeRtY"));
+    EXPECT_FALSE(fs::exists(library / ".profiles.json.a1B2c3"));
+    for (const char* kept : {"Quorvel.conf.AsDfGh", "Quorvel.conf.lock", "Quorvel.conf.bak"}) {
+        EXPECT_TRUE(fs::exists(folder / kept)) << kept;
+    }
+    EXPECT_TRUE(fs::exists(settings));
 }
 
 TEST_F(AppModelStateTest, BurstOfChangesIsWrittenOnceAfterTheLast) {

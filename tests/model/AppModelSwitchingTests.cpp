@@ -128,6 +128,13 @@ TEST_F(AppModelSwitchingTest, FailedSwitchesSayWhyAndKeepTheState) {
          "macOS didn’t accept the new Dock settings. If your organization manages this Mac, its "
          "Dock may be locked.",
          true},
+        {"full disk",
+         [](AppModelSwitchingTest& t) {
+             t.preferences_->saveError = std::errc::no_space_on_device;
+         },
+         "The Dock’s preferences couldn’t be saved: No space left on device "
+         "(“/Users/me/Library/Preferences/com.apple.dock.plist”).",
+         true},
         {"backup unwritable",
          [](AppModelSwitchingTest& t) { t.writeFile(t.backupsFolder(), "not a folder"); },
          "Quorvel couldn’t change the Dock: ", false},

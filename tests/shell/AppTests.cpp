@@ -1,13 +1,19 @@
 // The whole application in this process over the real services, on temporary folders: one
 // instance per user, signals ending it through the normal quit, the last window closing.
 // Every case runs in a process of its own under CTest, as the shared model is made once.
+#include <sys/stat.h>
+
 #include <QAction>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
 #include <QTimer>
 #include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include "app/commands/AboutPanel.h"
 #include "app/model/AppModel.h"
@@ -17,8 +23,11 @@
 #include "app/shell/AppWindows.h"
 #include "app/shell/SingleInstance.h"
 #include "app/wiring/QuorvelApp.h"
+#include "core/dock/PlistCoding.h"
+#include "core/profiles/LibraryFile.h"
 #include "more-apps/MoreAppsView.h"
 #include "tests/shell/ShellTestSupport.h"
+#include "tests/support/TempHome.h"
 #include "update-banner/UpdateBanner.h"
 #include "update-banner/UpdateBannerHost.h"
 #include "updater/Updater.h"
@@ -216,6 +225,126 @@ TEST_F(ShellApp, TheApplicationOffersUpdatesInTheBarWithABadgeOnItsIcon) {
     UpdateBanner::shared().choose(UpdateBannerChoice::later);
     QCoreApplication::processEvents();
     EXPECT_EQ(app.menuBarExtra().trayIcon().icon().cacheKey(), plainIcon);
+}
+
+// The program itself, offscreen, in a home of its own: what it writes to its standard error is
+// gathered while it runs.
+class Program {
+public:
+    explicit Program(const QStringList& logging = {}) {
+        ::chmod((home / "runtime").c_str(), 0700);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("QT_LOGGING_RULES"), logging.join(QLatin1Char(';')));
+        process.setProcessEnvironment(environment);
+        QObject::connect(&process, &QProcess::readyReadStandardError,
+                         [this] { errors += process.readAllStandardError(); });
+    }
+    ~Program() {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished();
+        }
+    }
+    void start() { process.start(QStringLiteral(QUORVEL_PROGRAM), {}); }
+    // SIGTERM to the program alone, never to a process group.
+    void terminate() const {
+        const qint64 pid = process.processId();
+        if (pid > 0) ::kill(static_cast<pid_t>(pid), SIGTERM);
+    }
+    bool said(const QString& text) {
+        return waitFor([&] {
+                   return QString::fromUtf8(errors).contains(text) ||
+                          process.state() == QProcess::NotRunning;
+               }) &&
+               QString::fromUtf8(errors).contains(text);
+    }
+    bool ended() {
+        return waitFor([&] { return process.state() == QProcess::NotRunning; }, 30000);
+    }
+    void write(const std::string& name, const std::string& bytes) const {
+        std::filesystem::create_directories((home / name).parent_path());
+        std::ofstream(home / name, std::ios::binary) << bytes;
+    }
+
+    TempHome home{{{"XDG_RUNTIME_DIR", "runtime"}}};
+    QProcess process;
+    QByteArray errors;
+};
+
+// An XML property list in which 300,000 arrays nest, each behind an attribute holding "/>".
+std::string deepQuotedAttributes(const std::string& members) {
+    std::string text =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n" + members +
+        "\t<key>persistent-others</key>\n\t";
+    for (int i = 0; i < 300000; ++i) text += "<array a=\"/>\">";
+    for (int i = 0; i < 300000; ++i) text += "</array>";
+    return text + "\n</dict>\n</plist>\n";
+}
+
+std::string bytesText(const std::vector<std::uint8_t>& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
+
+TEST(Program, ADeeplyNestedPropertyListIsRefusedAndTheProgramEndsCleanly) {
+    shellApplication();
+    struct Case {
+        const char* name;
+        std::function<void(Program&)> arrange;
+        QString sign;  // what the program says once it has read the file (the only one read)
+    };
+    const std::vector<Case> cases = {
+        {"as the Dock's preferences",
+         [](Program& program) {
+             program.write("preferences/com.apple.dock.plist", deepQuotedAttributes(""));
+         },
+         QStringLiteral("The live Dock could not be read")},
+        {"as the Info.plist of an app in the applications folder",
+         [](Program& program) {
+             program.write("Applications/Deep.app/Contents/Info.plist",
+                           deepQuotedAttributes("\t<key>CFBundleIdentifier</key>\n"
+                                                "\t<string>com.example.Deep</string>\n"));
+             // The Dock lacks an app of a profile that is otherwise the same, so the profile's
+             // apps are looked up among the applications.
+             program.write("preferences/com.apple.dock.plist",
+                           bytesText(PlistCoding::xmlData(domainOf({"Finder"}))));
+             ProfileLibrary library;
+             library.add(Profile(Uuid::random(), "Work", Profile::defaultSymbol,
+                                 layoutOf({"Finder", "Mail"}), 800000000.0));
+             LibraryFile(AppModel::systemLibraryPath()).save(library);
+         },
+         QStringLiteral("Not an application bundle:")},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        Program program({QStringLiteral("quorvel.platform.debug=true")});
+        test.arrange(program);
+        program.start();
+        EXPECT_TRUE(program.said(test.sign)) << program.errors.toStdString();
+        if (program.process.state() != QProcess::Running) {
+            ADD_FAILURE() << "the program ended by itself: " << program.errors.toStdString();
+            continue;
+        }
+        program.terminate();
+        ASSERT_TRUE(program.ended());
+        EXPECT_EQ(program.process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.process.exitCode(), 0) << program.errors.toStdString();
+    }
+}
+
+TEST(Program, ALockNameTakenByAnythingButQuorvelIsNamed) {
+    shellApplication();
+    Program program;
+    const QString lock = SingleInstance(SingleInstance::defaultBasePath()).lockPath();
+    ASSERT_TRUE(lock.startsWith(QString::fromStdString((program.home / "runtime").string())));
+    QDir().mkdir(lock);
+    program.start();
+    ASSERT_TRUE(program.ended());
+    EXPECT_EQ(program.process.exitCode(), 1);
+    EXPECT_EQ(QString::fromUtf8(program.errors).trimmed(),
+              QStringLiteral("Quorvel couldn’t start: “%1” is held by something that isn’t "
+                             "Quorvel.")
+                  .arg(lock));
 }
 
 }  // namespace

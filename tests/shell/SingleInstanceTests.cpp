@@ -6,16 +6,22 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstring>
+#include <functional>
 #include <future>
+#include <vector>
 
 #include "app/shell/SingleInstance.h"
 #include "tests/shell/ShellTestSupport.h"
+#include "tests/support/EnvironmentGuard.h"
 
 namespace quorvel::test {
 namespace {
@@ -149,6 +155,128 @@ TEST(SingleInstance, TheSocketIsTheUsersAloneReplacesAStaleOneAndGoesWithTheInst
     timer.start();
     EXPECT_FALSE(SingleInstance(base).askToReopen(300));
     EXPECT_LT(timer.elapsed(), 2000);
+}
+
+// Where the lock and the socket live without a usable runtime folder: never under a name of a
+// shared folder that another user could take first.
+TEST(SingleInstance, WithoutARuntimeFolderTheLockLivesInAFolderOfTheUsersOwn) {
+    shellApplication();
+    const QString uid = QString::number(::getuid());
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                           QStringLiteral("/Quorvel");
+    struct Case {
+        const char* name;
+        std::function<void(const QString& shared, const QString& own)> arrange;
+        bool inTemporaryFolder;  // else in the settings folder
+        mode_t mode = 0700;      // of the folder in the temporary folder
+    };
+    const std::vector<Case> cases = {
+        {"nothing there yet", [](const QString&, const QString&) {}, true},
+        {"the folder is the user's already, readable by others",
+         [](const QString&, const QString& own) {
+             ::mkdir(QFile::encodeName(own).constData(), 0755);
+         },
+         true, 0755},
+        {"another user took the instance's names in the shared folder",
+         [&](const QString& shared, const QString&) {
+             // The names the instance once used there, taken first by someone else.
+             const QString taken = shared + QLatin1Char('/') +
+                                   QFileInfo(SingleInstance::defaultBasePath()).fileName();
+             QDir().mkdir(taken + QStringLiteral(".lock"));
+             QDir().mkdir(taken + QStringLiteral(".socket"));
+         },
+         true},
+        {"the folder is writable by others",
+         [](const QString&, const QString& own) {
+             QDir().mkdir(own);
+             ::chmod(QFile::encodeName(own).constData(), 0777);
+         },
+         false},
+        {"the folder is a link to a folder of the user's",
+         [](const QString& shared, const QString& own) {
+             QDir().mkdir(shared + QStringLiteral("/elsewhere"));
+             ::chmod(QFile::encodeName(shared + QStringLiteral("/elsewhere")).constData(), 0700);
+             QFile::link(shared + QStringLiteral("/elsewhere"), own);
+         },
+         false},
+        {"a file has the folder's name",
+         [](const QString&, const QString& own) {
+             QFile file(own);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+         },
+         false},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        QTemporaryDir shared;
+        ASSERT_TRUE(shared.isValid());
+        ::chmod(QFile::encodeName(shared.path()).constData(), 01777);
+        EnvironmentGuard environment;
+        environment.unset("XDG_RUNTIME_DIR");
+        environment.set("TMPDIR", shared.path().toStdString());
+        const QString own = shared.path() + QStringLiteral("/quorvel-") + uid;
+        test.arrange(shared.path(), own);
+
+        SingleInstance instance;
+        const QString folder = QFileInfo(instance.lockPath()).path();
+        EXPECT_EQ(folder, test.inTemporaryFolder ? own : config);
+        ASSERT_TRUE(instance.claim());
+        EXPECT_TRUE(instance.isListening());
+        if (test.inTemporaryFolder) {
+            struct stat status {};
+            ASSERT_EQ(::lstat(QFile::encodeName(own).constData(), &status), 0);
+            EXPECT_TRUE(S_ISDIR(status.st_mode));
+            EXPECT_EQ(status.st_mode & 07777, test.mode);
+            EXPECT_EQ(status.st_uid, ::getuid());
+        }
+        EXPECT_FALSE(SingleInstance().claim());
+    }
+
+    // A runtime folder that others may write to is no place for the lock either.
+    QTemporaryDir shared;
+    QTemporaryDir runtime;
+    ::chmod(QFile::encodeName(runtime.path()).constData(), 0777);
+    EnvironmentGuard environment;
+    environment.set("XDG_RUNTIME_DIR", runtime.path().toStdString());
+    environment.set("TMPDIR", shared.path().toStdString());
+    EXPECT_EQ(QFileInfo(SingleInstance::defaultBasePath()).path(),
+              shared.path() + QStringLiteral("/quorvel-") + uid);
+}
+
+TEST(SingleInstance, ALockNameHeldByAnythingButAQuorvelIsToldApart) {
+    shellApplication();
+    QTemporaryDir folder;
+    const QString base = folder.filePath(QStringLiteral("quorvel"));
+    {
+        SingleInstance first(base);
+        ASSERT_TRUE(first.claim());
+        SingleInstance later(base);
+        EXPECT_FALSE(later.claim());
+        EXPECT_TRUE(later.heldByQuorvel());
+    }
+    const QString lock = base + QStringLiteral(".lock");
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+    };
+    const std::vector<Case> cases = {
+        {"a folder", [&] { QDir().mkdir(lock); }},
+        {"a file that is no lock",
+         [&] {
+             QFile file(lock);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             file.write("not a lock\n");
+         }},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        test.arrange();
+        SingleInstance later(base);
+        EXPECT_FALSE(later.claim());
+        EXPECT_FALSE(later.heldByQuorvel());
+        QFile::remove(lock);
+        QDir().rmdir(lock);
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <optional>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -17,14 +18,13 @@ public:
     explicit ScriptedPreferences(DomainDictionary domain = {}) : memory(std::move(domain)) {}
     MemoryDockPreferences memory;
     bool failReads = false;
-    int reads = 0;                     // every read, failed or not
-    std::optional<int> restartStatus;  // a non-zero exit status of the restart command
+    int reads = 0;                       // every read, failed or not
+    std::optional<int> restartStatus;    // a non-zero exit status of the restart command
+    std::optional<std::errc> saveError;  // the system's error when the file is written
     std::function<void()> duringRestart;
 
     DomainDictionary readDomain() override;
-    void write(const DomainDictionary& set, const std::vector<std::string>& remove) override {
-        memory.write(set, remove);
-    }
+    void write(const DomainDictionary& set, const std::vector<std::string>& remove) override;
     void restartDock() override;
 };
 

@@ -9,8 +9,11 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <functional>
+#include <iterator>
 #include <limits>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -333,6 +336,49 @@ std::optional<int> inOwnProcessNamespace(const std::function<int()>& body) {
     ::waitpid(outer, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) == unavailable) return std::nullopt;
     return WEXITSTATUS(status);
+}
+
+// The sentence of a write of the Dock's preferences into `folder` that cannot be saved.
+std::string unsavedWrite(const fs::path& folder) {
+    try {
+        SystemDockPreferences(std::make_shared<FilePreferencesStore>(folder))
+            .write({{"tilesize", PlistValue::real(48)}}, {});
+    } catch (const DockPreferencesError& error) {
+        if (error.kind() == DockPreferencesError::Kind::notSaved) return error.what();
+    } catch (...) {
+    }
+    return "no notSaved error";
+}
+
+TEST_F(SystemDockPreferencesTest, AWriteThatCannotBeSavedSaysWhy) {
+    // A full disk: a small file system of its own, filled up, where one can be mounted.
+    const fs::path full = root() / "Full";
+    fs::create_directories(full);
+    std::optional<int> result = inOwnProcessNamespace([&] {
+        if (::mount("tmpfs", full.c_str(), "tmpfs", 0, "size=64k") != 0) return 77;
+        std::FILE* filler = std::fopen((full / "filler").c_str(), "wb");
+        const std::vector<char> block(4096, 'x');
+        while (filler && std::fwrite(block.data(), 1, block.size(), filler) == block.size() &&
+               std::fflush(filler) == 0) {
+        }
+        if (filler) std::fclose(filler);
+        const std::string sentence = unsavedWrite(full);
+        const bool named = sentence.starts_with(
+            "The Dock’s preferences could not be saved: No "
+            "space left on device (“" +
+            full.string());
+        // Nothing is left behind by the failed write.
+        return named && std::distance(fs::directory_iterator(full), {}) == 1 ? 0 : 1;
+    });
+    if (result && *result != 77) {
+        EXPECT_EQ(*result, 0) << "the reason is not named";
+    }
+
+    // A folder that cannot be made, on any machine.
+    writeText(root() / "blocker", "x");
+    EXPECT_EQ(unsavedWrite(root() / "blocker" / "Preferences"),
+              "The Dock’s preferences could not be saved: Not a directory (“" +
+                  (root() / "blocker" / "Preferences").string() + "”).");
 }
 
 TEST_F(SystemDockPreferencesTest, KillallEndsTheRunningDock) {

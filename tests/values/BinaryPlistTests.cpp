@@ -8,6 +8,7 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <string_view>
 
 #include "bench/DockDomainFixture.h"
@@ -202,6 +203,56 @@ TEST(BinaryPlistTest, KeysInAnyOrderAndGivenTwiceReadAsTheLastOneGiven) {
     const PlistDomain many = BinaryPlist::readDomain(handMade(objects));
     ASSERT_EQ(many.values.size(), count);
     EXPECT_EQ(many.values.begin()->first, "000001");
+}
+
+// An ASCII text object of any length.
+Bytes ascii(const std::string& text) {
+    Bytes out = text.size() < 15 ? Bytes{static_cast<std::uint8_t>(0x50 | text.size())}
+                                 : Bytes{0x5F, 0x10, static_cast<std::uint8_t>(text.size())};
+    return concat(out, bytesOf(text));
+}
+
+TEST(BinaryPlistTest, AKeyGivenTwiceMeansTheSameBeforeAndAfterARewrite) {
+    const Bytes uid{0x80, 0x03}, number{0x10, 42};
+    // Objects: 0 the root, 1 "persistent-others", 2 its array, 3 a tile, 4 "GUID", 5 "tile-type",
+    // 6 a UID, 7 the number 42, 8 "directory-tile".
+    auto file = [&](std::initializer_list<std::uint64_t> tileValues, Bytes root) {
+        return handMade({std::move(root), ascii("persistent-others"), concat({0xA1}, refs({3})),
+                         concat({0xD3}, concat(refs({4, 4, 5}), refs(tileValues))), ascii("GUID"),
+                         ascii("tile-type"), uid, number, ascii("directory-tile")});
+    };
+    const Bytes withTile = concat({0xD1}, refs({1, 2}));
+    const V tile =
+        V::dictionary({{"GUID", V::integer(42)}, {"tile-type", V::string("directory-tile")}});
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        std::optional<V> others;  // none: kept as a value without our form
+    };
+    const std::vector<Case> cases = {
+        {"in a tile, a UID then a number", file({6, 7, 8}, withTile), V::array({tile})},
+        {"in a tile, a number then a UID", file({7, 6, 8}, withTile), std::nullopt},
+        {"at the root, a UID then an array", file({7, 7, 8}, concat({0xD2}, refs({1, 1, 6, 2}))),
+         V::array({tile})},
+        {"at the root, an array then a UID", file({7, 7, 8}, concat({0xD2}, refs({1, 1, 2, 6}))),
+         std::nullopt},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const PlistDomain before = BinaryPlist::readDomain(test.bytes);
+        const PlistDomain after = BinaryPlist::readDomain(BinaryPlist::write(before));
+        EXPECT_TRUE(identical(before, after));
+        for (const PlistDomain* read : {&before, &after}) {
+            if (test.others) {
+                ASSERT_TRUE(read->values.contains("persistent-others"));
+                EXPECT_EQ(read->values.at("persistent-others"), *test.others);
+                EXPECT_TRUE(read->extras.empty());
+            } else {
+                EXPECT_FALSE(read->values.contains("persistent-others"));
+                EXPECT_TRUE(read->extras.contains("persistent-others"));
+            }
+        }
+    }
 }
 
 // The check that proves written bytes before they replace a file must see any one difference.
