@@ -142,9 +142,21 @@ Bytes readRest(int fd, std::size_t sizeHint, const fs::path& path, std::string_v
     return bytes;
 }
 
+// Opens the regular file at `path` for reading (links followed, never blocking, anything but a
+// regular file refused); `info` is its status as opened.
+int openRegular(const fs::path& path, std::string_view what, struct stat& info) {
+    Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (file.get() < 0) fail(what, path, errno);
+    if (::fstat(file.get(), &info) != 0) fail(what, path, errno);
+    if (!S_ISREG(info.st_mode)) {
+        throw fs::filesystem_error(std::string(what), path, notRegularFile());
+    }
+    return file.release();
+}
+
 template <typename Bytes>
-Bytes readAll(const fs::path& path, std::string_view what, std::size_t spareCapacity = 0) {
-    struct stat info {};
+Bytes readAll(const fs::path& path, std::string_view what, std::size_t spareCapacity,
+              struct stat& info) {
     Descriptor file(openRegular(path, what, info));
     return readRest<Bytes>(file.get(), static_cast<std::size_t>(info.st_size), path, what,
                            spareCapacity);
@@ -172,26 +184,18 @@ fs::path fromVariable(const char* name, const char* fallbackBelowHome) {
 }  // namespace
 
 std::string readWhole(const fs::path& path, std::string_view what, std::size_t spareCapacity) {
-    return readAll<std::string>(path, what, spareCapacity);
+    struct stat info {};
+    return readAll<std::string>(path, what, spareCapacity, info);
+}
+
+std::string readWhole(const fs::path& path, std::string_view what, std::size_t spareCapacity,
+                      struct stat& info) {
+    return readAll<std::string>(path, what, spareCapacity, info);
 }
 
 std::vector<std::uint8_t> readBytes(const fs::path& path, std::string_view what) {
-    return readAll<std::vector<std::uint8_t>>(path, what);
-}
-
-int openRegular(const fs::path& path, std::string_view what, struct stat& info) {
-    Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (file.get() < 0) fail(what, path, errno);
-    if (::fstat(file.get(), &info) != 0) fail(what, path, errno);
-    if (!S_ISREG(info.st_mode)) {
-        throw fs::filesystem_error(std::string(what), path, notRegularFile());
-    }
-    return file.release();
-}
-
-std::string readWhole(int fd, std::size_t sizeHint, const fs::path& path, std::string_view what,
-                      std::size_t spareCapacity) {
-    return readRest<std::string>(fd, sizeHint, path, what, spareCapacity);
+    struct stat info {};
+    return readAll<std::vector<std::uint8_t>>(path, what, 0, info);
 }
 
 std::error_code notRegularFile() {

@@ -28,17 +28,10 @@ std::string readWhole(const std::filesystem::path& path, std::string_view what,
                       std::size_t spareCapacity = 0);
 std::vector<std::uint8_t> readBytes(const std::filesystem::path& path, std::string_view what);
 
-// Opens the regular file at `path` for reading as readWhole does (links followed, never blocking,
-// anything but a regular file refused with notRegularFile()). The caller owns and closes the
-// descriptor; `info` is its fstat.
-int openRegular(const std::filesystem::path& path, std::string_view what, struct stat& info);
-
-// The rest of the open file `fd`, read to its end, as readWhole gives it: `sizeHint` (the size
-// the file is expected to have) sizes the first read, and the string keeps at least
-// `spareCapacity` zero bytes past its end, which a move of the string keeps too. `path` only
-// names the file in errors.
-std::string readWhole(int fd, std::size_t sizeHint, const std::filesystem::path& path,
-                      std::string_view what, std::size_t spareCapacity = 0);
+// The same, with `info` the file's status as it was opened, so that a later read can tell
+// whether the file changed in between.
+std::string readWhole(const std::filesystem::path& path, std::string_view what,
+                      std::size_t spareCapacity, struct stat& info);
 
 // The error of a path that names something other than a regular file ("Not a regular file").
 std::error_code notRegularFile();

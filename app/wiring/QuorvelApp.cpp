@@ -38,7 +38,6 @@
 #include "app/views/Configuration.h"
 #include "app/views/TileIcon.h"
 #include "app/wiring/ProfilesWindows.h"
-#include "base/LargePageHeaps.h"
 #include "more-apps/MoreAppsView.h"
 #include "platform/HttpClient.h"
 #include "platform/IconTheme.h"
@@ -282,12 +281,8 @@ int QuorvelApp::main(int argc, char** argv) {
     const std::filesystem::path libraryPath = AppModel::systemLibraryPath();
     std::future<LibraryFile::Reading> libraryRead;
     try {
-        libraryRead = std::async(std::launch::async, [libraryPath] {
-            // Before this thread's first allocation, so that its heap is made with room for its
-            // part of a long library.
-            const memory::LargePageHeaps heaps;
-            return LibraryFile(libraryPath).read();
-        });
+        libraryRead = std::async(std::launch::async,
+                                 [libraryPath] { return LibraryFile(libraryPath).read(); });
     } catch (const std::system_error&) {
         // No thread to spare: the model reads the file itself, as it would anyway.
     }

@@ -9,9 +9,10 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <thread>
+#include <utility>
 #include <vector>
 
-#include "base/FileView.h"
 #include "base/Files.h"
 #include "base/Parallel.h"
 #include "core/dock/CodingError.h"
@@ -47,6 +48,28 @@ std::int64_t modifiedNs(const struct stat& info) {
     return std::int64_t{info.st_mtim.tv_sec} * 1000000000 + info.st_mtim.tv_nsec;
 }
 
+// A file that did not decode and changed on every read since: it is being written, so it is
+// neither loaded nor judged damaged.
+class ChangingCategory : public std::error_category {
+public:
+    const char* name() const noexcept override { return "quorvel.library"; }
+    std::string message(int) const override { return "The file kept changing while it was read"; }
+};
+
+std::error_code keptChanging() {
+    static const ChangingCategory category;
+    return std::error_code(1, category);
+}
+
+bool isNewer(const std::optional<std::int64_t>& version) {
+    return version && *version > ProfileLibrary::currentVersion;
+}
+
+// Whether the reading alone says what the load gives: a library, or a version too new.
+bool conclusive(const LibraryFile::Reading& reading) {
+    return reading.content && (reading.content->library || isNewer(reading.content->version));
+}
+
 // From this size on, a text freed after a save is worth handing back to the system.
 constexpr std::size_t largeText = 1 << 20;
 
@@ -76,8 +99,8 @@ LibraryFile::Header LibraryFile::Header::fromJson(const nlohmann::json& json) {
     return Header{ProfileJsonDecoding::decodeLibraryVersion(NlohmannNode(json))};
 }
 
-LibraryFile::LibraryFile(fs::path url, Clock clock)
-    : url_(std::move(url)), clock_(std::move(clock)) {}
+LibraryFile::LibraryFile(fs::path url, Clock clock, Wait wait)
+    : url_(std::move(url)), clock_(std::move(clock)), wait_(std::move(wait)) {}
 
 fs::path LibraryFile::pathInApplicationSupport(std::string_view folder) {
     return files::dataHome() / fs::path(folder) / "profiles.json";
@@ -98,44 +121,65 @@ ProfileLibrary LibraryFile::load() const {
 
 LibraryFile::Reading LibraryFile::read() const {
     Reading reading;
-    {
-        // Read with room past its end, so that it can be parsed in place; the file's size and
-        // time are those of the bytes read.
-        std::optional<files::FileView> view;
-        try {
-            view = files::FileView::open(url_, readFailure, ProfileJsonText::padding());
-        } catch (const fs::filesystem_error& error) {
-            if (error.code() != std::errc::no_such_file_or_directory &&
-                error.code() != std::errc::not_a_directory) {
-                throw;
-            }
-            reading.missing = true;
-            return reading;
+    std::string text;
+    struct stat info {};
+    try {
+        // Read with room past its end, so that it can be parsed in place.
+        text = files::readWhole(url_, readFailure, ProfileJsonText::padding(), info);
+    } catch (const fs::filesystem_error& error) {
+        if (error.code() != std::errc::no_such_file_or_directory &&
+            error.code() != std::errc::not_a_directory) {
+            throw;
         }
-        reading.size = static_cast<std::uintmax_t>(view->info().st_size);
-        reading.modifiedNs = modifiedNs(view->info());
-        reading.content = ProfileJsonText::library(view->text(), now());
+        reading.missing = true;
+        return reading;
     }
+    reading.size = static_cast<std::uintmax_t>(info.st_size);
+    reading.modifiedNs = modifiedNs(info);
+    reading.content = ProfileJsonText::library(text, now());
+    if (!conclusive(reading)) {
+        reading.bytes = std::move(text);
+        return reading;
+    }
+    std::string().swap(text);
     // Reading a large file leaves much freed memory behind; hand it back to the system.
     releaseFreedMemory();
     return reading;
 }
 
+bool LibraryFile::Reading::sameAs(const Reading& other) const {
+    if (missing || other.missing) return missing == other.missing;
+    return !conclusive(*this) && !conclusive(other) && size == other.size &&
+           modifiedNs == other.modifiedNs && bytes == other.bytes;
+}
+
 ProfileLibrary LibraryFile::settle(Reading reading) const {
     if (reading.missing) return ProfileLibrary();
-    if (reading.content) {
-        if (reading.content->version &&
-            *reading.content->version > ProfileLibrary::currentVersion) {
-            throw LibraryFileError::newerVersion(*reading.content->version);
+    // Editors and sync tools write in place, and a read in the middle of such a write finds half
+    // a file. So a file that does not decode is read again a moment later, and is damaged only
+    // when the same bytes fail twice; while it keeps changing, the next read waits for it.
+    std::optional<Reading> before;
+    for (int rereads = 0;; ++rereads) {
+        if (reading.content) {
+            if (isNewer(reading.content->version)) {
+                throw LibraryFileError::newerVersion(*reading.content->version);
+            }
+            if (reading.content->library) return std::move(*reading.content->library);
         }
-        if (reading.content->library) return std::move(*reading.content->library);
+        if (before && reading.sameAs(*before)) {
+            if (reading.missing) return ProfileLibrary();
+            throw LibraryFileError::damaged(moveAside());
+        }
+        if (rereads == mostRereads) {
+            throw fs::filesystem_error(std::string(readFailure), url_, keptChanging());
+        }
+        if (wait_) {
+            wait_(settlePause);
+        } else {
+            std::this_thread::sleep_for(settlePause);
+        }
+        before = std::exchange(reading, read());
     }
-    struct stat info {};
-    const bool unchanged = ::stat(url_.c_str(), &info) == 0 &&
-                           static_cast<std::uintmax_t>(info.st_size) == reading.size &&
-                           modifiedNs(info) == reading.modifiedNs;
-    if (!unchanged) return load();
-    throw LibraryFileError::damaged(moveAside());
 }
 
 fs::path LibraryFile::moveAside() const {

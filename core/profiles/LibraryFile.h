@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -20,6 +21,14 @@ namespace quorvel {
 class LibraryFile {
 public:
     using Clock = std::function<ReferenceDate()>;
+    // Lets the time go by between two reads of a file that did not decode.
+    using Wait = std::function<void(std::chrono::milliseconds)>;
+
+    // A file that does not decode is read again after this pause, and only the same bytes read
+    // twice so are judged damaged: another program may be writing it in place. While it keeps
+    // changing it is read again, at most this many times.
+    static constexpr std::chrono::milliseconds settlePause{100};
+    static constexpr int mostRereads = 20;
 
     // Only the version, read before the whole library so a newer file is recognised even when
     // the rest would not decode.
@@ -30,8 +39,8 @@ public:
     };
 
     // `clock` dates decoded profiles that lack "created" and stamps damaged files; the system
-    // clock when empty.
-    explicit LibraryFile(std::filesystem::path url, Clock clock = {});
+    // clock when empty. `wait` makes the pause between two reads; sleeping when empty.
+    explicit LibraryFile(std::filesystem::path url, Clock clock = {}, Wait wait = {});
 
     // "<data folder>/<folder>/profiles.json", the data folder being $XDG_DATA_HOME (when absolute)
     // or ~/.local/share. The data folder is created when missing; `folder` is not. Throws
@@ -45,19 +54,28 @@ public:
 
     // An empty library when there is no file. Throws LibraryFileError::newerVersion (file
     // untouched), LibraryFileError::damaged (file moved to "profiles (damaged <stamp>).json"),
-    // or std::filesystem::filesystem_error for a read or move failure (file untouched).
+    // or std::filesystem::filesystem_error for a read or move failure, or for a file that kept
+    // changing while it did not decode (file untouched). A file that does not decode is read
+    // again after a pause, and waited for while it changes, so may take a few seconds: call it
+    // off the event loop.
     ProfileLibrary load() const;
 
     // The two halves of load(). read() only reads, so it may run before anything else is known
     // (whether another instance runs, say): what the file held, or that there was none. Throws
     // std::filesystem::filesystem_error for a read failure. settle() then does what load() does
-    // with it; a damaged file that changed since it was read is read again, never moved aside
-    // unseen.
+    // with it, reading the file again as load() does when it did not decode.
     struct Reading {
         bool missing = false;
         std::optional<ProfileJsonText::LibraryContent> content;  // none: no JSON document
+        // Kept only when the bytes did not decode: what was read, and the file's size and time
+        // then, so that a later read can tell whether the file is still the same.
+        std::string bytes;
         std::uintmax_t size = 0;
         std::int64_t modifiedNs = 0;
+
+        // Whether it is the same file as `other` was: both missing, or the same undecodable
+        // bytes with the same size and time.
+        bool sameAs(const Reading& other) const;
     };
     Reading read() const;
     ProfileLibrary settle(Reading reading) const;
@@ -88,6 +106,7 @@ private:
 
     std::filesystem::path url_;
     Clock clock_;
+    Wait wait_;
 };
 
 }  // namespace quorvel

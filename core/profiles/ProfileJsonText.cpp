@@ -7,7 +7,6 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
-#include "base/LargePageHeaps.h"
 #include "base/Parallel.h"
 #include "core/dock/CodingError.h"
 #include "core/dock/JsonNode.h"
@@ -75,7 +74,6 @@ std::optional<std::vector<std::optional<Profile>>> profilesInParts(
     parallel::forEachPart(
         pieces.size(), ProfileLibrary::profilesPerPart, ProfileLibrary::mostParts,
         [&](std::size_t from, std::size_t to) {
-            memory::LargePageHeaps::adviseThisThread();
             std::size_t largest = 0;
             for (std::size_t i = from; i < to; ++i) largest = std::max(largest, pieces[i].size());
             simdjson::dom::parser parser;
@@ -133,9 +131,6 @@ std::size_t padding() {
 }
 
 std::optional<LibraryContent> libraryInParts(std::string_view text, ReferenceDate now) {
-    // From here on, the threads that cut and parse get heaps with room for their part; the
-    // parsing ones reuse them.
-    const memory::LargePageHeaps heaps;
     const std::optional<LibraryTextSplit> split = LibraryTextSplit::of(text);
     if (!split || split->profiles().size() < 2 * ProfileLibrary::profilesPerPart) {
         return std::nullopt;

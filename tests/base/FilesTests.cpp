@@ -76,6 +76,26 @@ TEST(Files, ReadWholeGivesEveryByteAndRefusesWhatIsNoFile) {
     }
 }
 
+// An in-place parse reads past the text's end: the spare room is zeros, and stays so when the
+// string is moved, a short text (a string's inline buffer) included.
+TEST(Files, ReadWholeKeepsZerosPastTheEndThroughAMove) {
+    constexpr std::size_t spare = 64;
+    TempFolder folder;
+    for (const std::size_t size : {std::size_t{0}, std::size_t{3}, std::size_t{4095},
+                                   std::size_t{4096}, std::size_t{3 * 1024 * 1024 + 17}}) {
+        SCOPED_TRACE(size);
+        std::string bytes(size, '\0');
+        for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>('a' + i % 23);
+        put(folder / "file", bytes);
+        struct stat info {};
+        std::string read = files::readWhole(folder / "file", "read", spare, info);
+        const std::string moved = std::move(read);
+        EXPECT_EQ(moved, bytes);
+        EXPECT_EQ(std::string_view(moved.data() + moved.size(), spare), std::string(spare, '\0'));
+        EXPECT_EQ(info.st_size, static_cast<off_t>(size));
+    }
+}
+
 TEST(Files, ReplaceKeepsThePermissionsAndLeavesNoTemporaryFile) {
     TempFolder folder;
     const fs::path file = folder / "sub" / "data.json";

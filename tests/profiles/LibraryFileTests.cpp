@@ -7,6 +7,9 @@
 #include <functional>
 #include <future>
 #include <limits>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "core/dock/CodingError.h"
 #include "core/profiles/LibraryFile.h"
@@ -26,8 +29,11 @@ using test::writeFile;
 constexpr ReferenceDate stampTime = 819027090.4;
 const char* const damagedName = "profiles (damaged 2026-12-15T11-31-30Z).json";
 
+// The pause between two reads passes at once.
 LibraryFile fileIn(const TempFolder& folder) {
-    return LibraryFile(folder / "profiles.json", [] { return stampTime; });
+    const auto stampClock = [] { return stampTime; };
+    const auto noPause = [](std::chrono::milliseconds) {};
+    return LibraryFile(folder / "profiles.json", stampClock, noPause);
 }
 
 // A profile whose layout holds every kind of property-list value, an NFD name, a symbol this
@@ -206,6 +212,128 @@ TEST(LibraryFile, AReadSettledLaterActsOnTheFileAsItIsThen) {
     writeFile(file.url(), "[]");
     EXPECT_THROW(file.settle(file.read()), LibraryFileError);
     EXPECT_EQ(listing(folder.path()), std::string(damagedName) + "\n");
+}
+
+// Another program writing the file in place: what each pause between two reads lets it do, and
+// what the load then makes of the file.
+TEST(LibraryFile, AFileBeingWrittenIsWaitedForAndOnlyTheSameBytesTwiceAreDamaged) {
+    enum class Outcome { loaded, empty, damaged, keptChanging, newer };
+    struct Case {
+        const char* what;
+        double firstPart;  // how much of the whole text the file holds when first read
+        // What the writer does during the n-th pause (from 0): write a part of the whole text
+        // (1 for all of it), a text of its own, or remove the file; nothing when it is done.
+        std::function<std::optional<std::string>(int pause, const std::string& whole)> during;
+        Outcome outcome;
+        int pauses;
+    };
+    const auto part = [](const std::string& whole, double share) {
+        return whole.substr(0, static_cast<std::size_t>(static_cast<double>(whole.size()) * share));
+    };
+    const auto steps = [&](std::vector<double> shares) {
+        return [&part, shares](int pause, const std::string& whole) -> std::optional<std::string> {
+            if (pause >= static_cast<int>(shares.size())) return std::nullopt;
+            return part(whole, shares[static_cast<std::size_t>(pause)]);
+        };
+    };
+    const std::string removed = "<removed>";
+    const Case cases[] = {
+        {"finished during the pause", 0.6, steps({1}), Outcome::loaded, 1},
+        {"finished after several pauses", 0.1, steps({0.4, 0.7, 0.9, 1}), Outcome::loaded, 4},
+        {"the same half written again, then all", 0.5, steps({0.5, 1}), Outcome::loaded, 2},
+        {"truncated, then left empty", 0.5, steps({0}), Outcome::damaged, 2},
+        {"replaced by a damaged text that stays", 0.5,
+         [](int pause, const std::string&) -> std::optional<std::string> {
+             if (pause == 0) return std::string("[]");
+             return std::nullopt;
+         },
+         Outcome::damaged, 2},
+        {"damaged and left alone", 0.3, steps({}), Outcome::damaged, 1},
+        {"removed while read", 0.5,
+         [&](int pause, const std::string&) -> std::optional<std::string> {
+             if (pause == 0) return removed;
+             return std::nullopt;
+         },
+         Outcome::empty, 2},
+        {"replaced by a newer version", 0.5,
+         [](int pause, const std::string&) -> std::optional<std::string> {
+             if (pause == 0) return std::string(R"({"version":2,"profiles":[]})");
+             return std::nullopt;
+         },
+         Outcome::newer, 1},
+        {"never done", 0.05,
+         [&](int pause, const std::string& whole) -> std::optional<std::string> {
+             return part(whole, 0.05 + 0.04 * pause);
+         },
+         Outcome::keptChanging, LibraryFile::mostRereads},
+    };
+    const ProfileLibrary library = richLibrary();
+    const std::string whole = LibraryFile::encoded(library);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        const fs::path path = folder / "profiles.json";
+        // Each write has a time of its own, as a write a moment later has.
+        const auto firstWrite = fs::file_time_type::clock::now() - std::chrono::hours(1);
+        int writes = 0;
+        const auto put = [&](const std::string& text) {
+            writeFile(path, text);
+            fs::last_write_time(path, firstWrite + std::chrono::seconds(++writes));
+        };
+        put(part(whole, c.firstPart));
+        int pauses = 0;
+        std::string lastWritten = part(whole, c.firstPart);
+        const auto writerActs = [&](std::chrono::milliseconds pause) {
+            EXPECT_EQ(pause, LibraryFile::settlePause);
+            if (std::optional<std::string> text = c.during(pauses++, whole)) {
+                if (*text == removed) {
+                    fs::remove(path);
+                } else {
+                    put(*text);
+                    lastWritten = *text;
+                }
+            }
+        };
+        const auto stampClock = [] { return stampTime; };
+        const LibraryFile file(path, stampClock, writerActs);
+        std::optional<ProfileLibrary> loaded;
+        std::string failure;
+        try {
+            loaded = file.load();
+        } catch (const LibraryFileError& error) {
+            failure = error.kind() == LibraryFileError::Kind::damaged ? "damaged" : "newer";
+            if (error.kind() == LibraryFileError::Kind::damaged) {
+                EXPECT_EQ(error.movedTo(), folder / damagedName);
+            }
+        } catch (const fs::filesystem_error& error) {
+            failure = error.code().message();
+        }
+        EXPECT_EQ(pauses, c.pauses);
+        switch (c.outcome) {
+            case Outcome::loaded:
+                EXPECT_EQ(loaded, library);
+                EXPECT_EQ(listing(folder.path()), "profiles.json\n");
+                break;
+            case Outcome::empty:
+                EXPECT_EQ(loaded, ProfileLibrary());
+                EXPECT_EQ(listing(folder.path()), "");
+                break;
+            case Outcome::damaged:
+                EXPECT_EQ(failure, "damaged");
+                EXPECT_EQ(listing(folder.path()), std::string(damagedName) + "\n");
+                EXPECT_EQ(readFile(folder / damagedName), lastWritten);
+                break;
+            case Outcome::keptChanging:
+                EXPECT_EQ(failure, "The file kept changing while it was read");
+                EXPECT_EQ(listing(folder.path()), "profiles.json\n");
+                EXPECT_EQ(readFile(path), lastWritten);
+                break;
+            case Outcome::newer:
+                EXPECT_EQ(failure, "newer");
+                EXPECT_EQ(listing(folder.path()), "profiles.json\n");
+                break;
+        }
+    }
 }
 
 TEST(LibraryFile, DamagedNamesNeverReplaceAFile) {
