@@ -48,13 +48,17 @@ QFrame* separator(QWidget* parent) {
 }  // namespace
 
 MoreAppsListView::MoreAppsListView(const MoreAppsConfig& config, QWidget* parent)
-    : MoreAppsListView(config, ArboletKitBundle::localization(), &QDesktopServices::openUrl,
-                       parent) {}
+    : MoreAppsListView(config, MoreAppsLoader{}, parent) {}
 
-MoreAppsListView::MoreAppsListView(const MoreAppsConfig& config, PackageLocalization& texts,
-                                   OpenURL openURL, QWidget* parent)
+MoreAppsListView::MoreAppsListView(const MoreAppsConfig& config, MoreAppsLoader loader,
+                                   QWidget* parent)
+    : MoreAppsListView(config, std::move(loader), ArboletKitBundle::localization(),
+                       &QDesktopServices::openUrl, parent) {}
+
+MoreAppsListView::MoreAppsListView(const MoreAppsConfig& config, MoreAppsLoader loader,
+                                   PackageLocalization& texts, OpenURL openURL, QWidget* parent)
     : QWidget(parent), texts_(texts), openURL_(std::move(openURL)) {
-    list_ = new MoreAppsList(config, MoreAppsLoader{}, true, this);
+    list_ = new MoreAppsList(config, std::move(loader), true, this);
     build();
 }
 

@@ -8,6 +8,7 @@
 
 #include "more-apps/MoreAppsConfig.h"
 #include "more-apps/MoreAppsEntry.h"
+#include "more-apps/MoreAppsLoader.h"
 
 class QLabel;
 class QVBoxLayout;
@@ -29,11 +30,13 @@ class MoreAppsListView : public QWidget {
 public:
     using OpenURL = std::function<void(const QUrl&)>;
 
-    // Makes its own list: the configuration, a loader with every default and the process's
-    // memory.
+    // Makes its own list: the configuration, the loader (by default one that fetches nothing)
+    // and the process's memory.
     explicit MoreAppsListView(const MoreAppsConfig& config, QWidget* parent = nullptr);
-    MoreAppsListView(const MoreAppsConfig& config, PackageLocalization& texts, OpenURL openURL,
+    MoreAppsListView(const MoreAppsConfig& config, MoreAppsLoader loader,
                      QWidget* parent = nullptr);
+    MoreAppsListView(const MoreAppsConfig& config, MoreAppsLoader loader,
+                     PackageLocalization& texts, OpenURL openURL, QWidget* parent = nullptr);
     // Shows a list the caller made and keeps alive.
     MoreAppsListView(MoreAppsList* list, PackageLocalization& texts, OpenURL openURL,
                      QWidget* parent = nullptr);

@@ -1,5 +1,7 @@
 #include "more-apps/MoreAppsLoader.h"
 
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -8,12 +10,14 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <cmath>
+#include <filesystem>
+#include <string>
 
+#include "base/Files.h"
 #include "core/profiles/ReferenceDate.h"
 #include "more-apps/ArboletKitBundle.h"
 #include "more-apps/MoreAppsError.h"
 #include "more-apps/MoreAppsHosts.h"
-#include "more-apps/MoreAppsNetworkSession.h"
 #include "more-apps/MoreAppsValidator.h"
 
 namespace quorvel {
@@ -41,6 +45,26 @@ std::optional<QByteArray> readSmallFile(const QString& path) {
     QByteArray bytes = file.read(MoreAppsValidator::maxBytes + 1);
     if (file.error() != QFile::NoError) return std::nullopt;
     return bytes;
+}
+
+// A file of the cache folder, which anyone who can write there may have replaced: only a
+// regular file is read, and without blocking, so a named pipe in its place cannot hang the
+// application. A file larger than any feed is not read at all.
+std::optional<QByteArray> readCacheFile(const QString& path) {
+    const std::filesystem::path file(QFile::encodeName(path).toStdString());
+    try {
+        struct stat info {};
+        struct Open {
+            int fd;
+            ~Open() { ::close(fd); }
+        } const open{files::openRegular(file, "Cannot read the more-apps cache", info)};
+        if (info.st_size > MoreAppsValidator::maxBytes) return std::nullopt;
+        const std::string bytes = files::readWhole(open.fd, static_cast<std::size_t>(info.st_size),
+                                                   file, "Cannot read the more-apps cache");
+        return QByteArray::fromStdString(bytes);
+    } catch (const std::filesystem::filesystem_error&) {
+        return std::nullopt;
+    }
 }
 
 bool writeAtomically(const QString& path, const QByteArray& bytes) {
@@ -128,11 +152,6 @@ std::optional<QByteArray> MoreAppsLoader::bundledData() {
     return readSmallFile(QDir(bundle).filePath(cacheName));
 }
 
-std::expected<MoreAppsReply, QString> MoreAppsLoader::urlSessionTransport(
-    const HttpRequest& request) {
-    return MoreAppsNetworkSession::shared().send(request);
-}
-
 QString MoreAppsLoader::defaultCacheDirectory() {
     QString caches = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
     if (caches.isEmpty()) caches = QDir::tempPath();
@@ -160,7 +179,7 @@ MoreAppsLoader::Current MoreAppsLoader::current() const {
 }
 
 std::optional<MoreAppsFeed> MoreAppsLoader::cachedFeed() const {
-    return decodeQuietly(readSmallFile(cacheFile()), MoreAppsValidator::maxAppsV2);
+    return decodeQuietly(readCacheFile(cacheFile()), MoreAppsValidator::maxAppsV2);
 }
 
 std::optional<MoreAppsFeed> MoreAppsLoader::bundledFeed() const {
@@ -168,7 +187,7 @@ std::optional<MoreAppsFeed> MoreAppsLoader::bundledFeed() const {
 }
 
 std::optional<MoreAppsLoader::Meta> MoreAppsLoader::readMeta() const {
-    const std::optional<QByteArray> bytes = readSmallFile(metaFile());
+    const std::optional<QByteArray> bytes = readCacheFile(metaFile());
     if (!bytes) return std::nullopt;
     return Meta::fromJson(*bytes);
 }

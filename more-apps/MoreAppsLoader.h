@@ -62,7 +62,8 @@ public:
     QString cacheDirectory = defaultCacheDirectory();
     Bundled bundled = &MoreAppsLoader::bundledData;
     Now now = [] { return QDateTime::currentDateTimeUtc(); };
-    Transport transport = &MoreAppsLoader::urlSessionTransport;
+    // None: nothing is fetched. The application hands it its network session.
+    Transport transport;
 
     static QUrl v2FeedURL();
     static QUrl v1FeedURL();
@@ -74,8 +75,6 @@ public:
 
     // The fallback feed "more-apps.json" among the package's resources; none when unreadable.
     static std::optional<QByteArray> bundledData();
-    // Sends through the process's one network session.
-    static std::expected<MoreAppsReply, QString> urlSessionTransport(const HttpRequest& request);
     // The XDG cache folder, then the application's identifier ("ArboletKit" without one), then
     // "MoreApps". Nothing is created.
     static QString defaultCacheDirectory();

@@ -1,21 +1,24 @@
 #include "more-apps/MoreAppsNetworkSession.h"
 
-#include <QCoreApplication>
 #include <QThread>
 #include <QTimer>
+#include <chrono>
 #include <future>
 #include <memory>
-#include <mutex>
 
 #include "more-apps/MoreAppsValidator.h"
+#include "platform/HttpClient.h"
 #include "platform/HttpReply.h"
-#include "platform/NetworkModule.h"
 
 namespace quorvel {
 
 namespace {
 
-MoreAppsNetworkSession* session = nullptr;
+using Answer = std::expected<MoreAppsReply, QString>;
+
+QString sessionEnded() {
+    return QStringLiteral("The network session has ended.");
+}
 
 MoreAppsReply replyOf(const HttpReply& reply, QByteArray body) {
     MoreAppsReply answer;
@@ -28,95 +31,105 @@ MoreAppsReply replyOf(const HttpReply& reply, QByteArray body) {
 
 }  // namespace
 
-MoreAppsNetworkSession& MoreAppsNetworkSession::shared() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        // Both stay for the life of the process: a late caller finds them.
-        auto* module = new NetworkModule(NetworkModule::besideApplication());
-        session = new MoreAppsNetworkSession(module->engineSource());
-        qAddPostRoutine([] { session->stop(); });
-    });
-    return *session;
-}
+// The one answer a waiting caller gets: the reply's, or, when the request is dropped unsent
+// (the session went before its turn came), that the session has ended.
+class PendingAnswer {
+public:
+    ~PendingAnswer() { give(std::unexpected(sessionEnded())); }
+    void give(Answer answer) {
+        if (given_) return;
+        given_ = true;
+        promise_.set_value(std::move(answer));
+    }
+    std::future<Answer> future() { return promise_.get_future(); }
 
-MoreAppsNetworkSession::MoreAppsNetworkSession(HttpClient::EngineSource engines) {
-    thread_ = new QThread;
-    thread_->setObjectName(QStringLiteral("MoreAppsNetwork"));
-    moveToThread(thread_);
-    thread_->start();
-    // The client belongs to the session's thread from birth, and makes its engine there.
-    QMetaObject::invokeMethod(
-        this, [this, &engines] { client_ = new HttpClient(std::move(engines)); },
-        Qt::BlockingQueuedConnection);
-}
+private:
+    std::promise<Answer> promise_;
+    bool given_ = false;
+};
+
+MoreAppsNetworkSession::MoreAppsNetworkSession(HttpClient& client, QObject* parent)
+    : QObject(parent), client_(client) {}
 
 MoreAppsNetworkSession::~MoreAppsNetworkSession() {
     stop();
 }
 
+std::shared_ptr<MoreAppsNetworkSession> MoreAppsNetworkSession::shared(HttpClient& client) {
+    return std::shared_ptr<MoreAppsNetworkSession>(
+        new MoreAppsNetworkSession(client), [](MoreAppsNetworkSession* session) {
+            if (QThread::currentThread() == session->thread()) {
+                delete session;
+            } else {
+                session->deleteLater();
+            }
+        });
+}
+
 void MoreAppsNetworkSession::stop() {
-    if (stopped_.exchange(true)) return;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            // A caller still waiting is told, rather than left waiting for ever.
-            for (HttpReply* reply : findChildren<HttpReply*>(Qt::FindDirectChildrenOnly))
-                reply->abort();
-            delete client_;
-            client_ = nullptr;
-        },
-        Qt::BlockingQueuedConnection);
-    thread_->quit();
-    thread_->wait();
-    delete thread_;
-    thread_ = nullptr;
+    stopped_ = true;
+    // A caller still waiting is told, rather than left waiting for ever.
+    for (HttpReply* reply : findChildren<HttpReply*>(Qt::FindDirectChildrenOnly)) reply->abort();
 }
 
 std::expected<MoreAppsReply, QString> MoreAppsNetworkSession::send(const HttpRequest& request) {
-    if (stopped_) return std::unexpected(QStringLiteral("The network session has ended."));
-    auto promise = std::make_shared<std::promise<std::expected<MoreAppsReply, QString>>>();
-    std::future<std::expected<MoreAppsReply, QString>> answer = promise->get_future();
-    const bool queued = QMetaObject::invokeMethod(this, [this, request, promise] {
-        if (!client_) {
-            promise->set_value(std::unexpected(QStringLiteral("The network session has ended.")));
-            return;
-        }
-        HttpReply* reply = client_->send(request, this);
-        auto body = std::make_shared<QByteArray>();
-        auto cutOff = std::make_shared<bool>(false);
-        // Read as it arrives so an oversized body is stopped at the limit, not after.
-        connect(reply, &HttpReply::readyRead, reply, [reply, body, cutOff] {
-            body->append(reply->readAll());
-            if (body->size() > MoreAppsValidator::maxBytes && !*cutOff) {
-                *cutOff = true;
-                reply->abort();
-            }
-        });
-        connect(reply, &HttpReply::metaDataChanged, reply, [reply, cutOff] {
-            const std::optional<qint64> length = reply->contentLength();
-            if (length && *length > MoreAppsValidator::maxBytes && !*cutOff) {
-                *cutOff = true;
-                reply->abort();
-            }
-        });
-        QTimer::singleShot(resourceTimeoutMs, reply, [reply] { reply->abort(); });
-        connect(reply, &HttpReply::finished, reply, [reply, body, cutOff, promise] {
-            body->append(reply->readAll());
-            if (*cutOff) {
-                promise->set_value(std::unexpected(QStringLiteral("The feed is too large.")));
-            } else if (!reply->status()) {
-                promise->set_value(std::unexpected(reply->errorString()));
-            } else if (reply->error() == HttpErrorKind::cancelled) {
-                // Headers came but the body did not finish in time.
-                promise->set_value(std::unexpected(reply->errorString()));
-            } else {
-                promise->set_value(replyOf(*reply, std::move(*body)));
-            }
-            reply->deleteLater();
-        });
-    });
+    if (stopped_) return std::unexpected(sessionEnded());
+    if (QThread::currentThread() == thread())
+        return std::unexpected(
+            QStringLiteral("The network session cannot wait for itself on its own thread."));
+    auto pending = std::make_shared<PendingAnswer>();
+    std::future<Answer> answer = pending->future();
+    const bool queued = QMetaObject::invokeMethod(
+        this, [this, request, pending]() mutable { start(request, pending); },
+        Qt::QueuedConnection);
+    pending.reset();
     if (!queued) return std::unexpected(QStringLiteral("The network session is not running."));
+    // Bounded even when the client's thread no longer runs its event loop, as at quit.
+    if (answer.wait_for(std::chrono::milliseconds(resourceTimeoutMs + 2000)) !=
+        std::future_status::ready)
+        return std::unexpected(sessionEnded());
     return answer.get();
+}
+
+void MoreAppsNetworkSession::start(const HttpRequest& request,
+                                   const std::shared_ptr<PendingAnswer>& pending) {
+    if (stopped_) {
+        pending->give(std::unexpected(sessionEnded()));
+        return;
+    }
+    HttpReply* reply = client_.send(request, this);
+    auto body = std::make_shared<QByteArray>();
+    auto cutOff = std::make_shared<bool>(false);
+    // Read as it arrives so an oversized body is stopped at the limit, not after.
+    connect(reply, &HttpReply::readyRead, reply, [reply, body, cutOff] {
+        body->append(reply->readAll());
+        if (body->size() > MoreAppsValidator::maxBytes && !*cutOff) {
+            *cutOff = true;
+            reply->abort();
+        }
+    });
+    connect(reply, &HttpReply::metaDataChanged, reply, [reply, cutOff] {
+        const std::optional<qint64> length = reply->contentLength();
+        if (length && *length > MoreAppsValidator::maxBytes && !*cutOff) {
+            *cutOff = true;
+            reply->abort();
+        }
+    });
+    QTimer::singleShot(resourceTimeoutMs, reply, [reply] { reply->abort(); });
+    connect(reply, &HttpReply::finished, reply, [reply, body, cutOff, pending] {
+        body->append(reply->readAll());
+        if (*cutOff) {
+            pending->give(std::unexpected(QStringLiteral("The feed is too large.")));
+        } else if (!reply->status()) {
+            pending->give(std::unexpected(reply->errorString()));
+        } else if (reply->error() == HttpErrorKind::cancelled) {
+            // Headers came but the body did not finish in time.
+            pending->give(std::unexpected(reply->errorString()));
+        } else {
+            pending->give(replyOf(*reply, std::move(*body)));
+        }
+        reply->deleteLater();
+    });
 }
 
 }  // namespace quorvel

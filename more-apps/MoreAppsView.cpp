@@ -7,6 +7,8 @@
 
 #include "more-apps/MoreAppsConfig.h"
 #include "more-apps/MoreAppsListView.h"
+#include "more-apps/MoreAppsLoader.h"
+#include "more-apps/MoreAppsNetworkSession.h"
 
 namespace quorvel {
 
@@ -15,7 +17,7 @@ namespace {
 constexpr int contentWidth = 440;
 constexpr int contentHeight = 400;
 
-QWidget* makeWindow() {
+QWidget* makeWindow(MoreAppsLoader loader) {
     auto* made = new QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                           Qt::WindowCloseButtonHint);
     made->setObjectName(QStringLiteral("moreAppsWindow"));
@@ -24,7 +26,7 @@ QWidget* makeWindow() {
     made->setFixedSize(contentWidth, contentHeight);
     auto* layout = new QVBoxLayout(made);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new MoreAppsListView(MoreAppsView::config(), made));
+    layout->addWidget(new MoreAppsListView(MoreAppsView::config(), std::move(loader), made));
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect frame(QPoint(0, 0), made->size());
         frame.moveCenter(screen->availableGeometry().center());
@@ -35,9 +37,14 @@ QWidget* makeWindow() {
 
 }  // namespace
 
-MoreAppsView::MoreAppsView() = default;
+MoreAppsView::MoreAppsView(HttpClient& network)
+    : session_(MoreAppsNetworkSession::shared(network)) {}
 
-MoreAppsView::~MoreAppsView() = default;
+MoreAppsView::~MoreAppsView() {
+    window_.reset();
+    // A fetch still on a worker thread may hold the session a while longer; the client goes.
+    session_->stop();
+}
 
 const MoreAppsConfig& MoreAppsView::config() {
     static const MoreAppsConfig made = [] {
@@ -50,7 +57,13 @@ const MoreAppsConfig& MoreAppsView::config() {
 }
 
 void MoreAppsView::showWindow() {
-    if (!window_) window_.reset(makeWindow());
+    if (!window_) {
+        MoreAppsLoader loader;
+        loader.transport = [session = session_](const HttpRequest& request) {
+            return session->send(request);
+        };
+        window_.reset(makeWindow(std::move(loader)));
+    }
     window_->show();
     window_->raise();
     window_->activateWindow();

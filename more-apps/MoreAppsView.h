@@ -6,15 +6,18 @@ class QWidget;
 
 namespace quorvel {
 
+class HttpClient;
+class MoreAppsNetworkSession;
 struct MoreAppsConfig;
 
 // The one "More Mac Apps" window: the list of the maker's other apps set up for Quorvel, which
 // never goes to the network. 440 × 400, titled and closable but neither minimisable nor
 // resizable, made on first use and kept when closed, so later calls bring back the same window,
-// where the user left it, with the same list. The window lives as long as this object.
+// where the user left it, with the same list. The window lives as long as this object. The list's
+// loader is handed `network`, which must outlive this object.
 class MoreAppsView {
 public:
-    MoreAppsView();
+    explicit MoreAppsView(HttpClient& network);
     ~MoreAppsView();
     MoreAppsView(const MoreAppsView&) = delete;
     MoreAppsView& operator=(const MoreAppsView&) = delete;
@@ -31,6 +34,7 @@ public:
     QWidget* window() const { return window_.get(); }
 
 private:
+    std::shared_ptr<MoreAppsNetworkSession> session_;
     std::unique_ptr<QWidget> window_;
 };
 

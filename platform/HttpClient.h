@@ -14,8 +14,7 @@ namespace quorvel {
 class HttpReply;
 
 // Sends HTTP requests through an engine it makes on first use, on the thread of that first use;
-// every later call comes from the same thread. The engine comes from the network module, which
-// is loaded only then, so nothing of the network is in the process until it is needed.
+// every later call comes from the same thread. Nothing of the network is set up until then.
 class HttpClient {
 public:
     // Makes an engine on the calling thread, or says why it cannot.
@@ -26,8 +25,8 @@ public:
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
 
-    // Whether requests can go out (the engine is made to tell). False when the network module
-    // cannot be loaded; requests then finish at once with the reason.
+    // Whether requests can go out (the engine is made to tell). False when no engine can be
+    // made; requests then finish at once with the reason.
     bool canSend();
     // Starts the request. The reply is the caller's (or `parent`'s); when no engine can be
     // made it is one that fails with the reason on the next turn of the event loop. Replies

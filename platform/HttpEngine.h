@@ -10,9 +10,8 @@
 
 #include "platform/HttpRequest.h"
 
-// What the network module and the application share. Everything here is inline and abstract,
-// so that the module, loaded at run time, needs no symbol of the application and the
-// application none of the module but its one entry point.
+// The seam between HttpClient and what sends its requests: Qt Network in the program, anything a
+// test needs in its place.
 namespace quorvel {
 
 enum class HttpErrorKind {
@@ -59,12 +58,5 @@ public:
     virtual std::unique_ptr<HttpTransfer> start(const HttpRequest& request,
                                                 HttpTransferListener& listener) = 0;
 };
-
-// The network module's one exported function: makes an engine on the calling thread. An update
-// replaces the program, not the module beside it, so the name carries the version of the classes
-// above: a program whose classes changed finds no engine in an older module, rather than calling
-// into one built for other classes. Change the number with any change to them.
-using HttpEngineMaker = HttpEngine* (*)();
-inline constexpr char httpEngineMakerName[] = "quorvel_make_http_engine_1";
 
 }  // namespace quorvel

@@ -81,7 +81,7 @@ bool CryptoLibrary::bind() {
 }
 
 bool CryptoLibrary::verifyEd25519(const QByteArray& key, const QByteArray& signature,
-                                  const QByteArray& message) {
+                                  std::span<const char> message) {
     if (!canVerify()) return false;
     const Functions& f = *functions_;
     std::unique_ptr<EVP_PKEY, decltype(f.freeKey)> pkey(
@@ -91,7 +91,7 @@ bool CryptoLibrary::verifyEd25519(const QByteArray& key, const QByteArray& signa
     return pkey && context &&
            f.verifyInit(context.get(), nullptr, nullptr, nullptr, pkey.get()) == 1 &&
            f.verify(context.get(), bytes(signature), static_cast<size_t>(signature.size()),
-                    bytes(message), static_cast<size_t>(message.size())) == 1;
+                    reinterpret_cast<const unsigned char*>(message.data()), message.size()) == 1;
 }
 
 }  // namespace quorvel

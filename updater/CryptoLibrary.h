@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <memory>
+#include <span>
 #include <string>
 
 namespace quorvel {
@@ -29,7 +30,13 @@ public:
     // Whether `signature` is a valid Ed25519 signature of `message` under the raw 32-byte `key`.
     // False when the library cannot be bound.
     bool verifyEd25519(const QByteArray& key, const QByteArray& signature,
-                       const QByteArray& message);
+                       std::span<const char> message);
+    bool verifyEd25519(const QByteArray& key, const QByteArray& signature,
+                       const QByteArray& message) {
+        return verifyEd25519(
+            key, signature,
+            std::span(message.constData(), static_cast<std::size_t>(message.size())));
+    }
 
 private:
     struct Functions;

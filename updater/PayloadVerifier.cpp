@@ -54,17 +54,34 @@ std::expected<void, UpdaterError> PayloadVerifier::verify(const QByteArray& payl
     return verify(payload, enclosure, publicKeyBase64, crypto);
 }
 
+std::expected<void, UpdaterError> PayloadVerifier::verify(std::span<const char> payload,
+                                                          const QByteArray& sha256Hex,
+                                                          const UpdateEnclosure& enclosure,
+                                                          const QByteArray& publicKeyBase64) {
+    CryptoLibrary crypto;
+    return verify(payload, sha256Hex, enclosure, publicKeyBase64, crypto);
+}
+
 std::expected<void, UpdaterError> PayloadVerifier::verify(const QByteArray& payload,
                                                           const UpdateEnclosure& enclosure,
                                                           const QByteArray& publicKeyBase64,
                                                           CryptoLibrary& crypto) {
+    return verify(std::span(payload.constData(), static_cast<std::size_t>(payload.size())),
+                  QCryptographicHash::hash(payload, QCryptographicHash::Sha256).toHex(), enclosure,
+                  publicKeyBase64, crypto);
+}
+
+std::expected<void, UpdaterError> PayloadVerifier::verify(std::span<const char> payload,
+                                                          const QByteArray& sha256Hex,
+                                                          const UpdateEnclosure& enclosure,
+                                                          const QByteArray& publicKeyBase64,
+                                                          CryptoLibrary& crypto) {
     if (auto announced = checkAnnounced(enclosure); !announced) return announced;
-    if (payload.size() > enclosure.length)
-        return std::unexpected(error(UpdaterError::Kind::downloadTooLong));
-    if (payload.size() < enclosure.length)
+    const auto size = static_cast<qint64>(payload.size());
+    if (size > enclosure.length) return std::unexpected(error(UpdaterError::Kind::downloadTooLong));
+    if (size < enclosure.length)
         return std::unexpected(error(UpdaterError::Kind::downloadIncomplete));
-    const QByteArray digest = QCryptographicHash::hash(payload, QCryptographicHash::Sha256).toHex();
-    if (digest != enclosure.sha256)
+    if (sha256Hex != enclosure.sha256)
         return std::unexpected(error(UpdaterError::Kind::digestMismatch));
 
     const QByteArray key = publicKey(publicKeyBase64);
@@ -78,33 +95,61 @@ std::expected<void, UpdaterError> PayloadVerifier::verify(const QByteArray& payl
     return {};
 }
 
+bool PayloadVerifier::isPacked(std::span<const char> payload) {
+    return payload.size() >= 2 && static_cast<unsigned char>(payload[0]) == 0x1f &&
+           static_cast<unsigned char>(payload[1]) == 0x8b;
+}
+
 std::expected<QByteArray, UpdaterError> PayloadVerifier::unpack(const QByteArray& payload) {
-    const bool gzip = payload.size() >= 2 && static_cast<unsigned char>(payload[0]) == 0x1f &&
-                      static_cast<unsigned char>(payload[1]) == 0x8b;
-    if (!gzip) return payload;
+    const std::span bytes(payload.constData(), static_cast<std::size_t>(payload.size()));
+    if (!isPacked(bytes)) return payload;
+    QByteArray out;
+    auto unpacked = unpack(bytes, [&out](std::span<const char> piece) {
+        out.append(piece.data(), static_cast<qsizetype>(piece.size()));
+        return true;
+    });
+    if (!unpacked) return std::unexpected(unpacked.error());
+    return out;
+}
+
+std::expected<void, UpdaterError> PayloadVerifier::unpack(std::span<const char> packed,
+                                                          const Sink& write) {
     z_stream stream{};
     if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK)
         return std::unexpected(error(UpdaterError::Kind::unpackFailed));
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(payload.constData()));
-    stream.avail_in = static_cast<uInt>(payload.size());
-    QByteArray out;
+    // zlib counts its input in 32 bits: a larger payload is fed in turns.
+    std::span<const char> rest = packed;
     char buffer[64 * 1024];
+    qint64 total = 0;
+    bool written = true;
     int status = Z_OK;
     while (status == Z_OK) {
+        if (stream.avail_in == 0 && !rest.empty()) {
+            const std::size_t turn = std::min<std::size_t>(rest.size(), 1u << 30);
+            stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(rest.data()));
+            stream.avail_in = static_cast<uInt>(turn);
+            rest = rest.subspan(turn);
+        }
         stream.next_out = reinterpret_cast<Bytef*>(buffer);
         stream.avail_out = sizeof buffer;
         status = inflate(&stream, Z_NO_FLUSH);
         if (status != Z_OK && status != Z_STREAM_END) break;
-        out.append(buffer, static_cast<qsizetype>(sizeof buffer - stream.avail_out));
-        if (out.size() > maxUnpackedSize) {
+        const auto produced = sizeof buffer - stream.avail_out;
+        total += static_cast<qint64>(produced);
+        if (total > maxUnpackedSize) {
             status = Z_MEM_ERROR;
+            break;
+        }
+        if (!write(std::span<const char>(buffer, produced))) {
+            written = false;
             break;
         }
     }
     inflateEnd(&stream);
-    if (status != Z_STREAM_END || out.isEmpty())
+    if (!written) return std::unexpected(error(UpdaterError::Kind::installFailed));
+    if (status != Z_STREAM_END || total == 0)
         return std::unexpected(error(UpdaterError::Kind::unpackFailed));
-    return out;
+    return {};
 }
 
 }  // namespace quorvel

@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <expected>
+#include <functional>
+#include <span>
 
 #include "updater/CryptoLibrary.h"
 #include "updater/UpdateItem.h"
@@ -28,8 +30,26 @@ public:
                                                     const UpdateEnclosure& enclosure,
                                                     const QByteArray& publicKeyBase64,
                                                     CryptoLibrary& crypto);
+    static std::expected<void, UpdaterError> verify(std::span<const char> payload,
+                                                    const QByteArray& sha256Hex,
+                                                    const UpdateEnclosure& enclosure,
+                                                    const QByteArray& publicKeyBase64,
+                                                    CryptoLibrary& crypto);
+    // The same for a payload whose SHA-256 digest (lower-case hexadecimal) was computed as it
+    // arrived.
+    static std::expected<void, UpdaterError> verify(std::span<const char> payload,
+                                                    const QByteArray& sha256Hex,
+                                                    const UpdateEnclosure& enclosure,
+                                                    const QByteArray& publicKeyBase64);
     // The payload itself, or its content when it is gzip-compressed.
     static std::expected<QByteArray, UpdaterError> unpack(const QByteArray& payload);
+    // Whether the payload is gzip-compressed.
+    static bool isPacked(std::span<const char> payload);
+    // The content of a gzip-compressed payload, handed to `write` piece by piece; a false from
+    // `write` stops the unpacking as failed.
+    using Sink = std::function<bool(std::span<const char> piece)>;
+    static std::expected<void, UpdaterError> unpack(std::span<const char> packed,
+                                                    const Sink& write);
 
     // The raw key, or empty when the text is not the base64 of 32 bytes.
     static QByteArray publicKey(const QByteArray& base64);

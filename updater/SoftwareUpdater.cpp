@@ -1,11 +1,10 @@
 #include "updater/SoftwareUpdater.h"
 
-#include <QDir>
 #include <QSettings>
-#include <QUuid>
 
 #include "platform/HttpClient.h"
 #include "platform/HttpReply.h"
+#include "updater/PayloadFile.h"
 #include "updater/PayloadVerifier.h"
 #include "updater/UpdateFeed.h"
 #include "updater/UpdateInstaller.h"
@@ -15,9 +14,7 @@ namespace quorvel {
 
 namespace {
 
-constexpr int feedTimeoutMs = 30'000;
 constexpr int downloadStallTimeoutMs = 60'000;
-constexpr int firstCheckDelayMs = 10'000;  // launching comes first
 
 bool isHttps(const QUrl& url) {
     return url.isValid() && url.scheme().toLower() == QStringLiteral("https") &&
@@ -42,6 +39,12 @@ SoftwareUpdater::SoftwareUpdater(QString appName, QString appVersion, UpdateUser
       schedule_(settings) {
     timer_.setSingleShot(true);
     connect(&timer_, &QTimer::timeout, this, &SoftwareUpdater::checkInBackground);
+    deadline_.setSingleShot(true);
+    connect(&deadline_, &QTimer::timeout, this, [this] {
+        timedOut(QStringLiteral("(no whole answer within %1 s)")
+                     .arg(configuration_.feedDeadlineMs / 1000.0));
+    });
+    connect(&rateCheck_, &QTimer::timeout, this, &SoftwareUpdater::checkDownloadRate);
 }
 
 SoftwareUpdater::~SoftwareUpdater() {
@@ -63,6 +66,7 @@ std::optional<QString> SoftwareUpdater::start() {
         PayloadVerifier::publicKey(configuration_.publicKey).isEmpty())
         return failure(UpdaterError::Kind::noPublicKey).logText();
     started_ = true;
+    UpdateInstaller::removeLeftovers(configuration_.installedExecutable);
     scheduleNext();
     return std::nullopt;
 }
@@ -72,7 +76,8 @@ void SoftwareUpdater::scheduleNext() {
     const qint64 wait = UpdateSchedule::millisecondsUntilNextCheck(
         schedule_.lastCheck(), QDateTime::currentDateTimeUtc(),
         configuration_.checkIntervalSeconds);
-    timer_.start(static_cast<int>(std::clamp<qint64>(wait, firstCheckDelayMs, INT_MAX)));
+    timer_.start(static_cast<int>(
+        std::clamp<qint64>(wait, std::max(0, configuration_.firstCheckDelayMs), INT_MAX)));
 }
 
 void SoftwareUpdater::checkForUpdates() {
@@ -104,9 +109,11 @@ void SoftwareUpdater::beginCheck(bool userInitiated) {
     schedule_.setLastCheck(QDateTime::currentDateTimeUtc());
     HttpRequest request;
     request.url = configuration_.feedURL;
-    request.transferTimeoutMs = feedTimeoutMs;
+    request.transferTimeoutMs = configuration_.feedDeadlineMs;
     request.fromNetworkOnly = true;
     reply_ = network_.send(request, this);
+    // The transfer limit only stops a silent server; this one also stops one that trickles.
+    deadline_.start(configuration_.feedDeadlineMs);
     connect(reply_, &HttpReply::readyRead, this, [this, reply = reply_.data()] {
         if (reply != reply_) return;
         feed_ += reply->readAll();
@@ -118,6 +125,7 @@ void SoftwareUpdater::beginCheck(bool userInitiated) {
 }
 
 void SoftwareUpdater::feedArrived() {
+    deadline_.stop();
     HttpReply* reply = reply_;
     reply_ = nullptr;
     reply->deleteLater();
@@ -180,15 +188,21 @@ void SoftwareUpdater::startDownload() {
         fail(announced.error());
         return;
     }
-    QDir().mkpath(configuration_.stagingFolder);
-    staged_ =
-        std::make_unique<QFile>(QDir(configuration_.stagingFolder)
-                                    .filePath(QUuid::createUuid().toString(QUuid::WithoutBraces) +
-                                              QStringLiteral(".download")));
-    if (!staged_->open(QIODevice::ReadWrite | QIODevice::Truncate)) {
-        fail(failure(UpdaterError::Kind::installFailed, staged_->errorString()));
+    if (enclosure.length > configuration_.maxPayloadBytes) {
+        fail(failure(UpdaterError::Kind::payloadTooLarge,
+                     QStringLiteral("(%1 bytes announced, at most %2 accepted)")
+                         .arg(enclosure.length)
+                         .arg(configuration_.maxPayloadBytes)));
         return;
     }
+    auto staged = PayloadFile::createBeside(configuration_.installedExecutable);
+    if (!staged) {
+        UpdaterError error = staged.error();
+        error.releasePage = item_->infoURL;
+        fail(error);
+        return;
+    }
+    staged_ = std::move(*staged);
     stage_ = Stage::downloading;
     received_ = 0;
     driver_.showDownloadInitiated(UpdateSignal(inSession(&SoftwareUpdater::endSession)));
@@ -197,25 +211,55 @@ void SoftwareUpdater::startDownload() {
     request.url = enclosure.url;
     request.transferTimeoutMs = downloadStallTimeoutMs;
     reply_ = network_.send(request, this);
+    connect(reply_, &HttpReply::metaDataChanged, this, [this, reply = reply_.data()] {
+        if (reply == reply_) downloadMetaData();
+    });
     connect(reply_, &HttpReply::readyRead, this, [this, reply = reply_.data()] {
         if (reply == reply_) downloadProgress();
     });
     connect(reply_, &HttpReply::finished, this, [this, reply = reply_.data()] {
         if (reply == reply_) downloadFinished();
     });
+    receivedAtLastRateCheck_ = 0;
+    rateCheck_.start(configuration_.downloadRateWindowMs);
+}
+
+void SoftwareUpdater::downloadMetaData() {
+    // A server that says up front it sends more than announced is not read at all.
+    const std::optional<qint64> length = reply_->contentLength();
+    if (length && *length > item_->enclosure->length)
+        fail(failure(UpdaterError::Kind::downloadTooLong));
+}
+
+void SoftwareUpdater::checkDownloadRate() {
+    if (stage_ != Stage::downloading) {
+        rateCheck_.stop();
+        return;
+    }
+    const qint64 brought = received_ - receivedAtLastRateCheck_;
+    receivedAtLastRateCheck_ = received_;
+    if (brought * 1000 < configuration_.minimumDownloadRate *
+                             static_cast<qint64>(configuration_.downloadRateWindowMs))
+        timedOut(QStringLiteral("(the download slowed to %1 bytes in %2 s)")
+                     .arg(brought)
+                     .arg(configuration_.downloadRateWindowMs / 1000.0));
+}
+
+void SoftwareUpdater::timedOut(const QString& detail) {
+    fail(failure(UpdaterError::Kind::network, detail));
 }
 
 void SoftwareUpdater::downloadProgress() {
     const QByteArray chunk = reply_->readAll();
     if (chunk.isEmpty()) return;
     received_ += chunk.size();
-    // Refused as soon as it passes the announced length: a server that sends forever fills
-    // nothing.
+    // Refused as soon as it passes the announced length (itself within the largest accepted):
+    // a server that sends forever fills nothing.
     if (received_ > item_->enclosure->length) {
         fail(failure(UpdaterError::Kind::downloadTooLong));
         return;
     }
-    if (staged_->write(chunk) != chunk.size()) {
+    if (!staged_->append(chunk)) {
         fail(failure(UpdaterError::Kind::installFailed, staged_->errorString()));
         return;
     }
@@ -226,6 +270,7 @@ void SoftwareUpdater::downloadFinished() {
     HttpReply* reply = reply_;
     if (reply->bytesAvailable() > 0) downloadProgress();
     if (stage_ != Stage::downloading) return;  // refused while reading the rest
+    rateCheck_.stop();
     reply_ = nullptr;
     reply->deleteLater();
     if (reply->error() != HttpErrorKind::none) {
@@ -233,25 +278,43 @@ void SoftwareUpdater::downloadFinished() {
         return;
     }
     driver_.showDownloadDidStartExtractingUpdate();
-    staged_->flush();
-    staged_->seek(0);
-    const QByteArray payload = staged_->readAll();
-    if (auto verified =
-            PayloadVerifier::verify(payload, *item_->enclosure, configuration_.publicKey);
-        !verified) {
-        fail(verified.error());
+    if (auto prepared = prepareExecutable(); !prepared) {
+        fail(prepared.error());
         return;
     }
-    auto unpacked = PayloadVerifier::unpack(payload);
-    if (!unpacked) {
-        fail(unpacked.error());
-        return;
-    }
-    executable_ = std::move(*unpacked);
     driver_.showExtractionReceivedProgress(1.0);
     stage_ = Stage::ready;
     driver_.showReadyToInstallAndRelaunch(
         UpdateReply<UpdateAnswer>(inSession(&SoftwareUpdater::readyAnswered)));
+}
+
+std::expected<void, UpdaterError> SoftwareUpdater::prepareExecutable() {
+    bool packed = false;
+    const QByteArray digest = staged_->sha256Hex();
+    auto checked = staged_->withBytes([&](std::span<const char> payload) {
+        packed = PayloadVerifier::isPacked(payload);
+        return PayloadVerifier::verify(payload, digest, *item_->enclosure,
+                                       configuration_.publicKey);
+    });
+    if (!checked) return checked;
+    if (!packed) {
+        executable_ = staged_->take();
+        staged_.reset();
+        return {};
+    }
+    auto unpacked = UpdateInstaller::createBeside(configuration_.installedExecutable);
+    if (!unpacked) return std::unexpected(unpacked.error());
+    QTemporaryFile& out = **unpacked;
+    auto written = staged_->withBytes([&out](std::span<const char> payload) {
+        return PayloadVerifier::unpack(payload, [&out](std::span<const char> piece) {
+            return out.write(piece.data(), static_cast<qint64>(piece.size())) ==
+                   static_cast<qint64>(piece.size());
+        });
+    });
+    if (!written) return written;
+    executable_ = std::move(*unpacked);
+    dropStaged();
+    return {};
 }
 
 void SoftwareUpdater::readyAnswered(UpdateAnswer answer) {
@@ -266,7 +329,7 @@ void SoftwareUpdater::readyAnswered(UpdateAnswer answer) {
 void SoftwareUpdater::install() {
     stage_ = Stage::installing;
     driver_.showInstallingUpdate(false, UpdateSignal());
-    auto installed = UpdateInstaller::install(executable_, configuration_.installedExecutable);
+    auto installed = UpdateInstaller::install(*executable_, configuration_.installedExecutable);
     if (!installed) {
         UpdaterError error = installed.error();
         error.releasePage = item_->infoURL;
@@ -274,7 +337,7 @@ void SoftwareUpdater::install() {
         return;
     }
     dropStaged();
-    executable_.clear();
+    executable_.reset();
     if (configuration_.relaunch) configuration_.relaunch(configuration_.installedExecutable);
     driver_.showUpdateInstalledAndRelaunched(true,
                                              UpdateSignal(inSession(&SoftwareUpdater::endSession)));
@@ -283,7 +346,7 @@ void SoftwareUpdater::install() {
 void SoftwareUpdater::fail(UpdaterError error) {
     abortReply();
     dropStaged();
-    executable_.clear();
+    executable_.reset();
     const bool tellUser = userInitiated_ || stage_ != Stage::checking;
     if (!error.releasePage && item_) error.releasePage = item_->infoURL;
     qWarning("Update failed: %s", qPrintable(error.logText()));
@@ -299,7 +362,7 @@ void SoftwareUpdater::endSession() {
     if (stage_ == Stage::idle) return;
     abortReply();
     dropStaged();
-    executable_.clear();
+    executable_.reset();
     stage_ = Stage::idle;
     item_.reset();
     ++session_;
@@ -308,6 +371,8 @@ void SoftwareUpdater::endSession() {
 }
 
 void SoftwareUpdater::abortReply() {
+    deadline_.stop();
+    rateCheck_.stop();
     if (!reply_) return;
     HttpReply* reply = reply_;
     reply_ = nullptr;
@@ -317,9 +382,7 @@ void SoftwareUpdater::abortReply() {
 }
 
 void SoftwareUpdater::dropStaged() {
-    if (!staged_) return;
-    staged_->close();
-    staged_->remove();
+    // The temporary file goes with it.
     staged_.reset();
 }
 

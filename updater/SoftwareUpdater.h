@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QFile>
 #include <QObject>
 #include <QPointer>
+#include <QTemporaryFile>
 #include <QTimer>
+#include <expected>
 #include <memory>
 #include <optional>
 
@@ -18,12 +19,15 @@ namespace quorvel {
 
 class HttpClient;
 class HttpReply;
+class PayloadFile;
 class UpdateUserDriver;
 
 // The update layer: checks the release feed about once a day and when the user asks, reports
 // what it finds to its user driver, and downloads, checks and installs the release the user
 // accepts. One session at a time: a found update is never reported while an answer to one is
 // outstanding, and a user's check during a session brings that session's update into focus.
+// Every check and download ends in bounded time (the configuration's deadline and minimum rate),
+// so a server that trickles can never keep the scheduled checks from running.
 class SoftwareUpdater : public QObject {
     Q_OBJECT
 
@@ -54,8 +58,12 @@ private:
     void feedArrived();
     void answered(UpdateAnswer answer);
     void startDownload();
+    void downloadMetaData();
     void downloadProgress();
     void downloadFinished();
+    void checkDownloadRate();
+    // The downloaded file checked and, when compressed, unpacked into the file to install.
+    std::expected<void, UpdaterError> prepareExecutable();
     void readyAnswered(UpdateAnswer answer);
     void install();
     void fail(UpdaterError error);
@@ -63,6 +71,7 @@ private:
     void scheduleNext();
     void abortReply();
     void dropStaged();
+    void timedOut(const QString& detail);
     // A receiver that does nothing once the session that made it is over.
     template <typename F>
     auto inSession(F f);
@@ -74,6 +83,10 @@ private:
     HttpClient& network_;
     UpdateSchedule schedule_;
     QTimer timer_;
+    // The feed's deadline, and the download's rate checks.
+    QTimer deadline_;
+    QTimer rateCheck_;
+    qint64 receivedAtLastRateCheck_ = 0;
     bool started_ = false;
 
     Stage stage_ = Stage::idle;
@@ -82,9 +95,10 @@ private:
     std::optional<UpdateItem> item_;
     QPointer<HttpReply> reply_;
     QByteArray feed_;
-    std::unique_ptr<QFile> staged_;
+    std::unique_ptr<PayloadFile> staged_;
     qint64 received_ = 0;
-    QByteArray executable_;
+    // Checked and ready to be renamed over the installed executable.
+    std::unique_ptr<QTemporaryFile> executable_;
 };
 
 }  // namespace quorvel

@@ -25,6 +25,8 @@ QString englishOf(UpdaterError::Kind kind) {
             return QStringLiteral("The update’s download address doesn’t use https.");
         case Kind::incompleteRelease:
             return QStringLiteral("The update lacks its size, checksum or signature.");
+        case Kind::payloadTooLarge:
+            return QStringLiteral("The update is too large to download.");
         case Kind::downloadTooLong:
             return QStringLiteral("The download is larger than announced.");
         case Kind::downloadIncomplete:

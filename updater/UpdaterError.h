@@ -20,6 +20,7 @@ struct UpdaterError {
         feedUnreadable,       // the feed is not a release feed
         insecureDownload,     // the download address is not https
         incompleteRelease,    // the release lacks a length, a digest or a signature
+        payloadTooLarge,      // the release is larger than the layer downloads
         downloadTooLong,      // more bytes came than the feed announced
         downloadIncomplete,   // fewer bytes came than the feed announced
         digestMismatch,       // the SHA-256 digest of the download differs from the feed's

@@ -6,8 +6,10 @@ namespace {
 // Set for each build of the product; the example domain stands in until a real one is chosen.
 constexpr const char* productPage = "https://quorvel.example.com/";
 constexpr const char* supportMail = "mailto:support@quorvel.example.com?subject=Quorvel%20support";
-constexpr const char* updateFeed = "";
-constexpr const char* updateKey = "";
+// A packager's, from the build's configuration (QUORVEL_UPDATE_FEED_URL and
+// QUORVEL_UPDATE_PUBLIC_KEY); empty unless set there.
+constexpr const char* updateFeed = QUORVEL_UPDATE_FEED_URL;
+constexpr const char* updateKey = QUORVEL_UPDATE_PUBLIC_KEY;
 }  // namespace
 
 const QUrl& productPageURL() {

@@ -10,8 +10,9 @@ namespace quorvel {
 const QUrl& productPageURL();
 const QUrl& supportMailURL();
 // Where the release feed is published (https), and the Ed25519 public key (base64 of its 32
-// bytes) that signs the releases. Empty until the product publishes updates: "Check for
-// Updates…" then hands over to the update layer at once, which says that it cannot check.
+// bytes) that signs the releases, as the build was configured. Empty unless a packager set them:
+// "Check for Updates…" then hands over to the update layer at once, which says that it cannot
+// check.
 const QUrl& updateFeedURL();
 QByteArray updatePublicKey();
 

@@ -41,8 +41,8 @@
 #include "more-apps/MoreAppsView.h"
 #include "platform/HttpClient.h"
 #include "platform/IconTheme.h"
-#include "platform/NetworkModule.h"
 #include "platform/PointerState.h"
+#include "platform/QtHttpEngine.h"
 #include "platform/QtScreenSource.h"
 #include "platform/SessionWindowFocus.h"
 #include "platform/SystemWorkspace.h"
@@ -89,7 +89,8 @@ QuorvelApp::QuorvelApp(QObject* parent)
       windows_(std::make_unique<AppWindows>(*activation_, *registry_)),
       ownedModel_(makeModel(modelPorts())),
       model_(*ownedModel_),
-      moreApps_(std::make_unique<MoreAppsView>()) {
+      network_(std::make_unique<HttpClient>(QtHttpEngine::source())),
+      moreApps_(std::make_unique<MoreAppsView>(*network_)) {
     AppModel::setShared(&model_);
     // Closing the last window never quits: the application lives on in the tray.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -162,12 +163,7 @@ Updater& QuorvelApp::updater() {
         configuration.feedURL = updateFeedURL();
         configuration.publicKey = updatePublicKey();
         configuration.installedExecutable = QCoreApplication::applicationFilePath();
-        configuration.stagingFolder =
-            QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
-            QStringLiteral("/updates");
         configuration.relaunch = &QuorvelApp::relaunchAfterQuit;
-        networkModule_ = std::make_unique<NetworkModule>(NetworkModule::besideApplication());
-        network_ = std::make_unique<HttpClient>(networkModule_->engineSource());
         updateSettings_ =
             std::make_unique<QSettings>(QString::fromLatin1(UserDefaults::organisation),
                                         QString::fromLatin1(UserDefaults::application));

@@ -19,7 +19,6 @@ class AppModel;
 class BarController;
 class BarLauncher;
 class HttpClient;
-class NetworkModule;
 class ScrollToSwitch;
 class SettingsTabStore;
 class PointerState;
@@ -117,6 +116,9 @@ private:
     AppModel& model_;
     std::unique_ptr<AppCommands> commands_;
     std::unique_ptr<AboutPanel> about_;  // made on first use
+    // The one network client, for the updater and the More Mac Apps list; its engine is made at
+    // the first request, not before.
+    std::unique_ptr<HttpClient> network_;
     std::unique_ptr<MoreAppsView> moreApps_;
     std::unique_ptr<WindowFocus> focus_;
     std::unique_ptr<Workspace> workspace_;  // made on first use
@@ -134,9 +136,6 @@ private:
     std::unique_ptr<SettingsTabStore> tabStore_;
     std::unique_ptr<TrayBadge> badge_;
     std::unique_ptr<UpdateBanner> banner_;
-    // The network module is loaded at the first request, not before.
-    std::unique_ptr<NetworkModule> networkModule_;
-    std::unique_ptr<HttpClient> network_;
     std::unique_ptr<QSettings> updateSettings_;
     std::unique_ptr<UpdateBannerController> updateController_;
     std::unique_ptr<Updater> updater_;

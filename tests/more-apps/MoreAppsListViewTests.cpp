@@ -14,10 +14,11 @@
 #include "more-apps/MoreAppsRow.h"
 #include "more-apps/MoreAppsTile.h"
 #include "more-apps/SeeAllMacAppsRow.h"
+#include "platform/HttpClient.h"
+#include "platform/QtHttpEngine.h"
 #include "tests/menus/TestApplication.h"
 #include "tests/more-apps/FeedFixtures.h"
 #include "tests/more-apps/TestHttpsServer.h"
-#include "tests/support/LinkedHttpEngine.h"
 #include "tests/support/TempFolder.h"
 
 namespace quorvel::test {
@@ -218,7 +219,8 @@ public:
 
     TempFolder temp;
     TestHttpsServer server;
-    MoreAppsNetworkSession session{linkedHttpEngine()};
+    HttpClient network{QtHttpEngine::source()};
+    MoreAppsNetworkSession session{network};
     MoreAppsLoader loader;
     std::unique_ptr<MoreAppsList> list;
 };

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
@@ -274,6 +275,36 @@ TEST(MoreAppsLoaderDefaultsTest, AddressesFolderAndFallbackFeed) {
     const MoreAppsFeed feed = MoreAppsValidator::decode(*bundled, MoreAppsValidator::maxAppsV2);
     EXPECT_GE(feed.apps.size(), 3u);
     EXPECT_EQ(str(feed.apps.front().id), "quorvel");
+}
+
+}  // namespace
+}  // namespace quorvel::test
+
+namespace quorvel::test {
+namespace {
+
+// The cache folder is anyone's who can write there: what stands in place of its files never
+// holds the loader up. A named pipe nobody writes to would block a plain open for ever.
+TEST_F(MoreAppsLoaderTest, WhatIsNoRegularFileInTheCacheIsPassedOver) {
+    bundled_ = documentOf(validFeed(2));
+    QDir().mkpath(cacheDirectory());
+    const QString cache = QDir(cacheDirectory()).filePath(QStringLiteral("more-apps.json"));
+    const QString meta = QDir(cacheDirectory()).filePath(QStringLiteral("more-apps.meta.json"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(cache).constData(), 0600), 0);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(meta).constData(), 0600), 0);
+    const MoreAppsLoader::Current current = loader().current();
+    EXPECT_EQ(current.source, MoreAppsSource::bundled);
+    EXPECT_EQ(current.feed, validFeed(2));
+    EXPECT_FALSE(loader().readMeta());
+    EXPECT_TRUE(loader().isDue());
+
+    // A folder in place of the cache, and a cache file larger than any feed, likewise.
+    QFile::remove(cache);
+    ASSERT_TRUE(QDir().mkpath(cache));
+    EXPECT_EQ(loader().current().source, MoreAppsSource::bundled);
+    QDir(cache).removeRecursively();
+    writeCache(documentOf(validFeed(3)) + QByteArray(MoreAppsValidator::maxBytes, ' '));
+    EXPECT_EQ(loader().current().source, MoreAppsSource::bundled);
 }
 
 }  // namespace

@@ -10,11 +10,11 @@
 
 #include "more-apps/MoreAppsLoader.h"
 #include "more-apps/MoreAppsNetworkSession.h"
-#include "platform/NetworkModule.h"
+#include "platform/HttpClient.h"
+#include "platform/QtHttpEngine.h"
 #include "tests/menus/TestApplication.h"
 #include "tests/more-apps/FeedFixtures.h"
 #include "tests/more-apps/TestHttpsServer.h"
-#include "tests/support/LinkedHttpEngine.h"
 #include "tests/support/TempFolder.h"
 
 namespace quorvel::test {
@@ -56,7 +56,8 @@ public:
 
     TempFolder temp;
     TestHttpsServer server;
-    MoreAppsNetworkSession session{linkedHttpEngine()};
+    HttpClient network{QtHttpEngine::source()};
+    MoreAppsNetworkSession session{network};
     QDateTime clock = QDateTime(QDate(2026, 6, 1), QTime(12, 0), Qt::UTC);
 };
 
@@ -125,38 +126,44 @@ TEST_F(MoreAppsNetworkTest, NothingListeningIsAFailure) {
     EXPECT_EQ(result.get(), std::nullopt);
 }
 
-TEST_F(MoreAppsNetworkTest, WithoutTheNetworkModuleTheFetchFailsQuietly) {
-    NetworkModule missing(
-        QString::fromStdString((temp / "nowhere/libquorvel_network.so").string()));
-    MoreAppsNetworkSession offline(missing.engineSource());
+TEST_F(MoreAppsNetworkTest, WithoutANetworkEngineTheFetchFailsQuietly) {
+    HttpClient none([]() -> std::expected<std::unique_ptr<HttpEngine>, QString> {
+        return std::unexpected(QStringLiteral("No network here."));
+    });
+    MoreAppsNetworkSession offline(none);
     server.routes["/v2.json"] = Route{200, {}, documentOf(validFeed(2))};
-    HttpRequest request;
-    request.url = server.url(QStringLiteral("/v2.json"));
-    const std::expected<MoreAppsReply, QString> answer = offline.send(request);
-    ASSERT_FALSE(answer.has_value());
-    EXPECT_TRUE(answer.error().contains(QStringLiteral("network module")))
-        << answer.error().toStdString();
-
     MoreAppsLoader made = loader();
     made.transport = [&offline](const HttpRequest& sent) { return offline.send(sent); };
-    EXPECT_EQ(made.refreshIfDue(), std::nullopt);
+    std::future<std::optional<MoreAppsFeed>> result =
+        std::async(std::launch::async, [made] { return made.refreshIfDue(); });
+    while (result.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(result.get(), std::nullopt);
     EXPECT_TRUE(server.requests.isEmpty());
     EXPECT_FALSE(cached());
     ASSERT_TRUE(made.readMeta());
     EXPECT_EQ(made.readMeta()->checkedAt, clock);
+
+    // On the client's own thread a call would wait for itself: it fails at once instead.
+    HttpRequest request;
+    request.url = server.url(QStringLiteral("/v2.json"));
+    EXPECT_FALSE(session.send(request).has_value());
 }
 
 TEST_F(MoreAppsNetworkTest, ASessionStoppedWithARequestOutAnswersItsCaller) {
     server.routes["/v2.json"] = Route{200, {}, {}, Route::Mode::trickleForever};
-    auto stopping = std::make_unique<MoreAppsNetworkSession>(linkedHttpEngine());
+    auto stopping = std::make_unique<MoreAppsNetworkSession>(network);
     HttpRequest request;
     request.url = server.url(QStringLiteral("/v2.json"));
     std::future<std::expected<MoreAppsReply, QString>> answer =
         std::async(std::launch::async, [&] { return stopping->send(request); });
     ASSERT_TRUE(QTest::qWaitFor([&] { return !server.requests.isEmpty(); }));
-    stopping.reset();
+    stopping->stop();
     ASSERT_EQ(answer.wait_for(std::chrono::seconds(5)), std::future_status::ready);
     EXPECT_FALSE(answer.get().has_value());
+    // Later calls, from any thread, fail at once.
+    EXPECT_FALSE(
+        std::async(std::launch::async, [&] { return stopping->send(request); }).get().has_value());
 }
 
 }  // namespace

@@ -15,7 +15,9 @@
 #include "more-apps/MoreAppsListView.h"
 #include "more-apps/MoreAppsRow.h"
 #include "more-apps/MoreAppsView.h"
+#include "platform/HttpClient.h"
 #include "platform/IconTheme.h"
+#include "platform/QtHttpEngine.h"
 
 namespace quorvel::test {
 namespace {
@@ -36,7 +38,8 @@ int pixelsNear(const QImage& image, const QColor& colour) {
 }
 
 TEST(MoreAppsWindowX11Test, TheListIsOnScreen) {
-    MoreAppsView view;
+    HttpClient network{QtHttpEngine::source()};
+    MoreAppsView view(network);
     view.showWindow();
     QWidget* window = view.window();
     ASSERT_TRUE(window);

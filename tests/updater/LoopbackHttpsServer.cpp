@@ -59,29 +59,61 @@ void LoopbackHttpsServer::accept() {
             buffer->clear();
             if (line.size() < 2) return;
             requests.append({line[0], line[1]});
-            const Response response = routes_.value(line[1], Response{404, "missing", false});
-            QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' +
-                              reason(response.status) + "\r\n";
-            if (response.endless) {
-                head += "Content-Type: application/octet-stream\r\nConnection: close\r\n\r\n";
-                socket->write(head);
-                auto* pump = new QTimer(socket);
-                connect(pump, &QTimer::timeout, socket, [socket, body = response.body] {
-                    if (socket->bytesToWrite() < 1024 * 1024) socket->write(body);
-                });
-                pump->start(1);
-                return;
-            }
-            head += "Content-Length: " + QByteArray::number(response.body.size()) +
-                    "\r\nConnection: close\r\n\r\n";
-            socket->write(head);
-            if (line[0] != "HEAD") socket->write(response.body);
-            connect(socket, &QSslSocket::bytesWritten, socket, [socket] {
-                if (socket->bytesToWrite() == 0) socket->disconnectFromHost();
-            });
+            respond(socket, line[0], routes_.value(line[1], Response{404, "missing", false}));
         });
         connect(socket, &QSslSocket::disconnected, socket, &QObject::deleteLater);
     }
+}
+
+void LoopbackHttpsServer::respond(QSslSocket* socket, const QByteArray& method,
+                                  const Response& response) {
+    QByteArray head =
+        "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reason(response.status) + "\r\n";
+    if (response.endless || response.trickleMs > 0) {
+        head += "Content-Type: application/octet-stream\r\nConnection: close\r\n\r\n";
+        socket->write(head);
+        auto* pump = new QTimer(socket);
+        if (response.trickleMs > 0) {
+            connect(pump, &QTimer::timeout, socket,
+                    [socket, byte = response.body.left(1)] { socket->write(byte); });
+            pump->start(response.trickleMs);
+            return;
+        }
+        connect(pump, &QTimer::timeout, socket, [socket, body = response.body] {
+            if (socket->bytesToWrite() < 1024 * 1024) socket->write(body);
+        });
+        pump->start(1);
+        return;
+    }
+    auto hangUpWhenSent = [socket] {
+        if (socket->bytesToWrite() == 0) socket->disconnectFromHost();
+    };
+    if (!response.bodyFile.isEmpty()) {
+        auto* file = new QFile(response.bodyFile, socket);
+        if (!file->open(QIODevice::ReadOnly)) return;
+        head +=
+            "Content-Length: " + QByteArray::number(file->size()) + "\r\nConnection: close\r\n\r\n";
+        socket->write(head);
+        // A piece at a time: the body is never whole in memory, on either side.
+        auto* pump = new QTimer(socket);
+        connect(pump, &QTimer::timeout, socket, [socket, file, pump, hangUpWhenSent] {
+            if (socket->encryptedBytesToWrite() + socket->bytesToWrite() > 1024 * 1024) return;
+            if (!file->atEnd()) {
+                socket->write(file->read(256 * 1024));
+                return;
+            }
+            pump->stop();
+            connect(socket, &QSslSocket::bytesWritten, socket, hangUpWhenSent);
+            hangUpWhenSent();
+        });
+        pump->start(1);
+        return;
+    }
+    head += "Content-Length: " + QByteArray::number(response.body.size()) +
+            "\r\nConnection: close\r\n\r\n";
+    socket->write(head);
+    if (method != "HEAD") socket->write(response.body);
+    connect(socket, &QSslSocket::bytesWritten, socket, hangUpWhenSent);
 }
 
 }  // namespace quorvel::test

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QUrl>
 
+class QSslSocket;
+
 namespace quorvel::test {
 
 // An HTTPS server on 127.0.0.1 with the test certificate, answering each path from a table.
@@ -19,6 +21,10 @@ public:
         int status = 200;
         QByteArray body;
         bool endless = false;  // sends the body over and over, never ending
+        // Sends one byte of the body this often, never ending.
+        int trickleMs = 0;
+        // Sends this file as the body, a piece at a time as the client takes it.
+        QString bodyFile;
     };
     struct Request {
         QByteArray method;
@@ -38,6 +44,7 @@ public:
 
 private:
     void accept();
+    void respond(QSslSocket* socket, const QByteArray& method, const Response& response);
 
     QSslServer server_;
     QHash<QByteArray, Response> routes_;

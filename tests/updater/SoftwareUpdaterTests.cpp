@@ -1,4 +1,6 @@
 // Update sessions against the loopback feed server.
+#include <QProcess>
+
 #include "tests/updater/UpdaterFixture.h"
 #include "update-banner/UpdateBanner.h"
 #include "updater/UpdateBannerController.h"
@@ -90,6 +92,32 @@ TEST_F(Sessions, InstallingReplacesTheExecutableAndRelaunches) {
     EXPECT_EQ(driver.calls.mid(7), (QStringList{"installing", "installed"}));
 }
 
+TEST_F(Sessions, AnInstalledUpdateChecksForTheNextOneOnItsOwn) {
+    // The release is a whole program that checks for updates as the application does.
+    QFile program(QStringLiteral(QUORVEL_UPDATE_CHECK_PROGRAM));
+    ASSERT_TRUE(program.open(QIODevice::ReadOnly));
+    publish({release(QStringLiteral("2.1"), program.readAll())});
+    updater().checkForUpdates();
+    ASSERT_TRUE(waitFor(QStringLiteral("found")));
+    driver.reply(UpdateAnswer::install);
+    ASSERT_TRUE(waitFor(QStringLiteral("ready"), 60000));
+    driver.readyReply(UpdateAnswer::install);
+    ASSERT_EQ(relaunched, QStringList{installedPath()});
+    EXPECT_TRUE(staged().isEmpty());  // nothing beside it that it could need
+
+    // Relaunched, it finds the release published since.
+    publish({release(QStringLiteral("2.1")), release(QStringLiteral("2.2"))});
+    QProcess next;
+    next.start(installedPath(),
+               {configuration.feedURL.toString(), QString::fromLatin1(configuration.publicKey),
+                home.filePath(QStringLiteral("next.ini")), QStringLiteral("2.1")});
+    ASSERT_TRUE(next.waitForStarted());
+    // The server answers on this thread: wait with the event loop running.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return next.state() == QProcess::NotRunning; }, 60000));
+    EXPECT_EQ(next.exitCode(), 0) << next.readAllStandardError().toStdString();
+    EXPECT_EQ(next.readAllStandardOutput().trimmed(), QByteArray("found 2.2"));
+}
+
 TEST_F(Sessions, ABadDownloadIsAnErrorAndReplacesNothing) {
     using K = UpdaterError::Kind;
     struct Case {
@@ -162,10 +190,10 @@ TEST_F(Sessions, AReadOnlyInstallFolderOffersTheReleasePage) {
     publish({r});
     updater().checkForUpdates();
     ASSERT_TRUE(waitFor(QStringLiteral("found")));
+    // The download would wait beside the program: nothing is fetched where it cannot go.
     driver.reply(UpdateAnswer::install);
-    ASSERT_TRUE(waitFor(QStringLiteral("ready")));
-    driver.readyReply(UpdateAnswer::install);
     ASSERT_EQ(driver.calls.last(), QStringLiteral("error"));
+    EXPECT_FALSE(driver.calls.contains(QStringLiteral("downloadStarted")));
     EXPECT_EQ(driver.error->kind, UpdaterError::Kind::installFolderNotWritable);
     EXPECT_EQ(driver.error->releasePage, QUrl(QStringLiteral("https://quorvel.invalid/2.1")));
     EXPECT_TRUE(relaunched.isEmpty());

@@ -229,7 +229,12 @@ TEST(UpdateInstallerTest, ReplacesTheExecutableOrNothing) {
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("old");
     old.close();
-    ASSERT_TRUE(UpdateInstaller::install("new program", installed).has_value());
+    auto next = UpdateInstaller::createBeside(installed);
+    ASSERT_TRUE(next.has_value());
+    EXPECT_EQ((*next)->permissions(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    (*next)->write("new program");
+    ASSERT_TRUE(UpdateInstaller::install(**next, installed).has_value());
+    next->reset();
     QFile now(installed);
     ASSERT_TRUE(now.open(QIODevice::ReadOnly));
     EXPECT_EQ(now.readAll(), QByteArray("new program"));
@@ -237,7 +242,7 @@ TEST(UpdateInstallerTest, ReplacesTheExecutableOrNothing) {
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 
     // A folder that takes no file (as a system package's): /proc refuses even the superuser.
-    const auto refused = UpdateInstaller::install("new", QStringLiteral("/proc/quorvel"));
+    const auto refused = UpdateInstaller::createBeside(QStringLiteral("/proc/quorvel"));
     ASSERT_FALSE(refused.has_value());
     EXPECT_EQ(refused.error().kind, UpdaterError::Kind::installFolderNotWritable);
 }

@@ -9,8 +9,8 @@
 #include <memory>
 
 #include "platform/HttpClient.h"
+#include "platform/QtHttpEngine.h"
 #include "tests/menus/TestApplication.h"
-#include "tests/support/LinkedHttpEngine.h"
 #include "tests/update-banner/MemoryBadgeSink.h"
 #include "tests/updater/LoopbackHttpsServer.h"
 #include "tests/updater/RecordingUserDriver.h"
@@ -35,7 +35,6 @@ protected:
         configuration.feedURL = server.url("/feed");
         configuration.publicKey = ReleaseFeed::publicKey();
         configuration.installedExecutable = installedPath();
-        configuration.stagingFolder = home.filePath(QStringLiteral("staging"));
         configuration.relaunch = [this](const QString& executable) { relaunched << executable; };
     }
 
@@ -57,8 +56,12 @@ protected:
         QFile file(installedPath());
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
+    // What a download left beside the installed program.
     QStringList staged() const {
-        return QDir(configuration.stagingFolder).entryList(QDir::Files | QDir::Hidden);
+        QStringList left = QDir(home.filePath(QStringLiteral("bin")))
+                               .entryList(QDir::Files | QDir::Hidden | QDir::System);
+        left.removeOne(QStringLiteral("quorvel"));
+        return left;
     }
 
     // Serves a feed of these releases, with each download at its path.
@@ -78,7 +81,7 @@ protected:
 
     QTemporaryDir home;
     LoopbackHttpsServer server;
-    HttpClient network{linkedHttpEngine()};
+    HttpClient network{QtHttpEngine::source()};
     std::unique_ptr<QSettings> settings;
     UpdaterConfiguration configuration;
     RecordingUserDriver driver;

@@ -12,6 +12,8 @@
 #include "more-apps/MoreAppsLoader.h"
 #include "more-apps/MoreAppsRow.h"
 #include "more-apps/MoreAppsView.h"
+#include "platform/HttpClient.h"
+#include "platform/QtHttpEngine.h"
 #include "tests/menus/UrlCatcher.h"
 #include "tests/windows/WindowsTestSupport.h"
 
@@ -55,7 +57,8 @@ TEST(MoreAppsViewTest, OneWindowListingTheOtherAppsWithoutTheNetwork) {
     EXPECT_EQ(MoreAppsView::config().bundleID, QStringLiteral("test.kestrelworks.quorvel"));
     EXPECT_EQ(str(MoreAppsListView::menuTitle()), "More Mac Apps…");
 
-    MoreAppsView view;
+    HttpClient network{QtHttpEngine::source()};
+    MoreAppsView view(network);
     EXPECT_EQ(view.window(), nullptr);
     view.showWindow();
     QWidget* window = view.window();

@@ -1,4 +1,4 @@
-#include "platform/network/QtHttpEngine.h"
+#include "platform/QtHttpEngine.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -107,6 +107,12 @@ QtHttpEngine::QtHttpEngine() : manager_(std::make_unique<QNetworkAccessManager>(
 }
 
 QtHttpEngine::~QtHttpEngine() = default;
+
+HttpClient::EngineSource QtHttpEngine::source() {
+    return []() -> std::expected<std::unique_ptr<HttpEngine>, QString> {
+        return std::make_unique<QtHttpEngine>();
+    };
+}
 
 std::unique_ptr<HttpTransfer> QtHttpEngine::start(const HttpRequest& request,
                                                   HttpTransferListener& listener) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/HttpClient.h"
 #include "platform/HttpEngine.h"
 
 class QNetworkAccessManager;
@@ -9,9 +10,12 @@ class QNetworkAccessManager;
 namespace quorvel {
 
 // The network engine over Qt Network: one QNetworkAccessManager with no disk cache, owned by
-// the thread that made the engine. Lives in the network module; tests may link it directly.
+// the thread that made the engine.
 class QtHttpEngine : public HttpEngine {
 public:
+    // Engines of this kind for an HttpClient, which makes its one engine on first use.
+    static HttpClient::EngineSource source();
+
     QtHttpEngine();
     ~QtHttpEngine() override;
 
