@@ -159,19 +159,31 @@ TEST_P(WindowListX11Test, followsWindowsThroughEventsAndAsksNothingWhileNothingC
 
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutWindowManager, WindowListX11Test, ::testing::Bool());
 
-// A Dock window claiming a strip taller than the screen: the claim is ignored, and the rows stand
-// where the Dock's preferences (bottom, tile size 48) put them, just beyond its window.
-class DockStripX11Test : public ModelFixture {
+// The test model and a connection of the test's own to the X server; skipped without one.
+class X11ModelFixture : public ModelFixture {
 protected:
     void SetUp() override {
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X server (run under xvfb-run)";
         ModelFixture::SetUp();
         if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "not xcb";
         ASSERT_TRUE(x_.ok());
+    }
+    // Whether the set-up above skipped the test or failed.
+    static bool unready() { return IsSkipped() || HasFatalFailure(); }
+
+    XHarness x_;
+};
+
+// A Dock window claiming a strip taller than the screen: the claim is ignored, and the rows stand
+// where the Dock's preferences (bottom, tile size 48) put them, just beyond its window.
+class DockStripX11Test : public X11ModelFixture {
+protected:
+    void SetUp() override {
+        X11ModelFixture::SetUp();
+        if (unready()) return;
         ASSERT_TRUE(dock_.start(temp_.path()));
     }
 
-    XHarness x_;
     FakeDockProcess dock_;
     QTemporaryDir temp_;
 };
@@ -209,13 +221,11 @@ TEST_F(DockStripX11Test, aStripLargerThanTheScreenLeavesTheRowsAtTheDocksEdge) {
 }
 
 // The real panels above the stand-in Dock (bottom edge, tile size 48), seen from the X server.
-class PanelsX11Test : public ModelFixture {
+class PanelsX11Test : public X11ModelFixture {
 protected:
     void SetUp() override {
-        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X server (run under xvfb-run)";
-        ModelFixture::SetUp();
-        if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "not xcb";
-        ASSERT_TRUE(x_.ok());
+        X11ModelFixture::SetUp();
+        if (unready()) return;
         DomainDictionary dock;
         dock["orientation"] = PlistValue::string("bottom");
         dock["tilesize"] = PlistValue::real(48);
@@ -276,7 +286,6 @@ protected:
         return panel ? qobject_cast<BarView*>(panel->content()) : nullptr;
     }
 
-    XHarness x_;
     QTemporaryDir preferences_;
     QProcess dock_;
     std::unique_ptr<X11DockPlace> place_;
