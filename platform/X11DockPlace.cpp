@@ -4,7 +4,6 @@
 #include <QScreen>
 #include <QSocketNotifier>
 #include <QTimer>
-#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -67,9 +66,11 @@ double X11DockPlace::strutThickness(double strut, double rootExtent, double scre
     // A strut is measured from the root window's edge; the screen may stop short of it.
     const double beyond = farEdge ? rootExtent - screenEnd : screenStart;
     const double thickness = strut - beyond;
+    // No Dock takes half a screen: a larger claim is a fault of its window, and the rows stand
+    // where the Dock's preferences put them rather than halfway up the screen.
     const double limit = (screenEnd - screenStart) / 2;
-    if (!std::isfinite(thickness) || thickness <= 0 || limit <= 0) return 0;
-    return std::min(thickness, limit);
+    if (!std::isfinite(thickness) || thickness <= 0 || thickness > limit) return 0;
+    return thickness;
 }
 
 void X11DockPlace::refresh() {

@@ -43,7 +43,8 @@ public:
 
     // The reservation from the preferences alone (no Dock window on screen).
     static std::optional<DockReservation> fromPreferences(const std::optional<DockLayout>& layout);
-    // The thickness a strut gives at `edge` of the primary screen, kept within half the screen.
+    // The thickness a strut gives at `edge` of the primary screen; 0 for a claim on more than
+    // half the screen, which cannot be the Dock's.
     static double strutThickness(double strut, double rootExtent, double screenStart,
                                  double screenEnd, bool farEdge);
 

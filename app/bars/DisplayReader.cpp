@@ -20,9 +20,15 @@ double usable(double millimetres, double points) {
 
 std::optional<std::string> DisplayReader::identifier(const ScreenInfo& screen) {
     const QString serial = screen.serialNumber.trimmed();
-    if (serial.isEmpty()) return std::nullopt;
-    const QString edid = screen.manufacturer.trimmed() + QLatin1Char('\n') +
-                         screen.model.trimmed() + QLatin1Char('\n') + serial;
+    QString edid = screen.manufacturer.trimmed() + QLatin1Char('\n') + screen.model.trimmed() +
+                   QLatin1Char('\n') + serial;
+    if (serial.isEmpty()) {
+        // Without a model the connector is already the display's name, and so in its fallback
+        // key. With one, two monitors of that model would share everything but their port.
+        const QString connector = screen.name.trimmed();
+        if (screen.model.trimmed().isEmpty() || connector.isEmpty()) return std::nullopt;
+        edid += QLatin1Char('\n') + connector;
+    }
     return QUuid::createUuidV5(edidNamespace, edid)
         .toString(QUuid::WithoutBraces)
         .toUpper()

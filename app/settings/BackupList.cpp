@@ -1,10 +1,12 @@
 #include "app/settings/BackupList.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollArea>
 
 #include "app/model/ModelText.h"
+#include "app/settings/BackupListAccessible.h"
 #include "app/settings/BackupListModel.h"
 #include "app/settings/BackupRowDelegate.h"
 
@@ -12,6 +14,11 @@ namespace quorvel {
 
 BackupList::BackupList(QWidget* parent)
     : QListView(parent), rows_(new BackupListModel(this)), delegate_(new BackupRowDelegate(this)) {
+    static const bool readable = [] {
+        QAccessible::installFactory(&BackupListAccessible::create);
+        return true;
+    }();
+    (void)readable;
     setAccessibleName(ModelText::localized("Backups"));
     setModel(rows_);
     setItemDelegate(delegate_);
@@ -78,7 +85,7 @@ void BackupList::setPressedRow(int row) {
     viewport()->update();
 }
 
-void BackupList::request(int row) {
+void BackupList::requestRestore(int row) {
     if (!restoreEnabled() || row < 0 || row >= rows_->rowCount()) return;
     emit restoreRequested(DockBackup(rows_->backup(row)));
 }
@@ -123,7 +130,7 @@ void BackupList::mouseReleaseEvent(QMouseEvent* event) {
     }
     setPressedRow(-1);
     event->accept();
-    if (buttonRowAt(event->position().toPoint()) == pressed) request(pressed);
+    if (buttonRowAt(event->position().toPoint()) == pressed) requestRestore(pressed);
 }
 
 void BackupList::keyPressEvent(QKeyEvent* event) {
@@ -132,7 +139,7 @@ void BackupList::keyPressEvent(QKeyEvent* event) {
         case Qt::Key_Enter:
         case Qt::Key_Space:
             if (currentIndex().isValid()) {
-                request(currentIndex().row());
+                requestRestore(currentIndex().row());
                 event->accept();
                 return;
             }

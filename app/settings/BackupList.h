@@ -14,6 +14,7 @@ class BackupRowDelegate;
 // Only the rows in sight are ever laid out and painted. The list is as tall as its rows, so the
 // page around it scrolls, not the list. A click on a row's button, or Return or Space on the
 // current row, asks for that backup to be restored; nothing is asked while restoring is off.
+// Assistive technology reads each row with its "Restore…" button (BackupListAccessible).
 class BackupList : public QListView {
     Q_OBJECT
 
@@ -26,6 +27,9 @@ public:
     BackupListModel& rows() const { return *rows_; }
     // Where a row's "Restore…" button is, in the viewport; empty for a row that is not there.
     QRect restoreButtonRect(int row) const;
+    // Asks for the backup of `row` to be restored, as its button does; nothing while restoring
+    // is off or for a row that is not there.
+    void requestRestore(int row);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -47,7 +51,6 @@ private:
     int buttonRowAt(const QPoint& point) const;
     void setPressedRow(int row);
     void setHoveredRow(int row);
-    void request(int row);
 
     BackupListModel* rows_;
     BackupRowDelegate* delegate_;

@@ -7,6 +7,7 @@
 #include "app/model/ModelText.h"
 #include "app/settings/BackupListModel.h"
 #include "app/views/PlainText.h"
+#include "app/views/SymbolPixmap.h"
 #include "app/views/ViewStyle.h"
 #include "platform/SymbolIcons.h"
 
@@ -118,8 +119,14 @@ void BackupRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     const RowLayout parts = layoutRow(option.rect, widget, option.font);
     painter->save();
 
-    SymbolIcons::icon(index.data(BackupListModel::symbolRole).toString())
-        .paint(painter, parts.symbol, Qt::AlignCenter, enabled ? QIcon::Normal : QIcon::Disabled);
+    // The accent stays while the window is in the background, as a tint does; faded when off.
+    QPalette palette = option.palette;
+    palette.setCurrentColorGroup(QPalette::Active);
+    const QColor tint = ViewStyle::accent(palette, enabled ? 1.0 : 0.4);
+    painter->drawPixmap(
+        parts.symbol.topLeft(),
+        SymbolPixmap::draw(SymbolIcons::icon(index.data(BackupListModel::symbolRole).toString()),
+                           symbolSize, painter->device()->devicePixelRatio(), tint));
 
     QStyleOptionButton button = buttonOption(widget);
     button.rect = parts.button;
@@ -136,7 +143,6 @@ void BackupRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
                                                      option.state.testFlag(QStyle::State_HasFocus));
     styleOf(widget)->drawControl(QStyle::CE_PushButton, &button, painter, widget);
 
-    QPalette palette = option.palette;
     palette.setCurrentColorGroup(enabled ? QPalette::Normal : QPalette::Disabled);
     painter->setFont(option.font);
     painter->setPen(palette.color(QPalette::WindowText));

@@ -4,11 +4,11 @@
 
 namespace quorvel {
 
-// Paints a backup row of a BackupListModel: the kind's symbol, its name with the date below in
-// the caption style, and a "Restore…" push button at the trailing edge. The button is drawn, not
-// a widget, so a list of hundreds of backups makes no widgets; the view that owns the delegate
-// handles its clicks and tells it which row is pressed or hovered and whether restoring is
-// possible.
+// Paints a backup row of a BackupListModel: the kind's symbol in the accent colour (left out of
+// the row's accessible text, which names the kind), its name with the date below in the caption
+// style, and a "Restore…" push button at the trailing edge. The button is drawn, not a widget,
+// so a list of hundreds of backups makes no widgets; the view that owns the delegate handles its
+// clicks and tells it which row is pressed or hovered and whether restoring is possible.
 class BackupRowDelegate : public QStyledItemDelegate {
     Q_OBJECT
 

@@ -66,12 +66,13 @@ DisplaySettings::DisplaySettings(Services services, QWidget* parent)
     sections_->setContentsMargins(0, 0, 0, 0);
     sections_->setSpacing(18);
     page.add(holder);
-    page.add(SettingsForm::section(
-                 QString(),
-                 localized("Apple’s Dock stays on one display (macOS doesn’t let apps move or copy "
-                           "it), so other displays get a Quorvel bar. Apple’s Dock is only read, "
-                           "never changed, and no permission is needed."))
-                 .widget);
+    // A section with no rows: its footer alone, without a framed box above it.
+    QLabel* footer = SettingsForm::caption(
+        localized("Apple’s Dock stays on one display (macOS doesn’t let apps move or copy it), so "
+                  "other displays get a Quorvel bar. Apple’s Dock is only read, never changed, "
+                  "and no permission is needed."));
+    footer->setObjectName(QStringLiteral("displaysFooter"));
+    page.add(footer);
 
     connect(&services_.model, &AppModel::settingsChanged, this, &DisplaySettings::scheduleRebuild);
     connect(&services_.model, &AppModel::libraryChanged, this, &DisplaySettings::scheduleRebuild);

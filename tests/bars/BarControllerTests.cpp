@@ -252,6 +252,55 @@ TEST_F(DisplayBarTest, aBarAtTheDocksEdgeOfTheDocksScreenGoesBeyondTheRows) {
     EXPECT_EQ(frameOf(bar).right() + 1, 1440 + 1920 - 4);
 }
 
+// Two monitors of one model that report no serial number, on DP-1 and DP-2 right of the main one.
+TEST_F(BarControllerTest, twinMonitorsWithoutASerialNumberEachKeepTheirOwnBar) {
+    const ScreenInfo main = screens_->screens().front();
+    const auto twin = [](const char* connector, double x) {
+        ScreenInfo screen = MemoryScreenSource::screen(connector, {x, 900 - 1080, 1920, 1080});
+        screen.manufacturer = QStringLiteral("GSM");
+        screen.model = QStringLiteral("24MK430H");
+        screen.widthMm = 527;
+        screen.heightMm = 296;
+        return screen;
+    };
+    screens_->setScreens({main, twin("DP-1", 1440), twin("DP-2", 3360)});
+    bars().refreshDisplays();
+    const std::vector<ConnectedDisplay> displays = bars().state().displays();
+    ASSERT_EQ(displays.size(), 3u);
+    EXPECT_NE(displays[1].key, displays[2].key);
+    editBars([&](BarSettings& settings) {
+        settings.updateDisplay(displays[1], displays,
+                               [](DisplayBar& bar) { bar.mode = DisplayBarMode::mirror; });
+        settings.updateDisplay(displays[2], displays, [](DisplayBar& bar) {
+            bar.mode = DisplayBarMode::profile;
+            bar.edge = DockPosition::right;
+        });
+    });
+    const BarSettings& stored = model().settings().bars;
+    ASSERT_EQ(stored.displays().size(), 2u);
+    const Uuid left = stored.displayBar(displays[1], displays)->id;
+    const Uuid right = stored.displayBar(displays[2], displays)->id;
+    ASSERT_NE(left, right);
+    bars().start();
+    settle();
+    EXPECT_EQ(bars().displayOrder(), (std::vector<Uuid>{left, right}));
+    EXPECT_TRUE(shown(left));
+    EXPECT_TRUE(shown(right));
+    EXPECT_EQ(frameOf(left).left(), 1440 + 960 - 300);
+    EXPECT_EQ(frameOf(right).right() + 1, 3360 + 1920 - 4);
+
+    // DP-2's monitor unplugged and plugged in again gets its own bar back, on its own screen.
+    screens_->setScreens({main, twin("DP-1", 1440)});
+    settle();
+    EXPECT_EQ(bars().displayOrder(), std::vector<Uuid>{left});
+    screens_->setScreens({main, twin("DP-2", 1440), twin("DP-1", 3360)});
+    settle();
+    EXPECT_EQ(bars().displayOrder(), (std::vector<Uuid>{right, left}));
+    EXPECT_EQ(frameOf(right).right() + 1, 1440 + 1920 - 4);
+    EXPECT_EQ(frameOf(left).left(), 3360 + 960 - 300);
+    EXPECT_EQ(model().settings().bars.displays().size(), 2u);
+}
+
 TEST_F(BarControllerTest, aScreenListThatChangedUnnoticedIsReadAgainWithoutLooping) {
     const std::vector<Uuid> rows = showRows(1);
     bars().start();

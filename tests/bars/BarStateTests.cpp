@@ -70,9 +70,8 @@ TEST(DisplayReaderTest, aMonitorIsKnownByItsEdidWhateverItsPort) {
     EXPECT_FALSE(first[1].isMain);
     EXPECT_EQ(first[1].name, "View 27");
     EXPECT_EQ(first[1].fallbackKey, "name:View 27@597x336");
-    ASSERT_TRUE(first[1].key.starts_with("uuid:"));
-    const std::string uuid = first[1].key.substr(5);
-    EXPECT_EQ(uuid, QString::fromStdString(uuid).toUpper().toStdString());
+    // Stored bars hold this key: it never changes.
+    EXPECT_EQ(first[1].key, "uuid:EC0E99D7-83F0-5C49-BCAE-857B44BE53E4");
 
     // Another port, the same monitor: the same key. Another serial: another key.
     monitor.name = QStringLiteral("HDMI-2");
@@ -86,6 +85,43 @@ TEST(DisplayReaderTest, aMonitorIsKnownByItsEdidWhateverItsPort) {
     EXPECT_EQ(first[0].key, "name:Virtual-1@1440x900");
     EXPECT_EQ(first[0].key, first[0].fallbackKey);
     EXPECT_EQ(first[0].area.visible.y, 71);
+}
+
+TEST(DisplayReaderTest, twinMonitorsWithoutASerialNumberAreToldApartByTheirConnector) {
+    const ScreenInfo main = MemoryScreenSource::screen("eDP-1", {0, 0, 1440, 900}, 71);
+    const auto twin = [](const char* connector, double x) {
+        ScreenInfo screen = MemoryScreenSource::screen(connector, {x, 0, 1920, 1080});
+        screen.manufacturer = QStringLiteral("GSM");
+        screen.model = QStringLiteral("24MK430H");
+        screen.serialNumber = QStringLiteral("  ");
+        screen.widthMm = 527;
+        screen.heightMm = 296;
+        return screen;
+    };
+    MemoryScreenSource screens({main, twin("DP-1", 1440), twin("DP-2", 3360)});
+    DisplayReader reader(screens);
+    const std::vector<ConnectedDisplay> both = reader.connectedDisplays();
+    ASSERT_EQ(both.size(), 3u);
+    EXPECT_TRUE(both[1].key.starts_with("uuid:"));
+    EXPECT_TRUE(both[2].key.starts_with("uuid:"));
+    EXPECT_NE(both[1].key, both[2].key);
+    // The name and the fallback key stay those of the model, so a bar stored before the
+    // connector counted still finds its monitor.
+    EXPECT_EQ(both[1].name, "24MK430H");
+    EXPECT_EQ(both[1].fallbackKey, "name:24MK430H@527x296");
+    EXPECT_EQ(both[2].fallbackKey, both[1].fallbackKey);
+
+    // Unplugged and plugged in again, alone or after its twin: each keeps its key.
+    screens.setScreens({main, twin("DP-2", 1440)});
+    EXPECT_EQ(reader.connectedDisplays()[1].key, both[2].key);
+    screens.setScreens({main, twin("DP-2", 1440), twin("DP-1", 3360)});
+    EXPECT_EQ(reader.connectedDisplays()[2].key, both[1].key);
+
+    // A screen without a model keeps its connector's name as its key.
+    ScreenInfo virtualScreen = MemoryScreenSource::screen("Virtual-2", {1440, 0, 1024, 768});
+    virtualScreen.manufacturer = QStringLiteral("GSM");
+    screens.setScreens({main, virtualScreen});
+    EXPECT_EQ(reader.connectedDisplays()[1].key, "name:Virtual-2@1024x768");
 }
 
 TEST(DisplayReaderTest, screensWithTheSameFrameAreMirrors) {

@@ -159,14 +159,73 @@ TEST_P(WindowListX11Test, followsWindowsThroughEventsAndAsksNothingWhileNothingC
 
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutWindowManager, WindowListX11Test, ::testing::Bool());
 
-// The real panels above the stand-in Dock (bottom edge, tile size 48), seen from the X server.
-class PanelsX11Test : public ModelFixture {
+// The test model and a connection of the test's own to the X server; skipped without one.
+class X11ModelFixture : public ModelFixture {
 protected:
     void SetUp() override {
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X server (run under xvfb-run)";
         ModelFixture::SetUp();
         if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "not xcb";
         ASSERT_TRUE(x_.ok());
+    }
+    // Whether the set-up above skipped the test or failed.
+    static bool unready() { return IsSkipped() || HasFatalFailure(); }
+
+    XHarness x_;
+};
+
+// A Dock window claiming a strip taller than the screen: the claim is ignored, and the rows stand
+// where the Dock's preferences (bottom, tile size 48) put them, just beyond its window.
+class DockStripX11Test : public X11ModelFixture {
+protected:
+    void SetUp() override {
+        X11ModelFixture::SetUp();
+        if (unready()) return;
+        ASSERT_TRUE(dock_.start(temp_.path()));
+    }
+
+    FakeDockProcess dock_;
+    QTemporaryDir temp_;
+};
+
+TEST_F(DockStripX11Test, aStripLargerThanTheScreenLeavesTheRowsAtTheDocksEdge) {
+    x_.window(dock_.pid(), {0, 900 - 71, 1440, 71}, XHarness::Type::dock, 5000);
+    x_.sync();
+    X11DockPlace place([] { return std::optional<DockLayout>(); }, true);
+    ASSERT_TRUE(waitFor([&] {
+        QCoreApplication::processEvents();
+        return place.dockWindowFound();
+    }));
+    EXPECT_EQ(place.reservation(), std::nullopt);
+
+    QtScreenSource screens(place);
+    X11WindowScanner scanner;
+    MemoryPointerState pointer;
+    MemoryWorkspace workspace;
+    BarController bars(model(), BarController::Services{screens, scanner, pointer,
+                                                        [&workspace] { return &workspace; }});
+    bars.setContentFactory([](const Uuid&, bool) { return new BarPlaceholder(QSize(600, 64)); });
+    Uuid row;
+    model().editSettings([&](AppSettings& settings) {
+        settings.bars.showRows = true;
+        row = settings.bars.rows().front().id;
+    });
+    bars.start();
+    EXPECT_TRUE(waitFor([&] {
+        bars.tick();
+        BarPanel* panel = bars.panel(row);
+        return panel && panel->isVisible() &&
+               panel->geometry() == QRect(420, 900 - 75 - 64, 600, 64);
+    })) << (bars.panel(row) ? bars.panel(row)->geometry().y() : -1);
+    EXPECT_EQ(bars.state().dockTileSize(), 48);
+}
+
+// The real panels above the stand-in Dock (bottom edge, tile size 48), seen from the X server.
+class PanelsX11Test : public X11ModelFixture {
+protected:
+    void SetUp() override {
+        X11ModelFixture::SetUp();
+        if (unready()) return;
         DomainDictionary dock;
         dock["orientation"] = PlistValue::string("bottom");
         dock["tilesize"] = PlistValue::real(48);
@@ -227,7 +286,6 @@ protected:
         return panel ? qobject_cast<BarView*>(panel->content()) : nullptr;
     }
 
-    XHarness x_;
     QTemporaryDir preferences_;
     QProcess dock_;
     std::unique_ptr<X11DockPlace> place_;

@@ -61,7 +61,7 @@ TEST(DockPlaceTest, withoutItsWindowTheDocksStripComesFromItsPreferences) {
     }
 }
 
-TEST(DockPlaceTest, aStrutCountsOnlyWithinThePrimaryScreenAndNeverBeyondHalfOfIt) {
+TEST(DockPlaceTest, aStrutCountsOnlyWithinThePrimaryScreenAndNotAtAllBeyondHalfOfIt) {
     struct Case {
         double strut, rootExtent, start, end;
         bool farEdge;
@@ -71,7 +71,10 @@ TEST(DockPlaceTest, aStrutCountsOnlyWithinThePrimaryScreenAndNeverBeyondHalfOfIt
         {71, 900, 0, 900, true, 71},        // bottom of a lone screen
         {251, 1080, 0, 900, true, 71},      // the root reaches 180 below the primary screen
         {100, 2880, 1440, 2880, false, 0},  // a left strut that ends before the primary screen
-        {5000, 900, 0, 900, true, 450},     // larger than the screen
+        {5000, 900, 0, 900, true, 0},       // larger than the screen
+        {451, 900, 0, 900, true, 0},        // more than half of it
+        {450, 900, 0, 900, true, 450},      // half of it
+        {630, 1080, 0, 900, true, 450},     // half of it, measured from the root's edge
         {0, 900, 0, 900, true, 0},         {10, 900, 0, 0, true, 0},  // a screen of no size
     };
     for (const Case& c : cases) {

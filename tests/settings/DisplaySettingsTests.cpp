@@ -2,8 +2,10 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 
 #include "app/bars/BarState.h"
 #include "app/settings/DisplaySettings.h"
@@ -132,6 +134,33 @@ TEST_F(DisplaySettingsTest, ADisconnectedBarIsListedWithItsSummaryUntilForgotten
     EXPECT_EQ(writes, 1);
     EXPECT_TRUE(model().settings().bars.displays().empty());
     EXPECT_EQ(tab->findChild<QWidget*>(QStringLiteral("notConnected")), nullptr);
+}
+
+TEST_F(DisplaySettingsTest, EveryFramedBoxHoldsRowsAndTheLastFooterStandsAlone) {
+    AppSettings settings = model().settings();
+    settings.bars.updateDisplay(second, {mainDisplay, second},
+                                [](DisplayBar& bar) { bar.mode = DisplayBarMode::mirror; });
+    model().setSettings(settings);
+    const std::vector<std::vector<ConnectedDisplay>> setUps = {
+        {mainDisplay, second}, {mainDisplay}, {}};
+    for (const std::vector<ConnectedDisplay>& displays : setUps) {
+        state.setDisplays(displays);
+        DisplaySettings& page = makeTab();
+        page.resize(660, 580);
+        page.show();
+        settle();
+        for (QFrame* frame : page.findChildren<QFrame*>()) {
+            if (frame->frameShape() != QFrame::StyledPanel || !frame->isVisible()) continue;
+            const QList<QWidget*> rows = frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+            EXPECT_TRUE(std::any_of(rows.begin(), rows.end(),
+                                    [](QWidget* row) { return row->isVisible(); }))
+                << "an empty framed box with " << displays.size() << " displays";
+        }
+        auto* footer = page.findChild<QLabel*>(QStringLiteral("displaysFooter"));
+        ASSERT_NE(footer, nullptr);
+        EXPECT_TRUE(footer->isVisible());
+        EXPECT_TRUE(footer->text().startsWith("Apple’s Dock stays on one display"));
+    }
 }
 
 TEST_F(DisplaySettingsTest, ComingIntoViewReadsTheDisplaysAgain) {

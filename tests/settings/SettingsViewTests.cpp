@@ -3,6 +3,7 @@
 #include <unicode/smpdtfmt.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -26,6 +27,7 @@
 #include "app/settings/SettingsTabStore.h"
 #include "app/settings/SettingsView.h"
 #include "tests/scroll/ScrollAppFixture.h"
+#include "tests/support/PixelColours.h"
 
 namespace quorvel::test {
 namespace {
@@ -230,6 +232,82 @@ TEST_F(SettingsFixture, RestoreAsksForTheBackupWhoseButtonWasClickedOnceTheClick
     QTest::keyClick(list, Qt::Key_Return);
     ASSERT_EQ(requested.size(), 2u);
     EXPECT_EQ(requested[1], model().backups()[0].url);
+}
+
+TEST_F(SettingsFixture, AssistiveTechnologyReadsEachBackupWithItsRestoreButton) {
+    confirmer_->answer = false;
+    GeneralSettings general(model(), *opener_);
+    BackupList* list = showBackups(
+        general, {"Original Dock.plist", "Dock backup 1.plist", "Dock backup 2.plist"}, 580);
+    std::vector<std::filesystem::path> requested;
+    QObject::connect(list, &BackupList::restoreRequested,
+                     [&](const DockBackup& backup) { requested.push_back(backup.url); });
+    QAccessibleInterface* backups = QAccessible::queryAccessibleInterface(list);
+    ASSERT_NE(backups, nullptr);
+    EXPECT_EQ(backups->role(), QAccessible::List);
+    EXPECT_EQ(backups->text(QAccessible::Name), "Backups");
+    ASSERT_EQ(backups->childCount(), 3);
+    for (int row = 0; row < 3; ++row) {
+        QAccessibleInterface* item = backups->child(row);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->role(), QAccessible::ListItem);
+        EXPECT_EQ(item->text(QAccessible::Name),
+                  list->model()->index(row, 0).data(Qt::AccessibleTextRole).toString());
+        EXPECT_EQ(backups->indexOfChild(item), row);
+        EXPECT_EQ(item->parent(), backups);
+        ASSERT_EQ(item->childCount(), 1);
+        QAccessibleInterface* button = item->child(0);
+        EXPECT_EQ(button->role(), QAccessible::Button);
+        EXPECT_EQ(button->text(QAccessible::Name), "Restore…");
+        EXPECT_EQ(button->parent(), item);
+        EXPECT_EQ(button->rect().center(),
+                  list->viewport()->mapToGlobal(list->restoreButtonRect(row).center()));
+        EXPECT_EQ(backups->childAt(button->rect().center().x(), button->rect().center().y()), item);
+        EXPECT_EQ(item->childAt(button->rect().center().x(), button->rect().center().y()), button);
+        ASSERT_NE(button->actionInterface(), nullptr);
+        EXPECT_EQ(button->actionInterface()->actionNames(),
+                  QStringList{QAccessibleActionInterface::pressAction()});
+    }
+    EXPECT_TRUE(backups->child(2)->text(QAccessible::Name).startsWith("Backup, "));
+
+    QAccessibleInterface* second = backups->child(1)->child(0);
+    second->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    ASSERT_EQ(requested.size(), 1u);
+    EXPECT_EQ(requested[0], model().backups()[1].url);
+
+    // While busy the buttons are read as unavailable and pressing them asks nothing.
+    model().setBusy(true);
+    EXPECT_TRUE(second->state().disabled);
+    EXPECT_TRUE(second->actionInterface()->actionNames().isEmpty());
+    second->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(requested.size(), 1u);
+    model().setBusy(false);
+
+    // The keyboard's current row is the one read as focused.
+    general.activateWindow();
+    list->setFocus();
+    list->setCurrentIndex(list->model()->index(2, 0));
+    ASSERT_TRUE(list->hasFocus());
+    EXPECT_EQ(backups->focusChild(), backups->child(2));
+    EXPECT_TRUE(backups->child(2)->state().focused);
+    EXPECT_FALSE(backups->child(1)->state().focused);
+}
+
+TEST_F(SettingsFixture, BackupSymbolsAreDrawnInTheAccentColour) {
+    GeneralSettings general(model(), *opener_);
+    BackupList* list = showBackups(general, {"Original Dock.plist", "Dock backup 1.plist"}, 580);
+    const QImage picture = general.grab().toImage();
+    const QColor accent = list->palette().color(QPalette::Active, QPalette::Highlight);
+    const QColor text = list->palette().color(QPalette::Active, QPalette::WindowText);
+    ASSERT_FALSE(PixelColours::near(accent, text, 60));
+    for (int row = 0; row < 2; ++row) {
+        const QRect item = list->visualRect(list->model()->index(row, 0));
+        // The symbol stands in the leading 18 points of the row, before the texts.
+        const QRect symbol(list->viewport()->mapTo(&general, item.topLeft()),
+                           QSize(18, item.height()));
+        EXPECT_GE(PixelColours::countNear(picture, symbol, accent, 30), 20) << row;
+        EXPECT_EQ(PixelColours::countNear(picture, symbol, text, 30), 0) << row;
+    }
 }
 
 TEST_F(SettingsFixture, ThePageScrollsToTheBackupMadeCurrentFromTheKeyboard) {
