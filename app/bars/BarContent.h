@@ -9,8 +9,8 @@
 #include "app/bars/BarViewServices.h"
 #include "core/bars/BarIconSize.h"
 #include "core/dock/DockLayout.h"
+#include "core/dock/Uuid.h"
 #include "core/profiles/Profile.h"
-#include "core/profiles/Uuid.h"
 
 class QBoxLayout;
 class QMenu;

@@ -14,7 +14,7 @@
 #include "app/bars/WindowScan.h"
 #include "app/model/CoalescedRefresh.h"
 #include "core/bars/ScrollStepper.h"
-#include "core/profiles/Uuid.h"
+#include "core/dock/Uuid.h"
 
 class QTimer;
 class QWheelEvent;

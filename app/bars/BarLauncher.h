@@ -7,7 +7,7 @@
 
 #include "core/dock/DockTile.h"
 #include "core/dock/Url.h"
-#include "core/profiles/Uuid.h"
+#include "core/dock/Uuid.h"
 #include "platform/RunningApplication.h"
 
 class QMenu;

@@ -17,11 +17,11 @@
 #include "app/model/UndoManager.h"
 #include "core/dock/DockLayout.h"
 #include "core/dock/FileLocator.h"
+#include "core/dock/Uuid.h"
 #include "core/profiles/LibraryFile.h"
 #include "core/profiles/Profile.h"
 #include "core/profiles/ProfileCache.h"
 #include "core/profiles/ProfileLibrary.h"
-#include "core/profiles/Uuid.h"
 #include "core/switching/DockBackup.h"
 #include "core/switching/Quorveler.h"
 

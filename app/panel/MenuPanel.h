@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/profiles/Uuid.h"
+#include "core/dock/Uuid.h"
 
 class QLabel;
 class QVBoxLayout;

@@ -5,7 +5,7 @@
 #include <set>
 #include <vector>
 
-#include "core/profiles/Uuid.h"
+#include "core/dock/Uuid.h"
 
 class QMenu;
 
