@@ -5,6 +5,7 @@
 #include <QUrl>
 #include <chrono>
 
+#include "app/bars/BarsLog.h"
 #include "app/bars/WindowScan.h"
 #include "app/model/AppModel.h"
 #include "app/model/Clock.h"
@@ -16,8 +17,6 @@
 #include "platform/Workspace.h"
 
 namespace quorvel {
-
-Q_LOGGING_CATEGORY(barsLog, "bars")
 
 namespace {
 
