@@ -9,9 +9,9 @@
 
 #include "app/model/AppModel.h"
 #include "app/model/CoalescedRefresh.h"
+#include "app/model/ModelText.h"
 #include "app/windows/ProfileActions.h"
 #include "app/windows/ProfileRow.h"
-#include "app/windows/UiText.h"
 
 namespace quorvel {
 
@@ -28,7 +28,7 @@ ProfileList::ProfileList(AppModel& model, QWidget* parent)
       model_(model),
       refresh_(new CoalescedRefresh(this, [this] { refresh(); })) {
     setObjectName(QStringLiteral("profileList"));
-    setAccessibleName(UiText::text("Profiles"));
+    setAccessibleName(ModelText::localized("Profiles"));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setDragDropMode(QAbstractItemView::InternalMove);
     setDragEnabled(true);

@@ -4,11 +4,11 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "app/model/ModelText.h"
 #include "app/views/OneLineLabel.h"
 #include "app/views/PlainText.h"
 #include "app/views/SymbolImage.h"
 #include "app/views/ViewStyle.h"
-#include "app/windows/UiText.h"
 
 namespace quorvel {
 
@@ -24,10 +24,10 @@ int symbolSize() {
 }
 
 QLabel* makeBadge(QWidget* parent) {
-    auto* badge = new QLabel(UiText::text("Now"), parent);
+    auto* badge = new QLabel(ModelText::localized("Now"), parent);
     badge->setObjectName(QStringLiteral("nowBadge"));
     badge->setTextFormat(Qt::PlainText);
-    badge->setAccessibleName(UiText::text("This is your Dock now"));
+    badge->setAccessibleName(ModelText::localized("This is your Dock now"));
     QFont font = ViewStyle::captionFont();
     font.setWeight(QFont::DemiBold);
     badge->setFont(font);
@@ -68,7 +68,7 @@ ProfileRow::ProfileRow(const Profile& profile, bool isCurrent, QWidget* parent)
     name_->setFont(ViewStyle::headlineFont());
     lines->addWidget(name_);
     caption_ = PlainText::label(
-        UiText::withCount("%lld apps and folders", profile.layout.itemCount()), this);
+        ModelText::localizedCount("%lld apps and folders", profile.layout.itemCount()), this);
     caption_->setObjectName(QStringLiteral("caption"));
     caption_->setFont(ViewStyle::captionFont());
     lines->addWidget(caption_);
