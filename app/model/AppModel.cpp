@@ -204,10 +204,9 @@ void AppModel::setSettings(AppSettings settings) {
 }
 
 void AppModel::editSettings(const std::function<void(AppSettings&)>& edit) {
-    const AppSettings before = settings_;
-    edit(settings_);
-    emit settingsChanged();
-    if (!(settings_ == before)) settings_.save();
+    AppSettings edited = settings_;
+    edit(edited);
+    setSettings(std::move(edited));
 }
 
 // Derived values.

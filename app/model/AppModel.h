@@ -32,8 +32,8 @@ namespace quorvel {
 // backups and the Dock. Used on the main thread only.
 //
 // Each observed property has a getter, a setter and a change signal. Assigning a whole value
-// notifies only when it differs from the stored one; an in-place edit of the library or the
-// settings always notifies.
+// notifies only when it differs from the stored one, and so does an in-place edit of the
+// settings; an in-place edit of the library always notifies.
 class AppModel : public QObject {
     Q_OBJECT
 
@@ -100,8 +100,8 @@ public:
     const AppSettings& settings() const { return settings_; }
     // Stored and saved to the user defaults at once when it differs.
     void setSettings(AppSettings settings);
-    // One in-place change of the settings; observers are always told, the defaults written only
-    // when the value changed.
+    // One in-place change of the settings, the way every view edits them: stored, announced and
+    // saved to the user defaults only when it changed something, as setSettings() does.
     void editSettings(const std::function<void(AppSettings&)>& edit);
 
     // The profiles window's undo manager; edits register their inverses on it. Not observed.

@@ -118,9 +118,8 @@ MenuPanel::MenuPanel(AppModel& model, Actions actions, QWidget* parent)
               [this] { dismissThen([this] { actions_.openWindow(QStringLiteral("main")); }); });
     rowsToggle_ =
         addButton(QStringLiteral("rectangle.stack"), localized("Show Rows Above the Dock"), [this] {
-            AppSettings settings = model_.settings();
-            settings.bars.showRows = !settings.bars.showRows;
-            model_.setSettings(settings);
+            model_.editSettings(
+                [](AppSettings& settings) { settings.bars.showRows = !settings.bars.showRows; });
         });
     restore_ =
         addButton(QStringLiteral("arrow.counterclockwise"), localized("Restore Original Dock…"),

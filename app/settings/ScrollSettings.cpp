@@ -136,9 +136,7 @@ ScrollSettings::ScrollSettings(AppModel& model, DockScrollController& controller
 }
 
 void ScrollSettings::write(const std::function<void(BarSettings&)>& edit) {
-    AppSettings settings = model_.settings();
-    edit(settings.bars);
-    model_.setSettings(settings);
+    model_.editSettings([&](AppSettings& settings) { edit(settings.bars); });
 }
 
 void ScrollSettings::refresh() {
