@@ -123,6 +123,13 @@ signals:
     void placed();
 
 private:
+    struct PlacementPass;
+    // The placement pass's parts: what it reads once (none when there is nothing to place), the
+    // rows stacked outwards from the Dock (the depth beyond the last one, none when no row
+    // shows), and the display bars, beyond those rows where they share the Dock's edge.
+    std::optional<PlacementPass> beginPass();
+    std::optional<double> placeRows(const PlacementPass& pass);
+    void placeDisplayBars(const PlacementPass& pass, std::optional<double> rowsDepth);
     QWidget* makeContent(const Uuid& id, bool displayBar) const;
     void closePanel(const Uuid& id);
     void show(BarPanel* panel);
