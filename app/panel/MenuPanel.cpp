@@ -64,7 +64,20 @@ MenuPanel::MenuPanel(AppModel& model, Actions actions, QWidget* parent)
     layout_ = new QVBoxLayout(this);
     layout_->setContentsMargins(0, margin, 0, margin);
     layout_->setSpacing(spacing);
+    addHeader();
+    addProfiles();
+    addOfferAndMessage();
+    addButtons();
 
+    for (auto signal : {&AppModel::libraryChanged, &AppModel::currentChanged,
+                        &AppModel::busyChanged, &AppModel::problemChanged, &AppModel::noticeChanged,
+                        &AppModel::settingsChanged, &AppModel::backupsChanged}) {
+        connect(&model_, signal, this, &MenuPanel::scheduleRefresh);
+    }
+    refresh();
+}
+
+void MenuPanel::addHeader() {
     // Header: the product's name (never translated) and the spinner while busy.
     auto* header = new QWidget(this);
     auto* headerRow = new QHBoxLayout(header);
@@ -82,7 +95,9 @@ MenuPanel::MenuPanel(AppModel& model, Actions actions, QWidget* parent)
     ViewStyle::setTextColour(currentLine_, ViewStyle::secondary(palette()));
     layout_->addWidget(inset(currentLine_, 0, 4, this));
     layout_->addWidget(divider(this));
+}
 
+void MenuPanel::addProfiles() {
     // Profiles: the empty text or one row per profile.
     profiles_ = new QWidget(this);
     profilesLayout_ = new QVBoxLayout(profiles_);
@@ -94,7 +109,9 @@ MenuPanel::MenuPanel(AppModel& model, Actions actions, QWidget* parent)
     ViewStyle::setTextColour(emptyText_, ViewStyle::secondary(palette()));
     profilesLayout_->addWidget(inset(emptyText_, 6, 6, profiles_));
     layout_->addWidget(profiles_);
+}
 
+void MenuPanel::addOfferAndMessage() {
     // The offer to update the profile last switched to.
     auto* offerContent = new QWidget(this);
     offerLayout_ = new QVBoxLayout(offerContent);
@@ -110,7 +127,9 @@ MenuPanel::MenuPanel(AppModel& model, Actions actions, QWidget* parent)
     message_ = textLine(this, ViewStyle::captionFont());
     message_->setObjectName(QStringLiteral("message"));
     layout_->addWidget(inset(message_, 4, 4, this));
+}
 
+void MenuPanel::addButtons() {
     layout_->addWidget(divider(this));
     addButton(QStringLiteral("plus.square.on.square"), localized("Save Current Dock as Profile…"),
               [this] { dismissThen([this] { model_.saveCurrentDock(); }); });
@@ -131,13 +150,6 @@ MenuPanel::MenuPanel(AppModel& model, Actions actions, QWidget* parent)
               [this] { dismissThen([this] { actions_.openWindow(QStringLiteral("help")); }); });
     addButton(QStringLiteral("power"), localized("Quit Quorvel"),
               [this] { dismissThen([this] { actions_.quit(); }); });
-
-    for (auto signal : {&AppModel::libraryChanged, &AppModel::currentChanged,
-                        &AppModel::busyChanged, &AppModel::problemChanged, &AppModel::noticeChanged,
-                        &AppModel::settingsChanged, &AppModel::backupsChanged}) {
-        connect(&model_, signal, this, &MenuPanel::scheduleRefresh);
-    }
-    refresh();
 }
 
 PanelButton* MenuPanel::addButton(const QString& symbol, const QString& title,

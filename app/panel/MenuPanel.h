@@ -58,6 +58,13 @@ private:
         bool operator==(const RowSpec&) const = default;
     };
 
+    // The constructor's parts, top to bottom: the name with the busy spinner and the live Dock's
+    // line; the profiles' rows or the empty text; the offer to update the last profile and the
+    // message line; the buttons.
+    void addHeader();
+    void addProfiles();
+    void addOfferAndMessage();
+    void addButtons();
     void scheduleRefresh();
     void rebuildRows(const std::vector<RowSpec>& specs);
     PanelButton* makeRow(const RowSpec& spec);
