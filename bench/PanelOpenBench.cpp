@@ -11,12 +11,13 @@
 #include <thread>
 
 #include "app/model/AppModel.h"
-#include "app/model/SystemLocator.h"
 #include "app/panel/PanelWindow.h"
 #include "bench/LibraryFixture.h"
 #include "core/switching/BackupShelf.h"
 #include "platform/BundleDirectory.h"
+#include "platform/SystemLocator.h"
 #include "platform/fake/MemoryDockPreferences.h"
+#include "tests/support/AppTestSupport.h"
 #include "tests/support/ManualClock.h"
 #include "tests/support/TempFolder.h"
 
@@ -76,7 +77,7 @@ double panel(const ProfileLibrary& library, const test::TempFolder& folder) {
                                                     locator, [clock] { return clock->now(); });
     ModelPorts ports;
     ports.clock = clock;
-    AppModel model(std::move(services), ports);
+    AppModel model(std::move(services), test::completedPorts(ports));
     model.load();
     model.setLibrary(library);
     MenuPanel::Actions actions;

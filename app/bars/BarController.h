@@ -58,7 +58,6 @@ public:
 
     // The controller the composition root made; it must exist.
     static BarController& shared();
-    static BarController* sharedIfAny();
     static void setShared(BarController* controller);
 
     BarState& state() { return state_; }

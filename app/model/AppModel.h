@@ -45,29 +45,22 @@ public:
         std::shared_ptr<const FileLocator> locator;
     };
 
-    // Builds the system's services: the library file and the backups in the data folder's
-    // "Quorvel" (the backups in "Quorvel Backups" of the temporary folder when that fails), the
-    // Dock's preferences and the system locator.
-    static Services systemServices(const std::shared_ptr<Clock>& clock);
-    // Where systemServices() puts the library file; nothing is created.
-    static std::filesystem::path systemLibraryPath();
-
     // Removes the temporary files that interrupted writes left beside the library file, in the
     // backups folder and beside the Dock's preferences file: exactly our names, older than a
     // minute, so no running write owns them. Never fails.
     void removeStaleTemporaries() const;
 
     // The application's model: made by the composition root (QuorvelApp) over the system's
-    // services and installed here for as long as it lives. Using it before is a fault.
+    // services and its ports and installed here for as long as it lives. Using it before is a
+    // fault.
     static AppModel& shared();
     static void setShared(AppModel* model);
 
-    // Loads the settings from the user defaults; reads nothing else.
-    explicit AppModel(Services services, ModelPorts ports = {}, QObject* parent = nullptr);
+    // Loads the settings from the user defaults; reads nothing else. Every port is given: a
+    // missing one is a fault.
+    AppModel(Services services, ModelPorts ports, QObject* parent = nullptr);
     ~AppModel() override;
 
-    // Replaces the ports that are given; absent members keep the present ones.
-    void setPorts(const ModelPorts& ports);
     const ModelPorts& ports() const { return ports_; }
 
     // Observed state.
