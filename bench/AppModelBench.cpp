@@ -9,6 +9,7 @@
 #include "app/model/AppModel.h"
 #include "bench/DockDomainFixture.h"
 #include "bench/ModelServicesFixture.h"
+#include "tests/support/AppTestSupport.h"
 #include "tests/support/ManualClock.h"
 
 namespace quorvel {
@@ -29,7 +30,7 @@ void BM_AppModelSwitch60Tiles(benchmark::State& state) {
     AppModel::Services services = bench::modelServices(files, clock);
     ModelPorts ports;
     ports.clock = clock;
-    AppModel model(std::move(services), ports);
+    AppModel model(std::move(services), test::completedPorts(ports));
     model.load();
 
     // Profiles that differ in their settings, so every switch really changes the Dock's file.

@@ -8,6 +8,7 @@
 #include "bench/DockDomainFixture.h"
 #include "bench/FileStoreFixture.h"
 #include "core/switching/BackupShelf.h"
+#include "tests/support/AppTestSupport.h"
 #include "tests/support/ManualClock.h"
 
 namespace quorvel::bench {
@@ -26,7 +27,7 @@ public:
             [clock = clock_] { return clock->now(); });
         ModelPorts ports;
         ports.clock = clock_;
-        model_ = std::make_unique<AppModel>(std::move(services), ports);
+        model_ = std::make_unique<AppModel>(std::move(services), test::completedPorts(ports));
     }
 
     AppModel& model() { return *model_; }

@@ -27,6 +27,7 @@
 #include "bench/ModelServicesFixture.h"
 #include "core/profiles/LibraryFile.h"
 #include "core/profiles/ProfileJsonText.h"
+#include "tests/support/AppTestSupport.h"
 #include "tests/support/ManualClock.h"
 #include "tests/support/TempFolder.h"
 
@@ -131,7 +132,7 @@ Stall saveStallAfterSwitch(const ProfileLibrary& library) {
     ports.clock = clock;
     auto worker = std::make_shared<ThreadFileWorker>();
     ports.fileWorker = worker;
-    AppModel model(std::move(services), ports);
+    AppModel model(std::move(services), test::completedPorts(ports));
     model.loadInBackground();
     worker->wait();
     QCoreApplication::processEvents();  // the library is handed to the model

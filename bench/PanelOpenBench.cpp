@@ -29,14 +29,15 @@
 #include <thread>
 
 #include "app/model/AppModel.h"
-#include "app/model/SystemLocator.h"
 #include "app/panel/PanelWarmUp.h"
 #include "app/panel/PanelWindow.h"
 #include "app/windows/MainView.h"
 #include "bench/LibraryFixture.h"
 #include "core/switching/BackupShelf.h"
 #include "platform/BundleDirectory.h"
+#include "platform/SystemLocator.h"
 #include "platform/fake/MemoryDockPreferences.h"
+#include "tests/support/AppTestSupport.h"
 #include "tests/support/ManualClock.h"
 #include "tests/support/TempFolder.h"
 
@@ -117,7 +118,7 @@ Model model(const std::filesystem::path& folder, const ProfileLibrary& profiles)
                                     [clock = made.clock] { return clock->now(); });
     ModelPorts ports;
     ports.clock = made.clock;
-    made.model = std::make_unique<AppModel>(std::move(services), ports);
+    made.model = std::make_unique<AppModel>(std::move(services), test::completedPorts(ports));
     made.model->load();
     made.model->setLibrary(profiles);
     return made;

@@ -34,9 +34,11 @@ struct Setting {
         for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
             ::setenv(name, (home.path() + "/" + name).toUtf8().constData(), 1);
         }
-        model = std::make_unique<AppModel>(test::servicesOnClock(
-            clock, std::make_shared<MemoryDockPreferences>(DomainDictionary{}),
-            std::make_shared<test::FakeLocator>()));
+        model = std::make_unique<AppModel>(
+            test::servicesOnClock(clock,
+                                  std::make_shared<MemoryDockPreferences>(DomainDictionary{}),
+                                  std::make_shared<test::FakeLocator>()),
+            test::completedPorts());
         const auto folder = model->switcher().backups().folder();
         std::filesystem::create_directories(folder);
         std::ofstream(folder / "Original Dock.plist") << "x";

@@ -33,10 +33,10 @@
 #include "bench/DockDomainFixture.h"
 #include "bench/LibraryFixture.h"
 #include "core/dock/PlistCoding.h"
+#include "core/dock/Uuid.h"
 #include "core/profiles/LibraryFile.h"
 #include "core/profiles/Profile.h"
 #include "core/profiles/ProfileLibrary.h"
-#include "core/profiles/Uuid.h"
 
 extern char** environ;
 

@@ -1,6 +1,7 @@
 #include "platform/HttpClient.h"
 
 #include "platform/HttpReply.h"
+#include "platform/PlatformLog.h"
 
 namespace quorvel {
 
@@ -17,7 +18,8 @@ bool HttpClient::ensureEngine() {
             engine_ = std::move(*made);
         } else {
             unavailable_ = made ? QStringLiteral("No network engine.") : made.error();
-            qWarning("Quorvel: the network is unavailable: %s", qPrintable(unavailable_));
+            qCWarning(platformLog, "Quorvel: the network is unavailable: %s",
+                      qPrintable(unavailable_));
         }
     }
     return engine_ != nullptr;

@@ -9,6 +9,7 @@
 #include "updater/UpdateFeed.h"
 #include "updater/UpdateInstaller.h"
 #include "updater/UpdateUserDriver.h"
+#include "updater/UpdaterLog.h"
 
 namespace quorvel {
 
@@ -349,7 +350,7 @@ void SoftwareUpdater::fail(UpdaterError error) {
     executable_.reset();
     const bool tellUser = userInitiated_ || stage_ != Stage::checking;
     if (!error.releasePage && item_) error.releasePage = item_->infoURL;
-    qWarning("Update failed: %s", qPrintable(error.logText()));
+    qCWarning(updaterLog, "Update failed: %s", qPrintable(error.logText()));
     if (!tellUser) {
         endSession();
         return;

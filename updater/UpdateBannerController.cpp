@@ -5,6 +5,7 @@
 #include "update-banner/UpdateBanner.h"
 #include "updater/SoftwareUpdater.h"
 #include "updater/UpdateBannerUserDriver.h"
+#include "updater/UpdaterLog.h"
 
 namespace quorvel {
 
@@ -25,7 +26,8 @@ UpdateBannerController::~UpdateBannerController() = default;
 
 void UpdateBannerController::startUpdater() {
     if (const std::optional<QString> error = updater_->start())
-        qWarning("UpdateBannerController: the updater failed to start: %s", qPrintable(*error));
+        qCWarning(updaterLog, "UpdateBannerController: the updater failed to start: %s",
+                  qPrintable(*error));
 }
 
 void UpdateBannerController::checkForUpdates() {

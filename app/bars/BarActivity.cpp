@@ -112,29 +112,31 @@ void BarController::handleScroll(QWheelEvent* event, const Uuid& panel) {
 }
 
 void BarController::stepRow(const Uuid& id, int step) {
-    AppSettings settings = model_.settings();
-    const std::optional<BarRow> row = settings.bars.row(id);
+    const BarSettings& bars = model_.settings().bars;
+    const std::optional<BarRow> row = bars.row(id);
     if (!row) return;
     const std::optional<Profile> shown = BarProfiles::barProfile(model_.library(), *row);
     const std::optional<Uuid> current = shown ? std::optional<Uuid>(shown->id) : std::nullopt;
     const std::optional<Uuid> next =
-        BarProfiles::stepping(model_.library(), current, step, settings.bars.scrollWraps);
+        BarProfiles::stepping(model_.library(), current, step, bars.scrollWraps);
     if (!next || next == current) return;
-    settings.bars.update(id, [&](BarRow& edited) { edited.profileID = next; });
-    model_.setSettings(std::move(settings));
+    model_.editSettings([&](AppSettings& settings) {
+        settings.bars.update(id, [&](BarRow& edited) { edited.profileID = next; });
+    });
 }
 
 void BarController::stepDisplayBar(const Uuid& id, int step) {
-    AppSettings settings = model_.settings();
-    const std::optional<DisplayBar> bar = settings.bars.displayBar(id);
+    const BarSettings& bars = model_.settings().bars;
+    const std::optional<DisplayBar> bar = bars.displayBar(id);
     if (!bar || bar->mode != DisplayBarMode::profile) return;
     const std::optional<Profile> shown = BarProfiles::displayProfile(model_.library(), *bar);
     const std::optional<Uuid> current = shown ? std::optional<Uuid>(shown->id) : std::nullopt;
     const std::optional<Uuid> next =
-        BarProfiles::stepping(model_.library(), current, step, settings.bars.scrollWraps);
+        BarProfiles::stepping(model_.library(), current, step, bars.scrollWraps);
     if (!next || next == current) return;
-    settings.bars.updateDisplay(id, [&](DisplayBar& edited) { edited.profileID = next; });
-    model_.setSettings(std::move(settings));
+    model_.editSettings([&](AppSettings& settings) {
+        settings.bars.updateDisplay(id, [&](DisplayBar& edited) { edited.profileID = next; });
+    });
 }
 
 }  // namespace quorvel

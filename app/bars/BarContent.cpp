@@ -122,13 +122,19 @@ void BarContent::rebuild() {
     layout_ = inputs_.mirror
                   ? inputs_.mirror
                   : (inputs_.profile ? std::optional(inputs_.profile->layout) : std::nullopt);
-    const bool isVertical = vertical();
     const std::vector<DockTile> apps = layout_ ? layout_->apps() : std::vector<DockTile>{};
     const std::vector<DockTile> others = layout_ ? layout_->others() : std::vector<DockTile>{};
     edge_ =
         iconEdge(inputs_.iconSize, inputs_.geometry, static_cast<int>(apps.size() + others.size()));
-    const std::optional<Uuid> profile = profileID();
+    describe();
+    const Qt::Alignment centred = restartStack();
+    layTiles(apps, others, centred);
+    layEmptyText(apps.empty() && others.empty(), centred);
+    updateGeometry();
+    update();
+}
 
+void BarContent::describe() {
     BarBadge::Look look;
     if (inputs_.mirror) {
         look.title = ModelText::localized("Dock");
@@ -145,7 +151,7 @@ void BarContent::rebuild() {
             "Choose the profile this row shows. Scrolling on the row "
             "steps through your profiles.");
     }
-    look.vertical = isVertical;
+    look.vertical = vertical();
     badge_->setLook(look);
 
     if (inputs_.mirror) {
@@ -156,8 +162,11 @@ void BarContent::rebuild() {
     } else {
         setAccessibleName(ModelText::localized("Quorvel row"));
     }
+}
 
+Qt::Alignment BarContent::restartStack() {
     // Lay the children out again in order; the widgets themselves stay.
+    const bool isVertical = vertical();
     while (stack_->count() > 0) delete stack_->takeAt(0);
     stack_->setDirection(isVertical ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
     const int along = alongPadding + outerPadding;
@@ -169,7 +178,12 @@ void BarContent::rebuild() {
     }
     const Qt::Alignment centred = isVertical ? Qt::AlignHCenter : Qt::AlignVCenter;
     stack_->addWidget(badge_, 0, centred);
+    return centred;
+}
 
+void BarContent::layTiles(const std::vector<DockTile>& apps, const std::vector<DockTile>& others,
+                          Qt::Alignment centred) {
+    const std::optional<Uuid> profile = profileID();
     // Each item keeps the tile widget that showed it before, wherever it moved, so that a
     // move or an insertion makes no icon again; the others take the widgets left over.
     struct Wanted {
@@ -200,19 +214,11 @@ void BarContent::rebuild() {
         if (item.widget) {
             item.widget->setInputs(std::move(tileInputs));
         } else {
-            item.widget = new BarTile(services_, std::move(tileInputs), this);
-            BarTile* tile = item.widget;
-            connect(tile, &BarTile::indicatorChanged, this, [this, tile] {
-                // The indicator lies in the gap before the tile; only that gap is painted again.
-                const QRect frame = tile->geometry();
-                update(vertical() ? QRect(frame.x(), frame.y() - spacing, frame.width(), spacing)
-                                  : QRect(frame.x() - spacing, frame.y(), spacing, frame.height()));
-            });
-            TileDragging::attach(this, tile, services_);
+            item.widget = makeTile(std::move(tileInputs));
         }
         shown.push_back(item.widget);
         if (item.section == DockSection::others && item.tile == &others.front()) {
-            static_cast<Separator*>(separator_)->setShape(edge_, isVertical);
+            static_cast<Separator*>(separator_)->setShape(edge_, vertical());
             stack_->addWidget(separator_, 0, centred);
         }
         stack_->addWidget(item.widget, 0, centred);
@@ -228,18 +234,30 @@ void BarContent::rebuild() {
         left->second->deleteLater();
     }
     tiles_ = std::move(shown);
+}
 
+BarTile* BarContent::makeTile(BarTile::Inputs tileInputs) {
+    auto* tile = new BarTile(services_, std::move(tileInputs), this);
+    connect(tile, &BarTile::indicatorChanged, this, [this, tile] {
+        // The indicator lies in the gap before the tile; only that gap is painted again.
+        const QRect frame = tile->geometry();
+        update(vertical() ? QRect(frame.x(), frame.y() - spacing, frame.width(), spacing)
+                          : QRect(frame.x() - spacing, frame.y(), spacing, frame.height()));
+    });
+    TileDragging::attach(this, tile, services_);
+    return tile;
+}
+
+void BarContent::layEmptyText(bool noTiles, Qt::Alignment centred) {
     QString text;
     if (!layout_) {
         text = ModelText::localized("Save a profile to show it here");
-    } else if (apps.empty() && others.empty() && profile) {
+    } else if (noTiles && profileID()) {
         text = ModelText::localized("Drop apps here");
     }
     emptyText_->setText(text);
     if (!text.isEmpty()) stack_->addWidget(emptyText_, 0, centred);
     emptyText_->setVisible(!text.isEmpty());
-    updateGeometry();
-    update();
 }
 
 void BarContent::paintEvent(QPaintEvent*) {

@@ -6,11 +6,12 @@
 #include <vector>
 
 #include "app/bars/BarGeometry.h"
+#include "app/bars/BarTile.h"
 #include "app/bars/BarViewServices.h"
 #include "core/bars/BarIconSize.h"
 #include "core/dock/DockLayout.h"
+#include "core/dock/Uuid.h"
 #include "core/profiles/Profile.h"
-#include "core/profiles/Uuid.h"
 
 class QBoxLayout;
 class QMenu;
@@ -18,7 +19,6 @@ class QMenu;
 namespace quorvel {
 
 class BarBadge;
-class BarTile;
 class OneLineLabel;
 
 // The strip of one row or display bar: a rounded translucent background, the badge, then the
@@ -73,6 +73,15 @@ protected:
 
 private:
     void rebuild();
+    // rebuild()'s parts: the badge's look and the bar's accessible name; the stack emptied and
+    // set along the edge with the badge first (answering how its items are centred across it);
+    // the tiles, reusing the widgets of those shown before; the text shown instead of tiles.
+    void describe();
+    Qt::Alignment restartStack();
+    void layTiles(const std::vector<DockTile>& apps, const std::vector<DockTile>& others,
+                  Qt::Alignment centred);
+    BarTile* makeTile(BarTile::Inputs tileInputs);
+    void layEmptyText(bool noTiles, Qt::Alignment centred);
 
     BarViewServices services_;
     Inputs inputs_;

@@ -34,10 +34,6 @@ BarController& BarController::shared() {
     return *sharedController;
 }
 
-BarController* BarController::sharedIfAny() {
-    return sharedController;
-}
-
 void BarController::setShared(BarController* controller) {
     sharedController = controller;
 }

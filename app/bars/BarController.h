@@ -14,7 +14,7 @@
 #include "app/bars/WindowScan.h"
 #include "app/model/CoalescedRefresh.h"
 #include "core/bars/ScrollStepper.h"
-#include "core/profiles/Uuid.h"
+#include "core/dock/Uuid.h"
 
 class QTimer;
 class QWheelEvent;
@@ -58,7 +58,6 @@ public:
 
     // The controller the composition root made; it must exist.
     static BarController& shared();
-    static BarController* sharedIfAny();
     static void setShared(BarController* controller);
 
     BarState& state() { return state_; }
@@ -123,6 +122,13 @@ signals:
     void placed();
 
 private:
+    struct PlacementPass;
+    // The placement pass's parts: what it reads once (none when there is nothing to place), the
+    // rows stacked outwards from the Dock (the depth beyond the last one, none when no row
+    // shows), and the display bars, beyond those rows where they share the Dock's edge.
+    std::optional<PlacementPass> beginPass();
+    std::optional<double> placeRows(const PlacementPass& pass);
+    void placeDisplayBars(const PlacementPass& pass, std::optional<double> rowsDepth);
     QWidget* makeContent(const Uuid& id, bool displayBar) const;
     void closePanel(const Uuid& id);
     void show(BarPanel* panel);

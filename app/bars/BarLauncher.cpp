@@ -5,6 +5,7 @@
 #include <QUrl>
 #include <chrono>
 
+#include "app/bars/BarsLog.h"
 #include "app/bars/WindowScan.h"
 #include "app/model/AppModel.h"
 #include "app/model/Clock.h"
@@ -16,8 +17,6 @@
 #include "platform/Workspace.h"
 
 namespace quorvel {
-
-Q_LOGGING_CATEGORY(barsLog, "bars")
 
 namespace {
 
@@ -176,15 +175,12 @@ void BarLauncher::openSettings(const QString& tab) {
 }
 
 void BarLauncher::editRow(const Uuid& id, const std::function<void(BarRow&)>& edit) {
-    AppSettings settings = services_.model.settings();
-    settings.bars.update(id, edit);
-    services_.model.setSettings(std::move(settings));
+    services_.model.editSettings([&](AppSettings& settings) { settings.bars.update(id, edit); });
 }
 
 void BarLauncher::editDisplayBar(const Uuid& id, const std::function<void(DisplayBar&)>& edit) {
-    AppSettings settings = services_.model.settings();
-    settings.bars.updateDisplay(id, edit);
-    services_.model.setSettings(std::move(settings));
+    services_.model.editSettings(
+        [&](AppSettings& settings) { settings.bars.updateDisplay(id, edit); });
 }
 
 }  // namespace quorvel

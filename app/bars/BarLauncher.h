@@ -1,13 +1,12 @@
 #pragma once
 
-#include <QLoggingCategory>
 #include <QString>
 #include <functional>
 #include <optional>
 
 #include "core/dock/DockTile.h"
 #include "core/dock/Url.h"
-#include "core/profiles/Uuid.h"
+#include "core/dock/Uuid.h"
 #include "platform/RunningApplication.h"
 
 class QMenu;
@@ -17,8 +16,6 @@ namespace quorvel {
 class AppModel;
 class WindowScanner;
 class Workspace;
-
-Q_DECLARE_LOGGING_CATEGORY(barsLog)
 
 // What a click or a menu on a row or a display bar asks for: bring an app forward or start it,
 // show a tile's file in the file manager, and the rows' and bars' menus with their settings

@@ -57,9 +57,8 @@ QMenu* BarLauncher::rowMenu(const Uuid& rowID) {
     plainItem(menu, "Row Settings…",
               [self]() mutable { self.openSettings(QStringLiteral("rows")); });
     plainItem(menu, "Hide Rows Above the Dock", [self] {
-        AppSettings settings = self.services_.model.settings();
-        settings.bars.showRows = false;
-        self.services_.model.setSettings(std::move(settings));
+        self.services_.model.editSettings(
+            [](AppSettings& settings) { settings.bars.showRows = false; });
     });
     return menu;
 }

@@ -1,16 +1,12 @@
 #include "app/bars/BarPanel.h"
 
-#include <QtGui/qguiapplication_platform.h>
-#include <xcb/xcb.h>
-
 #include <QChildEvent>
-#include <QGuiApplication>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/X11Atoms.h"
+#include "platform/WindowDesktops.h"
 
 namespace quorvel {
 
@@ -97,16 +93,8 @@ bool BarPanel::event(QEvent* event) {
 }
 
 void BarPanel::putOnEveryDesktop() {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11 || !x11->connection()) return;
-    xcb_connection_t* connection = x11->connection();
-    const auto window = static_cast<xcb_window_t>(winId());
     // All desktops, set before the window is first mapped so the window manager takes it.
-    const uint32_t everyDesktop = 0xFFFFFFFF;
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window,
-                        X11Atoms::intern(connection, "_NET_WM_DESKTOP"), XCB_ATOM_CARDINAL, 32, 1,
-                        &everyDesktop);
-    xcb_flush(connection);
+    if (WindowDesktops::canPlace()) WindowDesktops::putOnEveryDesktop(winId());
 }
 
 }  // namespace quorvel

@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "core/profiles/Uuid.h"
+#include "core/dock/Uuid.h"
 
 class QWheelEvent;
 

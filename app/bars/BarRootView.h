@@ -3,7 +3,7 @@
 #include <QWidget>
 
 #include "app/bars/BarViewServices.h"
-#include "core/profiles/Uuid.h"
+#include "core/dock/Uuid.h"
 
 class QVBoxLayout;
 

@@ -14,7 +14,7 @@
 #include "core/dock/DockPosition.h"
 #include "core/dock/DockSection.h"
 #include "core/dock/DockTile.h"
-#include "core/profiles/Uuid.h"
+#include "core/dock/Uuid.h"
 
 namespace quorvel {
 

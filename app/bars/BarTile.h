@@ -8,7 +8,7 @@
 #include "core/dock/DockPosition.h"
 #include "core/dock/DockSection.h"
 #include "core/dock/DockTile.h"
-#include "core/profiles/Uuid.h"
+#include "core/dock/Uuid.h"
 
 class QMenu;
 

@@ -10,7 +10,7 @@
 
 #include "core/dock/DockSection.h"
 #include "core/dock/PlistValue.h"
-#include "core/profiles/Uuid.h"
+#include "core/dock/Uuid.h"
 
 namespace quorvel {
 

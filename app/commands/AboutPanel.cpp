@@ -5,11 +5,11 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "app/model/ModelText.h"
 #include "app/shell/ActivationState.h"
 #include "app/views/Configuration.h"
 #include "app/views/PlainText.h"
 #include "app/views/ViewStyle.h"
-#include "app/windows/UiText.h"
 
 namespace quorvel {
 
@@ -22,9 +22,9 @@ constexpr int panelWidth = 300;
 
 QString AboutPanel::credits(const QString& supportAddress) {
     const QString questions =
-        UiText::withValue("Your profiles stay on this Mac. Questions: %@", supportAddress);
-    return UiText::text("Save your Dock as profiles and switch in one click") + QLatin1Char('\n') +
-           questions;
+        ModelText::localized("Your profiles stay on this Mac. Questions: %@", supportAddress);
+    return ModelText::localized("Save your Dock as profiles and switch in one click") +
+           QLatin1Char('\n') + questions;
 }
 
 QString AboutPanel::supportAddress() {
@@ -39,7 +39,7 @@ AboutPanel::AboutPanel(QWidget* parent) : QDialog(parent) {
     const QString name = QApplication::applicationDisplayName().isEmpty()
                              ? QStringLiteral("Quorvel")
                              : QApplication::applicationDisplayName();
-    setWindowTitle(UiText::text("About Quorvel"));
+    setWindowTitle(ModelText::localized("About Quorvel"));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 20);
@@ -57,7 +57,7 @@ AboutPanel::AboutPanel(QWidget* parent) : QDialog(parent) {
     const QString versionNumber = QApplication::applicationVersion().isEmpty()
                                       ? QStringLiteral(QUORVEL_VERSION)
                                       : QApplication::applicationVersion();
-    auto* version = PlainText::label(UiText::withValue("Version %@", versionNumber), this);
+    auto* version = PlainText::label(ModelText::localized("Version %@", versionNumber), this);
     version->setObjectName(QStringLiteral("version"));
     version->setFont(ViewStyle::captionFont());
     layout->addWidget(version, 0, Qt::AlignHCenter);

@@ -8,16 +8,16 @@
 #include <QPointer>
 
 #include "app/model/AppModel.h"
+#include "app/model/ModelText.h"
 #include "app/model/UndoManager.h"
+#include "app/views/PlainText.h"
 #include "app/windows/ProfileList.h"
-#include "app/windows/UiText.h"
 #include "menus/WindowUndoManager.h"
 #include "more-apps/MoreAppsListView.h"
 
 namespace quorvel {
 
-using UiText::literalTitle;
-using UiText::text;
+using ModelText::localized;
 
 namespace {
 
@@ -58,8 +58,10 @@ private:
 
     void update() {
         UndoManager* manager = followed_;
-        undo_->setText(literalTitle(manager ? manager->undoMenuItemTitle() : text("Undo")));
-        redo_->setText(literalTitle(manager ? manager->redoMenuItemTitle() : text("Redo")));
+        undo_->setText(PlainText::escapingMnemonics(manager ? manager->undoMenuItemTitle()
+                                                            : localized("Undo")));
+        redo_->setText(PlainText::escapingMnemonics(manager ? manager->redoMenuItemTitle()
+                                                            : localized("Redo")));
         undo_->setEnabled(manager && manager->canUndo());
         redo_->setEnabled(manager && manager->canRedo());
     }
@@ -89,12 +91,130 @@ void deleteInFocus(QWidget* window) {
 
 QAction* addItem(QMenu* menu, const QString& title, std::function<void()> run,
                  const QList<QKeySequence>& shortcuts = {}) {
-    QAction* action = menu->addAction(literalTitle(title));
+    QAction* action = menu->addAction(PlainText::escapingMnemonics(title));
     action->setShortcuts(shortcuts);
     QObject::connect(action, &QAction::triggered, action, [run = std::move(run)] {
         if (run) run();
     });
     return action;
+}
+
+// The items enabled by the model's selection, busy state and backups.
+struct FollowingItems {
+    QAction* exportProfile = nullptr;
+    QAction* switchProfile = nullptr;
+    QAction* updateProfile = nullptr;
+    QAction* duplicate = nullptr;
+    QAction* deleteProfile = nullptr;
+    QAction* restoreOriginal = nullptr;
+};
+
+// Items that need the selection read it when chosen; a selection gone meanwhile does nothing.
+std::function<void()> withSelection(AppModel* model, std::function<void(const Uuid&)> run) {
+    return [model, run = std::move(run)] {
+        if (const std::optional<Uuid> selection = model->selection()) run(*selection);
+    };
+}
+
+void addApplicationMenu(QMenuBar* bar, const AppCommands::Actions& actions) {
+    QMenu* application = bar->addMenu(localized("Quorvel"));
+    application->setObjectName(QStringLiteral("applicationMenu"));
+    addItem(application, localized("About Quorvel"), actions.showAbout);
+    addItem(application, MoreAppsListView::menuTitle(), actions.showMoreApps);
+    application->addSeparator();
+    addItem(application, localized("Check for Updates…"), actions.checkForUpdates);
+    application->addSeparator();
+    addItem(application, localized("Settings…"),
+            [open = actions.openWindow] {
+                if (open) open(QStringLiteral("settings"));
+            },
+            {QKeySequence(Qt::CTRL | Qt::Key_Comma)});
+    application->addSeparator();
+    addItem(application, localized("Quit Quorvel"), actions.quit,
+            {QKeySequence(Qt::CTRL | Qt::Key_Q)});
+}
+
+// The File menu and the separator after which the standard items go.
+struct FileMenu {
+    QMenu* menu;
+    QAction* saveGroup;
+};
+
+FileMenu addFileMenu(QMenuBar* bar, AppModel* model, FollowingItems& following) {
+    QMenu* file = bar->addMenu(localized("File"));
+    file->setObjectName(QStringLiteral("fileMenu"));
+    addItem(file, localized("Save Current Dock as Profile"), [model] { model->saveCurrentDock(); },
+            {QKeySequence(Qt::CTRL | Qt::Key_N)});
+    addItem(file, localized("Import Profiles…"), [model] { model->importProfiles(); },
+            {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I)});
+    QAction* saveGroup = file->addSeparator();
+    following.exportProfile =
+        addItem(file, localized("Export Profile…"),
+                withSelection(model, [model](const Uuid& id) { model->exportProfiles({id}); }),
+                {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E)});
+    return {file, saveGroup};
+}
+
+// The Edit menu acts on `window`'s undo manager and focused widget.
+void addEditMenu(QMenuBar* bar, QWidget* window) {
+    QMenu* edit = bar->addMenu(localized("Edit"));
+    edit->setObjectName(QStringLiteral("editMenu"));
+    QPointer<QWidget> target = window;
+    QAction* undo = addItem(edit, localized("Undo"), {}, {QKeySequence::Undo});
+    QAction* redo =
+        addItem(edit, localized("Redo"), {}, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    new UndoItems(window, undo, redo);
+    edit->addSeparator();
+    addItem(edit, localized("Cut"), [target] { sendToFocus(target, "cut"); }, {QKeySequence::Cut});
+    addItem(edit, localized("Copy"), [target] { sendToFocus(target, "copy"); },
+            {QKeySequence::Copy});
+    addItem(edit, localized("Paste"), [target] { sendToFocus(target, "paste"); },
+            {QKeySequence::Paste});
+    addItem(edit, localized("Delete"), [target] { deleteInFocus(target); });
+    addItem(edit, localized("Select All"), [target] { sendToFocus(target, "selectAll"); },
+            {QKeySequence::SelectAll});
+}
+
+void addProfileMenu(QMenuBar* bar, AppModel* model, FollowingItems& following) {
+    QMenu* profile = bar->addMenu(localized("Profile"));
+    profile->setObjectName(QStringLiteral("profileMenu"));
+    following.switchProfile =
+        addItem(profile, localized("Switch to This Profile"),
+                withSelection(model, [model](const Uuid& id) { model->switchTo(id); }),
+                {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+    following.updateProfile =
+        addItem(profile, localized("Update from Current Dock"),
+                withSelection(model, [model](const Uuid& id) { model->updateFromCurrentDock(id); }),
+                {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_U)});
+    profile->addSeparator();
+    following.duplicate =
+        addItem(profile, localized("Duplicate"),
+                withSelection(model, [model](const Uuid& id) { model->duplicate(id); }),
+                {QKeySequence(Qt::CTRL | Qt::Key_D)});
+    following.deleteProfile =
+        addItem(profile, localized("Delete Profile"),
+                withSelection(model, [model](const Uuid& id) { model->deleteProfiles({id}); }));
+    profile->addSeparator();
+    following.restoreOriginal = addItem(profile, localized("Restore Original Dock…"),
+                                        [model] { model->restoreOriginalDock(); });
+}
+
+// Keeps the items' states with the model's for as long as the bar lives.
+void follow(QMenuBar* bar, AppModel* model, const FollowingItems& following) {
+    auto applyStates = [model, following] {
+        const CommandStates states = CommandStates::of(*model);
+        following.exportProfile->setEnabled(states.exportProfile);
+        following.switchProfile->setEnabled(states.switchProfile);
+        following.updateProfile->setEnabled(states.updateProfile);
+        following.duplicate->setEnabled(states.duplicate);
+        following.deleteProfile->setEnabled(states.deleteProfile);
+        following.restoreOriginal->setEnabled(states.restoreOriginal);
+    };
+    for (auto signal :
+         {&AppModel::selectionChanged, &AppModel::busyChanged, &AppModel::backupsChanged}) {
+        QObject::connect(model, signal, bar, applyStates);
+    }
+    applyStates();
 }
 
 }  // namespace
@@ -120,96 +240,15 @@ QMenuBar* AppCommands::createMenuBar(QWidget* window) {
     auto* bar = new QMenuBar(window);
     bar->setObjectName(QStringLiteral("appMenuBar"));
     AppModel* model = &model_;
-    const Actions& actions = actions_;
-    // Items that need the selection read it when chosen; a selection gone meanwhile does nothing.
-    auto withSelection = [model](std::function<void(const Uuid&)> run) {
-        return [model, run = std::move(run)] {
-            if (const std::optional<Uuid> selection = model->selection()) run(*selection);
-        };
-    };
-
-    QMenu* application = bar->addMenu(text("Quorvel"));
-    application->setObjectName(QStringLiteral("applicationMenu"));
-    addItem(application, text("About Quorvel"), actions.showAbout);
-    addItem(application, MoreAppsListView::menuTitle(), actions.showMoreApps);
-    application->addSeparator();
-    addItem(application, text("Check for Updates…"), actions.checkForUpdates);
-    application->addSeparator();
-    addItem(application, text("Settings…"),
-            [open = actions.openWindow] {
-                if (open) open(QStringLiteral("settings"));
-            },
-            {QKeySequence(Qt::CTRL | Qt::Key_Comma)});
-    application->addSeparator();
-    addItem(application, text("Quit Quorvel"), actions.quit, {QKeySequence(Qt::CTRL | Qt::Key_Q)});
-
-    QMenu* file = bar->addMenu(text("File"));
-    file->setObjectName(QStringLiteral("fileMenu"));
-    addItem(file, text("Save Current Dock as Profile"), [model] { model->saveCurrentDock(); },
-            {QKeySequence(Qt::CTRL | Qt::Key_N)});
-    addItem(file, text("Import Profiles…"), [model] { model->importProfiles(); },
-            {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I)});
-    QAction* saveGroup = file->addSeparator();
-    QAction* exportProfile =
-        addItem(file, text("Export Profile…"),
-                withSelection([model](const Uuid& id) { model->exportProfiles({id}); }),
-                {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E)});
-
-    QMenu* edit = bar->addMenu(text("Edit"));
-    edit->setObjectName(QStringLiteral("editMenu"));
-    QPointer<QWidget> target = window;
-    QAction* undo = addItem(edit, text("Undo"), {}, {QKeySequence::Undo});
-    QAction* redo =
-        addItem(edit, text("Redo"), {}, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
-    new UndoItems(window, undo, redo);
-    edit->addSeparator();
-    addItem(edit, text("Cut"), [target] { sendToFocus(target, "cut"); }, {QKeySequence::Cut});
-    addItem(edit, text("Copy"), [target] { sendToFocus(target, "copy"); }, {QKeySequence::Copy});
-    addItem(edit, text("Paste"), [target] { sendToFocus(target, "paste"); }, {QKeySequence::Paste});
-    addItem(edit, text("Delete"), [target] { deleteInFocus(target); });
-    addItem(edit, text("Select All"), [target] { sendToFocus(target, "selectAll"); },
-            {QKeySequence::SelectAll});
-
-    QMenu* profile = bar->addMenu(text("Profile"));
-    profile->setObjectName(QStringLiteral("profileMenu"));
-    QAction* switchProfile =
-        addItem(profile, text("Switch to This Profile"),
-                withSelection([model](const Uuid& id) { model->switchTo(id); }),
-                {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
-    QAction* updateProfile =
-        addItem(profile, text("Update from Current Dock"),
-                withSelection([model](const Uuid& id) { model->updateFromCurrentDock(id); }),
-                {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_U)});
-    profile->addSeparator();
-    QAction* duplicate = addItem(profile, text("Duplicate"),
-                                 withSelection([model](const Uuid& id) { model->duplicate(id); }),
-                                 {QKeySequence(Qt::CTRL | Qt::Key_D)});
-    QAction* deleteProfile =
-        addItem(profile, text("Delete Profile"),
-                withSelection([model](const Uuid& id) { model->deleteProfiles({id}); }));
-    profile->addSeparator();
-    QAction* restoreOriginal =
-        addItem(profile, text("Restore Original Dock…"), [model] { model->restoreOriginalDock(); });
-
-    QMenu* help = bar->addMenu(text("Help"));
+    FollowingItems following;
+    addApplicationMenu(bar, actions_);
+    const FileMenu file = addFileMenu(bar, model, following);
+    addEditMenu(bar, window);
+    addProfileMenu(bar, model, following);
+    QMenu* help = bar->addMenu(localized("Help"));
     help->setObjectName(QStringLiteral("helpMenu"));
-    baseline_.addTo(file, saveGroup, help);
-
-    auto applyStates = [model, exportProfile, switchProfile, updateProfile, duplicate,
-                        deleteProfile, restoreOriginal] {
-        const CommandStates states = CommandStates::of(*model);
-        exportProfile->setEnabled(states.exportProfile);
-        switchProfile->setEnabled(states.switchProfile);
-        updateProfile->setEnabled(states.updateProfile);
-        duplicate->setEnabled(states.duplicate);
-        deleteProfile->setEnabled(states.deleteProfile);
-        restoreOriginal->setEnabled(states.restoreOriginal);
-    };
-    for (auto signal :
-         {&AppModel::selectionChanged, &AppModel::busyChanged, &AppModel::backupsChanged}) {
-        connect(model, signal, bar, applyStates);
-    }
-    applyStates();
+    baseline_.addTo(file.menu, file.saveGroup, help);
+    follow(bar, model, following);
     return bar;
 }
 

@@ -1,23 +1,12 @@
 #include "app/guide/GuideFonts.h"
 
-#include <QApplication>
 #include <QFontMetrics>
+
+#include "app/views/ViewStyle.h"
 
 namespace quorvel::GuideFonts {
 
-namespace {
-
-QFont scaled(qreal factor) {
-    QFont font = QApplication::font();
-    if (font.pointSizeF() > 0) {
-        font.setPointSizeF(font.pointSizeF() * factor);
-    } else if (font.pixelSize() > 0) {
-        font.setPixelSize(qRound(font.pixelSize() * factor));
-    }
-    return font;
-}
-
-}  // namespace
+using ViewStyle::scaled;
 
 QFont titleFont() {
     QFont font = scaled(1.7);

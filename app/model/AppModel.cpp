@@ -4,12 +4,8 @@
 
 #include "app/model/ModelLog.h"
 #include "app/model/ModelText.h"
-#include "app/model/QtClock.h"
-#include "app/model/SystemLocator.h"
-#include "app/model/UserDefaults.h"
 #include "core/dock/DockKey.h"
 #include "core/switching/FilePreferencesStore.h"
-#include "core/switching/SystemDockPreferences.h"
 
 namespace quorvel {
 
@@ -17,29 +13,6 @@ using ModelText::describe;
 using ModelText::localized;
 
 namespace {
-
-constexpr const char* productFolder = "Quorvel";
-constexpr const char* fallbackBackupsFolder = "Quorvel Backups";
-
-// Until the windows install the real ones: nothing is confirmed, no file is chosen, nothing shown.
-struct NoConfirmer final : Confirmer {
-    bool confirm(const QString&, const QString&, const QString&) override { return false; }
-};
-struct NoFileChooser final : FileChooser {
-    std::optional<QString> chooseSaveFile(const SaveRequest&) override { return std::nullopt; }
-    std::optional<QStringList> chooseOpenFiles(const OpenRequest&) override { return std::nullopt; }
-};
-struct NoFileViewer final : FileViewer {
-    void revealFile(const QString&) override {}
-    void openFolder(const QString&) override {}
-};
-struct NoWindowOpener final : WindowOpener {
-    void openWindow(const QString&) override {}
-};
-// Until scrolling over the Dock is set up nobody waits for Dock restarts.
-struct NoRestartListener final : DockRestartListener {
-    void noteDockRestart() override {}
-};
 
 // Assigns a whole value and tells observers only of a real change.
 template <typename T, typename Signal>
@@ -54,41 +27,10 @@ void assign(AppModel* model, T& field, T value, Signal signal) {
 
 }  // namespace
 
-std::filesystem::path AppModel::systemLibraryPath() {
-    return LibraryFile::pathInApplicationSupport(productFolder);
-}
-
-AppModel::Services AppModel::systemServices(const std::shared_ptr<Clock>& clock) {
-    Services services;
-    try {
-        services.file = LibraryFile::inApplicationSupport(
-            productFolder, [clock] { return referenceDateOf(clock->now()); });
-    } catch (const std::exception&) {
-        services.file.reset();
-    }
-    // One locator for the model and the switcher, so the bundles are looked at once.
-    auto locator = std::make_shared<SystemLocator>();
-    services.locator = locator;
-    std::optional<BackupShelf> shelf;
-    try {
-        shelf = BackupShelf::inApplicationSupport(productFolder);
-    } catch (const std::exception&) {
-        std::error_code error;
-        std::filesystem::path temporary = std::filesystem::temp_directory_path(error);
-        if (error) temporary = "/tmp";
-        shelf.emplace(temporary / fallbackBackupsFolder);
-    }
-    services.switcher =
-        std::make_shared<Quorveler>(std::make_shared<SystemDockPreferences>(), *shelf, locator,
-                                    [clock] { return clock->now(); });
-    return services;
-}
-
 void AppModel::removeStaleTemporaries() const {
     if (services_.file) services_.file->removeStaleTemporaries();
     if (services_.switcher) services_.switcher->backups().removeStaleTemporaries();
     FilePreferencesStore().removeStaleTemporaries(std::string(DockKey::domain));
-    UserDefaults::removeStaleTemporaries();
 }
 
 namespace {
@@ -108,30 +50,16 @@ void AppModel::setShared(AppModel* model) {
 }
 
 AppModel::AppModel(Services services, ModelPorts ports, QObject* parent)
-    : QObject(parent), services_(std::move(services)), settings_(AppSettings::load()) {
-    ports_.clock = std::make_shared<QtClock>();
-    ports_.confirmer = std::make_shared<NoConfirmer>();
-    ports_.fileChooser = std::make_shared<NoFileChooser>();
-    ports_.fileViewer = std::make_shared<NoFileViewer>();
-    ports_.windowOpener = std::make_shared<NoWindowOpener>();
-    ports_.fileWorker = std::make_shared<ImmediateFileWorker>();
-    ports_.restartListener = std::make_shared<NoRestartListener>();
-    setPorts(ports);
+    : QObject(parent),
+      services_(std::move(services)),
+      ports_(std::move(ports)),
+      settings_(AppSettings::load()) {
+    if (!ports_.complete()) qFatal("AppModel: every port is given before the model is made");
 }
 
 AppModel::~AppModel() {
     if (installedModel() == this) installedModel() = nullptr;
     if (saveTask_) saveTask_->cancel();
-}
-
-void AppModel::setPorts(const ModelPorts& ports) {
-    if (ports.clock) ports_.clock = ports.clock;
-    if (ports.confirmer) ports_.confirmer = ports.confirmer;
-    if (ports.fileChooser) ports_.fileChooser = ports.fileChooser;
-    if (ports.fileViewer) ports_.fileViewer = ports.fileViewer;
-    if (ports.windowOpener) ports_.windowOpener = ports.windowOpener;
-    if (ports.restartListener) ports_.restartListener = ports.restartListener;
-    if (ports.fileWorker) ports_.fileWorker = ports.fileWorker;
 }
 
 // Observed properties.
@@ -206,10 +134,9 @@ void AppModel::setSettings(AppSettings settings) {
 }
 
 void AppModel::editSettings(const std::function<void(AppSettings&)>& edit) {
-    const AppSettings before = settings_;
-    edit(settings_);
-    emit settingsChanged();
-    if (!(settings_ == before)) settings_.save();
+    AppSettings edited = settings_;
+    edit(edited);
+    setSettings(std::move(edited));
 }
 
 // Derived values.
@@ -230,16 +157,6 @@ bool AppModel::hasOriginalBackup() const {
 std::optional<Profile> AppModel::profileMatching(const DockLayout& layout) const {
     const Profile* profile = library_.matching(layout, services_.locator.get(), &signatures_);
     return profile ? std::optional<Profile>(*profile) : std::nullopt;
-}
-
-bool AppModel::keepSignatures(std::chrono::steady_clock::time_point deadline) const {
-    signatures_.begin(library_);
-    for (const Profile& profile : library_.profiles) {
-        if (!signatures_.canKeep(profile) || signatures_.isKept(profile)) continue;
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        signatures_.get(profile, [](const Profile& kept) { return kept.layout.signature(); });
-    }
-    return true;
 }
 
 std::optional<Profile> AppModel::changedSinceSwitch() const {

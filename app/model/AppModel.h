@@ -18,11 +18,11 @@
 #include "app/model/UndoManager.h"
 #include "core/dock/DockLayout.h"
 #include "core/dock/FileLocator.h"
+#include "core/dock/Uuid.h"
 #include "core/profiles/LibraryFile.h"
 #include "core/profiles/Profile.h"
 #include "core/profiles/ProfileCache.h"
 #include "core/profiles/ProfileLibrary.h"
-#include "core/profiles/Uuid.h"
 #include "core/switching/DockBackup.h"
 #include "core/switching/Quorveler.h"
 
@@ -33,8 +33,8 @@ namespace quorvel {
 // backups and the Dock. Used on the main thread only.
 //
 // Each observed property has a getter, a setter and a change signal. Assigning a whole value
-// notifies only when it differs from the stored one; an in-place edit of the library or the
-// settings always notifies.
+// notifies only when it differs from the stored one, and so does an in-place edit of the
+// settings; an in-place edit of the library always notifies.
 class AppModel : public QObject {
     Q_OBJECT
 
@@ -46,13 +46,6 @@ public:
         std::shared_ptr<const FileLocator> locator;
     };
 
-    // Builds the system's services: the library file and the backups in the data folder's
-    // "Quorvel" (the backups in "Quorvel Backups" of the temporary folder when that fails), the
-    // Dock's preferences and the system locator.
-    static Services systemServices(const std::shared_ptr<Clock>& clock);
-    // Where systemServices() puts the library file; nothing is created.
-    static std::filesystem::path systemLibraryPath();
-
     // Removes the temporary files that interrupted writes left beside the library file, in the
     // backups folder, beside the Dock's preferences file and beside the settings store's file:
     // exactly the writers' names, older than a minute, so no running write owns them. Never
@@ -60,16 +53,16 @@ public:
     void removeStaleTemporaries() const;
 
     // The application's model: made by the composition root (QuorvelApp) over the system's
-    // services and installed here for as long as it lives. Using it before is a fault.
+    // services and its ports and installed here for as long as it lives. Using it before is a
+    // fault.
     static AppModel& shared();
     static void setShared(AppModel* model);
 
-    // Loads the settings from the user defaults; reads nothing else.
-    explicit AppModel(Services services, ModelPorts ports = {}, QObject* parent = nullptr);
+    // Loads the settings from the user defaults; reads nothing else. Every port is given: a
+    // missing one is a fault.
+    AppModel(Services services, ModelPorts ports, QObject* parent = nullptr);
     ~AppModel() override;
 
-    // Replaces the ports that are given; absent members keep the present ones.
-    void setPorts(const ModelPorts& ports);
     const ModelPorts& ports() const { return ports_; }
 
     // Observed state.
@@ -102,8 +95,8 @@ public:
     const AppSettings& settings() const { return settings_; }
     // Stored and saved to the user defaults at once when it differs.
     void setSettings(AppSettings settings);
-    // One in-place change of the settings; observers are always told, the defaults written only
-    // when the value changed.
+    // One in-place change of the settings, the way every view edits them: stored, announced and
+    // saved to the user defaults only when it changed something, as setSettings() does.
     void editSettings(const std::function<void(AppSettings&)>& edit);
 
     // The profiles window's undo manager; edits register their inverses on it. Not observed.

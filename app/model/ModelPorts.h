@@ -12,10 +12,10 @@
 
 namespace quorvel {
 
-// What the model shows or asks outside itself. An absent member keeps what the model has: at
-// first the system clock, the scroll-to-switch controller, stand-ins that confirm nothing,
-// choose no file and show nothing until the windows install the real ones, and file work done
-// at once on the calling thread.
+// What the model shows or asks outside itself, fixed for its life. The composition root makes
+// every one before the model (the dialogs, the file manager, the window opener, the file worker
+// and the clock, and a restart listener that reaches scrolling over the Dock once that is made);
+// tests give in-memory ones.
 struct ModelPorts {
     std::shared_ptr<Clock> clock;
     std::shared_ptr<Confirmer> confirmer;
@@ -24,6 +24,11 @@ struct ModelPorts {
     std::shared_ptr<WindowOpener> windowOpener;
     std::shared_ptr<DockRestartListener> restartListener;
     std::shared_ptr<FileWorker> fileWorker;
+
+    bool complete() const {
+        return clock && confirmer && fileChooser && fileViewer && windowOpener && restartListener &&
+               fileWorker;
+    }
 };
 
 }  // namespace quorvel

@@ -29,6 +29,13 @@ QString localized(const char* englishFormat, const QString& first, const QString
     return text;
 }
 
+QString localizedCount(const char* englishFormat, long long count) {
+    QString text = localized(englishFormat);
+    const qsizetype at = text.indexOf(QLatin1String("%lld"));
+    if (at >= 0) text.replace(at, 4, QString::number(count));
+    return text;
+}
+
 namespace {
 QString sentence(QString text) {
     text = text.trimmed();

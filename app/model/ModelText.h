@@ -12,6 +12,8 @@ QString localized(const char* english);
 QString localized(const char* englishFormat, const QString& value);
 // Two "%@" placeholders, filled in order.
 QString localized(const char* englishFormat, const QString& first, const QString& second);
+// A format with one "%lld" placeholder, localised first; the number goes in afterwards.
+QString localizedCount(const char* englishFormat, long long count);
 // The locale that dates, numbers and lists are written in: the current one, except that the
 // bare POSIX locale, which has no list or date patterns of its own, reads as American English.
 QLocale displayLocale();

@@ -63,7 +63,20 @@ MenuPanel::MenuPanel(AppModel& model, Actions actions, QWidget* parent)
     layout_ = new QVBoxLayout(this);
     layout_->setContentsMargins(0, margin, 0, margin);
     layout_->setSpacing(spacing);
+    addHeader();
+    addProfiles();
+    addOfferAndMessage();
+    addButtons();
 
+    for (auto signal : {&AppModel::libraryChanged, &AppModel::currentChanged,
+                        &AppModel::busyChanged, &AppModel::problemChanged, &AppModel::noticeChanged,
+                        &AppModel::settingsChanged, &AppModel::backupsChanged}) {
+        connect(&model_, signal, this, &MenuPanel::scheduleRefresh);
+    }
+    refresh();
+}
+
+void MenuPanel::addHeader() {
     // Header: the product's name (never translated) and the spinner while busy.
     auto* header = new QWidget(this);
     auto* headerRow = new QHBoxLayout(header);
@@ -81,7 +94,9 @@ MenuPanel::MenuPanel(AppModel& model, Actions actions, QWidget* parent)
     ViewStyle::setTextColour(currentLine_, ViewStyle::secondary(palette()));
     layout_->addWidget(inset(currentLine_, 0, 4, this));
     layout_->addWidget(divider(this));
+}
 
+void MenuPanel::addProfiles() {
     // Profiles: the empty text or one row per profile.
     auto* profiles = new QWidget(this);
     auto* profilesLayout = new QVBoxLayout(profiles);
@@ -95,7 +110,9 @@ MenuPanel::MenuPanel(AppModel& model, Actions actions, QWidget* parent)
     profileRows_ = new PanelProfileRows([this](const Uuid& id) { clickRow(id); }, profiles);
     profilesLayout->addWidget(profileRows_);
     layout_->addWidget(profiles);
+}
 
+void MenuPanel::addOfferAndMessage() {
     // The offer to update the profile last switched to.
     auto* offerContent = new QWidget(this);
     offerLayout_ = new QVBoxLayout(offerContent);
@@ -111,7 +128,9 @@ MenuPanel::MenuPanel(AppModel& model, Actions actions, QWidget* parent)
     message_ = textLine(this, ViewStyle::captionFont());
     message_->setObjectName(QStringLiteral("message"));
     layout_->addWidget(inset(message_, 4, 4, this));
+}
 
+void MenuPanel::addButtons() {
     layout_->addWidget(divider(this));
     addButton(QStringLiteral("plus.square.on.square"), localized("Save Current Dock as Profile…"),
               [this] { dismissThen([this] { model_.saveCurrentDock(); }); });
@@ -119,9 +138,8 @@ MenuPanel::MenuPanel(AppModel& model, Actions actions, QWidget* parent)
               [this] { dismissThen([this] { actions_.openWindow(QStringLiteral("main")); }); });
     rowsToggle_ =
         addButton(QStringLiteral("rectangle.stack"), localized("Show Rows Above the Dock"), [this] {
-            AppSettings settings = model_.settings();
-            settings.bars.showRows = !settings.bars.showRows;
-            model_.setSettings(settings);
+            model_.editSettings(
+                [](AppSettings& settings) { settings.bars.showRows = !settings.bars.showRows; });
         });
     restore_ =
         addButton(QStringLiteral("arrow.counterclockwise"), localized("Restore Original Dock…"),
@@ -133,13 +151,6 @@ MenuPanel::MenuPanel(AppModel& model, Actions actions, QWidget* parent)
               [this] { dismissThen([this] { actions_.openWindow(QStringLiteral("help")); }); });
     addButton(QStringLiteral("power"), localized("Quit Quorvel"),
               [this] { dismissThen([this] { actions_.quit(); }); });
-
-    for (auto signal : {&AppModel::libraryChanged, &AppModel::currentChanged,
-                        &AppModel::busyChanged, &AppModel::problemChanged, &AppModel::noticeChanged,
-                        &AppModel::settingsChanged, &AppModel::backupsChanged}) {
-        connect(&model_, signal, this, &MenuPanel::scheduleRefresh);
-    }
-    refresh();
 }
 
 PanelButton* MenuPanel::addButton(const QString& symbol, const QString& title,

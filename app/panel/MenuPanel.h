@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/profiles/Uuid.h"
+#include "core/dock/Uuid.h"
 
 class QLabel;
 class QVBoxLayout;
@@ -52,6 +52,13 @@ signals:
     void contentChanged();
 
 private:
+    // The constructor's parts, top to bottom: the name with the busy spinner and the live Dock's
+    // line; the profiles' rows or the empty text; the offer to update the last profile and the
+    // message line; the buttons.
+    void addHeader();
+    void addProfiles();
+    void addOfferAndMessage();
+    void addButtons();
     void scheduleRefresh();
     PanelButton* addButton(const QString& symbol, const QString& title,
                            std::function<void()> action);

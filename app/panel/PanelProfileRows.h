@@ -5,7 +5,7 @@
 #include <map>
 #include <vector>
 
-#include "core/profiles/Uuid.h"
+#include "core/dock/Uuid.h"
 
 namespace quorvel {
 

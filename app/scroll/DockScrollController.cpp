@@ -159,9 +159,7 @@ void DockScrollController::noteDockRestart() {
 }
 
 void DockScrollController::setScrollOverDock(bool on) {
-    AppSettings settings = model_.settings();
-    settings.bars.scrollOverDock = on;
-    model_.setSettings(settings);
+    model_.editSettings([on](AppSettings& settings) { settings.bars.scrollOverDock = on; });
 }
 
 void DockScrollController::turnOn() {

@@ -3,7 +3,7 @@
 #include <QObject>
 #include <optional>
 
-#include "core/profiles/Uuid.h"
+#include "core/dock/Uuid.h"
 
 namespace quorvel {
 

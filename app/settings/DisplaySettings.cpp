@@ -274,9 +274,8 @@ QWidget* DisplaySettings::disconnectedSection(const std::vector<DisplayBar>& bar
         section.content->addWidget(row);
         const Uuid id = bar.id;
         connect(forget, &QPushButton::clicked, this, [this, id] {
-            AppSettings settings = services_.model.settings();
-            settings.bars.forgetDisplay(id);
-            services_.model.setSettings(settings);
+            services_.model.editSettings(
+                [id](AppSettings& settings) { settings.bars.forgetDisplay(id); });
         });
     }
     return section.widget;
@@ -284,9 +283,9 @@ QWidget* DisplaySettings::disconnectedSection(const std::vector<DisplayBar>& bar
 
 void DisplaySettings::editDisplay(const ConnectedDisplay& display,
                                   const std::function<void(DisplayBar&)>& edit) {
-    AppSettings settings = services_.model.settings();
-    settings.bars.updateDisplay(display, services_.state.displays(), edit);
-    services_.model.setSettings(settings);
+    services_.model.editSettings([&](AppSettings& settings) {
+        settings.bars.updateDisplay(display, services_.state.displays(), edit);
+    });
 }
 
 }  // namespace quorvel

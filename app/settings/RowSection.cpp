@@ -102,9 +102,7 @@ RowSection::RowSection(AppModel& model, const Uuid& rowID, QWidget* parent)
 }
 
 void RowSection::edit(const std::function<void(BarSettings&)>& change) {
-    AppSettings settings = model_.settings();
-    change(settings.bars);
-    model_.setSettings(settings);
+    model_.editSettings([&](AppSettings& settings) { change(settings.bars); });
 }
 
 void RowSection::display(const BarRow& row, int number) {

@@ -53,14 +53,10 @@ RowSettings::RowSettings(AppModel& model, QWidget* parent) : QWidget(parent), mo
     page.add(more.widget);
 
     connect(showRows_, &QCheckBox::clicked, this, [this](bool on) {
-        AppSettings settings = model_.settings();
-        settings.bars.showRows = on;
-        model_.setSettings(settings);
+        model_.editSettings([on](AppSettings& settings) { settings.bars.showRows = on; });
     });
     connect(add_, &QPushButton::clicked, this, [this] {
-        AppSettings settings = model_.settings();
-        settings.bars.addRow(std::nullopt);
-        model_.setSettings(settings);
+        model_.editSettings([](AppSettings& settings) { settings.bars.addRow(std::nullopt); });
     });
     connect(&model_, &AppModel::settingsChanged, this, &RowSettings::refresh);
     connect(&model_, &AppModel::libraryChanged, this, &RowSettings::refresh);

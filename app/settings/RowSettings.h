@@ -3,7 +3,7 @@
 #include <QWidget>
 #include <map>
 
-#include "core/profiles/Uuid.h"
+#include "core/dock/Uuid.h"
 
 class QCheckBox;
 class QLabel;

@@ -38,11 +38,28 @@ ScrollSettings::ScrollSettings(AppModel& model, DockScrollController& controller
                   "also still gets the scroll; macOS doesn’t let apps stop that."));
     page.add(section.widget);
 
+    addControls(section.content);
+    waitingRow_ = makeWaitingRow();
+    section.content->addWidget(waitingRow_);
+    notice_ = makeNotice();
+    section.content->addWidget(notice_);
+    connectControls();
+
+    DockScrollState& state = controller_.state();
+    connect(&model_, &AppModel::settingsChanged, this, &ScrollSettings::refresh);
+    connect(&state, &DockScrollState::waitingChanged, this, &ScrollSettings::refresh);
+    connect(&state, &DockScrollState::needsPermissionChanged, this, &ScrollSettings::refresh);
+    connect(&state, &DockScrollState::explainingChanged, this, &ScrollSettings::followExplaining);
+    refresh();
+    followExplaining();
+}
+
+void ScrollSettings::addControls(QVBoxLayout* content) {
     auto addToggle = [&](const char* title, const char* description, const char* name) {
         const SettingsForm::Toggle toggle =
             SettingsForm::toggle(localized(title), localized(description));
         toggle.box->setObjectName(QString::fromLatin1(name));
-        section.content->addWidget(toggle.widget);
+        content->addWidget(toggle.widget);
         return toggle.box;
     };
     onRows_ = addToggle("On Quorvel rows",
@@ -61,24 +78,28 @@ ScrollSettings::ScrollSettings(AppModel& model, DockScrollController& controller
     for (double seconds : BarSettings::dockScrollDelays) {
         delay_->addItem(localized("%@ seconds", locale().toString(seconds, 'f', 1)), seconds);
     }
-    section.content->addWidget(SettingsForm::labelled(localized("Switch after"), delay_));
+    content->addWidget(SettingsForm::labelled(localized("Switch after"), delay_));
     wraps_ =
         addToggle("Wrap around at the ends",
                   "After the last profile, scrolling on goes back to the first.", "scrollWraps");
+}
 
-    waitingRow_ = new QWidget;
-    auto* waiting = new QHBoxLayout(waitingRow_);
+QWidget* ScrollSettings::makeWaitingRow() {
+    auto* row = new QWidget;
+    auto* waiting = new QHBoxLayout(row);
     waiting->setContentsMargins(0, 0, 0, 0);
     waiting->setSpacing(8);
     waiting->addWidget(new BusySpinner);
     waiting->addWidget(
         SettingsForm::secondary(localized("Waiting for Input Monitoring in System Settings…")));
     waiting->addStretch(1);
-    section.content->addWidget(waitingRow_);
+    return row;
+}
 
-    notice_ = new QWidget;
-    notice_->setObjectName(QStringLiteral("permissionNotice"));
-    auto* noticeStack = new QVBoxLayout(notice_);
+QWidget* ScrollSettings::makeNotice() {
+    auto* notice = new QWidget;
+    notice->setObjectName(QStringLiteral("permissionNotice"));
+    auto* noticeStack = new QVBoxLayout(notice);
     noticeStack->setContentsMargins(0, 0, 0, 0);
     noticeStack->setSpacing(6);
     auto* warning = new QHBoxLayout;
@@ -100,8 +121,14 @@ ScrollSettings::ScrollSettings(AppModel& model, DockScrollController& controller
     openRow->addWidget(open);
     openRow->addStretch(1);
     noticeStack->addLayout(openRow);
-    section.content->addWidget(notice_);
 
+    // There is no settings pane to open on this desktop: the help explains the permission.
+    connect(open, &QPushButton::clicked, this,
+            [this] { opener_.openWindow(QStringLiteral("help")); });
+    return notice;
+}
+
+void ScrollSettings::connectControls() {
     // Writes come from the user's clicks only; refresh() sets the controls under signal blockers.
     connect(onRows_, &QCheckBox::clicked, this,
             [this](bool on) { write([on](BarSettings& bars) { bars.scrollOnBars = on; }); });
@@ -122,23 +149,10 @@ ScrollSettings::ScrollSettings(AppModel& model, DockScrollController& controller
     });
     connect(wraps_, &QCheckBox::clicked, this,
             [this](bool on) { write([on](BarSettings& bars) { bars.scrollWraps = on; }); });
-    // There is no settings pane to open on this desktop: the help explains the permission.
-    connect(open, &QPushButton::clicked, this,
-            [this] { opener_.openWindow(QStringLiteral("help")); });
-
-    DockScrollState& state = controller_.state();
-    connect(&model_, &AppModel::settingsChanged, this, &ScrollSettings::refresh);
-    connect(&state, &DockScrollState::waitingChanged, this, &ScrollSettings::refresh);
-    connect(&state, &DockScrollState::needsPermissionChanged, this, &ScrollSettings::refresh);
-    connect(&state, &DockScrollState::explainingChanged, this, &ScrollSettings::followExplaining);
-    refresh();
-    followExplaining();
 }
 
 void ScrollSettings::write(const std::function<void(BarSettings&)>& edit) {
-    AppSettings settings = model_.settings();
-    edit(settings.bars);
-    model_.setSettings(settings);
+    model_.editSettings([&](AppSettings& settings) { edit(settings.bars); });
 }
 
 void ScrollSettings::refresh() {

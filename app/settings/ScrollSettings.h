@@ -9,6 +9,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QVBoxLayout;
 
 namespace quorvel {
 
@@ -31,6 +32,12 @@ public:
     DockScrollExplainer* explainer() const { return explainer_; }
 
 private:
+    // The constructor's parts: the toggles and the delay, the row shown while waiting for the
+    // permission, the notice shown without it, and the controls' writes.
+    void addControls(QVBoxLayout* content);
+    QWidget* makeWaitingRow();
+    QWidget* makeNotice();
+    void connectControls();
     void refresh();
     void followExplaining();
     void write(const std::function<void(BarSettings&)>& edit);

@@ -5,7 +5,6 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "app/bars/BarController.h"
 #include "app/model/AppModel.h"
 #include "app/model/Clock.h"
 #include "app/shell/ActivationState.h"
@@ -49,7 +48,7 @@ void AppDelegate::applicationDidFinishLaunching() {
         qApp->installEventFilter(this);
         watching_ = true;
     }
-    // The rows and scrolling start one turn of the event loop after the library is there, so
+    // The launch steps start one turn of the event loop after the library is there, so
     // that what waits by then (a click on the tray icon) is served first.
     model.loadInBackground([self = QPointer<AppDelegate>(this)] {
         if (self) {
@@ -61,7 +60,6 @@ void AppDelegate::applicationDidFinishLaunching() {
 }
 
 void AppDelegate::startAfterLoad() {
-    if (BarController* bars = BarController::sharedIfAny()) bars->start();
     if (launchSteps_) launchSteps_();
 }
 

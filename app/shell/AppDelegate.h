@@ -57,7 +57,7 @@ public:
     static bool hasVisibleWindows();
 
     // What launching starts once the library has loaded: the controllers that follow the
-    // settings (scrolling over the Dock).
+    // settings (the rows and bars, scrolling over the Dock).
     void setLaunchSteps(std::function<void()> steps) { launchSteps_ = std::move(steps); }
 
 protected:

@@ -20,6 +20,8 @@
 #include <cstring>
 #include <optional>
 
+#include "app/shell/ShellLog.h"
+
 namespace quorvel {
 
 namespace {
@@ -194,15 +196,15 @@ bool SingleInstance::claim() {
         if (lock_.error() == QLockFile::LockFailedError) return false;
         // Without a usable lock folder there is no telling other instances apart; running
         // beats refusing to start.
-        qWarning("Quorvel: cannot make %s; not checking for another instance",
-                 qPrintable(lockPath()));
+        qCWarning(shellLog, "Quorvel: cannot make %s; not checking for another instance",
+                  qPrintable(lockPath()));
         claimed_ = true;
         return true;
     }
     claimed_ = true;
     if (!listen()) {
-        qWarning("Quorvel: cannot listen on %s: %s", qPrintable(socketPath()),
-                 std::strerror(errno));
+        qCWarning(shellLog, "Quorvel: cannot listen on %s: %s", qPrintable(socketPath()),
+                  std::strerror(errno));
     }
     return true;
 }

@@ -6,7 +6,6 @@
 #include "app/views/TileIcons.h"
 #include "app/views/ViewStyle.h"
 #include "platform/SymbolIcons.h"
-#include "platform/SystemFileIcons.h"
 
 namespace quorvel {
 
@@ -46,10 +45,6 @@ TileIcon::TileIcon(DockTile tile, qreal size, bool missing, QWidget* parent)
 
 QSize TileIcon::sizeHint() const {
     return {qCeil(size_), qCeil(size_)};
-}
-
-void TileIcon::installSystemIcons() {
-    TileIcons::install(std::make_shared<TileIcons>(std::make_shared<SystemFileIcons>()));
 }
 
 void TileIcon::paintEvent(QPaintEvent*) {

@@ -32,10 +32,6 @@ public:
 
     QSize sizeHint() const override;
 
-    // Makes tile icons come from the desktop's file icons (a bundle's own icon, else the icon
-    // of the file's type). Call once the application object exists.
-    static void installSystemIcons();
-
 protected:
     void paintEvent(QPaintEvent* event) override;
 

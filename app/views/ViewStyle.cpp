@@ -8,22 +8,24 @@ namespace quorvel::ViewStyle {
 
 namespace {
 
-QFont scaled(qreal factor) {
-    QFont font = QApplication::font();
-    if (font.pointSizeF() > 0) {
-        font.setPointSizeF(font.pointSizeF() * factor);
-    } else if (font.pixelSize() > 0) {
-        font.setPixelSize(std::max(8, qRound(font.pixelSize() * factor)));
-    }
-    return font;
-}
-
 QColor faded(QColor colour, qreal opacity) {
     colour.setAlphaF(static_cast<float>(colour.alphaF() * opacity));
     return colour;
 }
 
 }  // namespace
+
+QFont scaled(qreal factor) {
+    constexpr int leastPixels = 8;
+    QFont font = QApplication::font();
+    if (font.pointSizeF() > 0) {
+        font.setPointSizeF(font.pointSizeF() * factor);
+    } else if (font.pixelSize() > 0) {
+        const int pixels = qRound(font.pixelSize() * factor);
+        font.setPixelSize(factor <= 1 ? std::max(leastPixels, pixels) : pixels);
+    }
+    return font;
+}
 
 QFont headlineFont() {
     QFont font = scaled(1.0);

@@ -12,6 +12,11 @@ namespace quorvel {
 // desktop's own font and palette so that they follow its theme.
 namespace ViewStyle {
 
+// The application font at `factor` times its size. A text set no larger than the body keeps at
+// least 8 pixels where the font is sized in pixels, so that it stays readable; a larger one
+// follows the application font alone. Point sizes are scaled as they are.
+QFont scaled(qreal factor);
+
 // Text styles, relative to the application font.
 QFont headlineFont();  // the body size, bold
 QFont calloutFont();   // a little smaller than the body

@@ -8,12 +8,12 @@
 #include <limits>
 #include <memory>
 
-#include "app/windows/UiText.h"
+#include "app/model/ModelText.h"
 
 namespace quorvel::DockSettingsSummary {
 
-using UiText::text;
-using UiText::withCount;
+using ModelText::localized;
+using ModelText::localizedCount;
 
 namespace {
 
@@ -33,12 +33,13 @@ long long roundedSize(double size, long long fallback) {
 }
 
 QString sizeText(const DockLayout& layout) {
-    return withCount("%lld points", roundedSize(layout.tileSize(), defaultTileSize));
+    return localizedCount("%lld points", roundedSize(layout.tileSize(), defaultTileSize));
 }
 
 QString magnificationText(const DockLayout& layout) {
-    if (!layout.magnification()) return text("Off");
-    return withCount("On, up to %lld points", roundedSize(layout.largeSize(), defaultLargeSize));
+    if (!layout.magnification()) return localized("Off");
+    return localizedCount("On, up to %lld points",
+                          roundedSize(layout.largeSize(), defaultLargeSize));
 }
 
 QString savedText(ReferenceDate saved, const QLocale& locale) {
@@ -58,13 +59,16 @@ std::vector<Row> rows(const Profile& profile, const QLocale& locale,
                       const std::function<QString(DockPosition)>& positionTitle) {
     const DockLayout& layout = profile.layout;
     return {
-        {text("Apps and folders"), locale.toString(layout.itemCount())},
-        {text("Size"), sizeText(layout)},
-        {text("Magnification"), magnificationText(layout)},
-        {text("Position on screen"), positionTitle ? positionTitle(layout.position()) : QString()},
-        {text("Automatically hide and show"), layout.autohide() ? text("On") : text("Off")},
-        {text("Recent apps in the Dock"), layout.showRecents() ? text("Shown") : text("Hidden")},
-        {text("Saved from the Dock"), savedText(profile.saved, locale)},
+        {localized("Apps and folders"), locale.toString(layout.itemCount())},
+        {localized("Size"), sizeText(layout)},
+        {localized("Magnification"), magnificationText(layout)},
+        {localized("Position on screen"),
+         positionTitle ? positionTitle(layout.position()) : QString()},
+        {localized("Automatically hide and show"),
+         layout.autohide() ? localized("On") : localized("Off")},
+        {localized("Recent apps in the Dock"),
+         layout.showRecents() ? localized("Shown") : localized("Hidden")},
+        {localized("Saved from the Dock"), savedText(profile.saved, locale)},
     };
 }
 

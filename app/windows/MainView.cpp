@@ -9,19 +9,19 @@
 
 #include "app/model/AppModel.h"
 #include "app/model/CoalescedRefresh.h"
+#include "app/model/ModelText.h"
 #include "app/model/UndoManager.h"
 #include "app/windows/EmptyStateView.h"
 #include "app/windows/ProblemAlert.h"
 #include "app/windows/ProfileDetailView.h"
 #include "app/windows/ProfileList.h"
-#include "app/windows/UiText.h"
 #include "menus/WindowUndoManager.h"
 #include "menus/WindowUndoManagerReader.h"
 #include "platform/SymbolIcons.h"
 
 namespace quorvel {
 
-using UiText::text;
+using ModelText::localized;
 
 namespace {
 
@@ -51,16 +51,18 @@ MainView::MainView(AppModel& model, QWidget* parent)
     detailColumn_ = new QStackedWidget(splitter_);
     detailColumn_->setObjectName(QStringLiteral("detailColumn"));
     noProfiles_ = new EmptyStateView(
-        QStringLiteral("dock.rectangle"), text("No Profiles Yet"),
-        text("Set up your Dock the way you like it for work, school or watching shows, then save "
-             "it as a profile. Switch between profiles from the menu bar."),
-        EmptyStateView::Action{text("Save Current Dock"), [this] { model_.saveCurrentDock(); }},
+        QStringLiteral("dock.rectangle"), localized("No Profiles Yet"),
+        localized(
+            "Set up your Dock the way you like it for work, school or watching shows, then save "
+            "it as a profile. Switch between profiles from the menu bar."),
+        EmptyStateView::Action{localized("Save Current Dock"),
+                               [this] { model_.saveCurrentDock(); }},
         detailColumn_);
     noProfiles_->setObjectName(QStringLiteral("noProfiles"));
     detailColumn_->addWidget(noProfiles_);
     nothingSelected_ =
-        new EmptyStateView(QStringLiteral("sidebar.left"), text("Nothing Selected"),
-                           text("Choose a profile in the list."), std::nullopt, detailColumn_);
+        new EmptyStateView(QStringLiteral("sidebar.left"), localized("Nothing Selected"),
+                           localized("Choose a profile in the list."), std::nullopt, detailColumn_);
     nothingSelected_->setObjectName(QStringLiteral("nothingSelected"));
     detailColumn_->addWidget(nothingSelected_);
     splitter_->addWidget(detailColumn_);
@@ -89,18 +91,18 @@ void MainView::buildToolBar() {
     toolBar_->setFloatable(false);
     toolBar_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
 
-    QAction* save =
-        toolBar_->addAction(SymbolIcons::icon(QStringLiteral("plus")), text("Save Current Dock"),
-                            this, [this] { model_.saveCurrentDock(); });
-    save->setToolTip(text("Save the Dock as it is now as a new profile (⌘N)"));
+    QAction* save = toolBar_->addAction(SymbolIcons::icon(QStringLiteral("plus")),
+                                        localized("Save Current Dock"), this,
+                                        [this] { model_.saveCurrentDock(); });
+    save->setToolTip(localized("Save the Dock as it is now as a new profile (⌘N)"));
     toolBar_->addSeparator();
     QAction* import =
         toolBar_->addAction(SymbolIcons::icon(QStringLiteral("square.and.arrow.down")),
-                            text("Import"), this, [this] { model_.importProfiles(); });
-    import->setToolTip(text("Import profiles from a .quorvel.json file"));
+                            localized("Import"), this, [this] { model_.importProfiles(); });
+    import->setToolTip(localized("Import profiles from a .quorvel.json file"));
     exportAll_ = toolBar_->addAction(SymbolIcons::icon(QStringLiteral("square.and.arrow.up")),
-                                     text("Export All"), this, [this] { model_.exportAll(); });
-    exportAll_->setToolTip(text("Save every profile in one file"));
+                                     localized("Export All"), this, [this] { model_.exportAll(); });
+    exportAll_->setToolTip(localized("Save every profile in one file"));
 }
 
 QWidget* MainView::detailContent() const {

@@ -5,7 +5,7 @@
 #include <QPushButton>
 
 #include "app/model/AppModel.h"
-#include "app/windows/UiText.h"
+#include "app/model/ModelText.h"
 
 namespace quorvel {
 
@@ -25,17 +25,17 @@ void ProblemAlert::sync() {
         return;
     }
     if (!box_) {
-        box_ = new QMessageBox(QMessageBox::Warning, UiText::text("Something went wrong"),
+        box_ = new QMessageBox(QMessageBox::Warning, ModelText::localized("Something went wrong"),
                                QString(), QMessageBox::NoButton, window_);
         box_->setObjectName(QStringLiteral("problemAlert"));
         box_->setTextFormat(Qt::PlainText);
         box_->setWindowModality(Qt::WindowModal);
         box_->setAttribute(Qt::WA_DeleteOnClose);
-        QPushButton* ok = box_->addButton(UiText::text("OK"), QMessageBox::AcceptRole);
+        QPushButton* ok = box_->addButton(ModelText::localized("OK"), QMessageBox::AcceptRole);
         box_->setDefaultButton(ok);
         box_->setEscapeButton(ok);
         connect(box_, &QMessageBox::finished, this, &ProblemAlert::dismissed);
-        box_->setText(UiText::text("Something went wrong"));
+        box_->setText(ModelText::localized("Something went wrong"));
         showProblem(*problem);
         box_->open();
         return;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/profiles/Uuid.h"
+#include "core/dock/Uuid.h"
 
 class QMenu;
 

@@ -21,12 +21,11 @@
 #include "app/windows/DetailSection.h"
 #include "app/windows/DockSettingsSummary.h"
 #include "app/windows/SymbolPicker.h"
-#include "app/windows/UiText.h"
 #include "platform/SymbolIcons.h"
 
 namespace quorvel {
 
-using UiText::text;
+using ModelText::localized;
 
 namespace {
 
@@ -124,11 +123,11 @@ void ProfileDetailView::build() {
     buildDockSection();
     layout->addWidget(dockSection_);
 
-    skippedSection_ = new DetailSection(text("Not on this Mac"), content_);
+    skippedSection_ = new DetailSection(localized("Not on this Mac"), content_);
     skippedSection_->setObjectName(QStringLiteral("skippedSection"));
-    skippedSection_->setFooter(
-        text("These are left out when you switch; everything else switches as usual. Install the "
-             "app again, or choose Update from Current Dock to save the profile without them."));
+    skippedSection_->setFooter(localized(
+        "These are left out when you switch; everything else switches as usual. Install the "
+        "app again, or choose Update from Current Dock to save the profile without them."));
     layout->addWidget(skippedSection_);
 
     buildActionsSection();
@@ -142,8 +141,8 @@ QWidget* ProfileDetailView::buildNameRow() {
     layout->setContentsMargins(0, 0, 0, 0);
     nameField_ = new QLineEdit(row);
     nameField_->setObjectName(QStringLiteral("nameField"));
-    nameField_->setAccessibleName(text("Name"));
-    nameField_->setPlaceholderText(text("Profile name"));
+    nameField_->setAccessibleName(localized("Name"));
+    nameField_->setPlaceholderText(localized("Profile name"));
     nameField_->setFont(titleFont(1.15));
     // Return and leaving the field both end the edit.
     connect(nameField_, &QLineEdit::editingFinished, this, &ProfileDetailView::commitName);
@@ -169,16 +168,16 @@ QWidget* ProfileDetailView::buildSwitchRow() {
         markLayout->setSpacing(6);
         markLayout->addWidget(
             new SymbolImage(QStringLiteral("checkmark.circle.fill"), rowSymbolSize, currentMark_));
-        auto* label = PlainText::label(text("This is your Dock now"), currentMark_);
+        auto* label = PlainText::label(localized("This is your Dock now"), currentMark_);
         ViewStyle::setTextColour(label, currentGreen);
         markLayout->addWidget(label);
     }
-    currentMark_->setAccessibleName(text("This is your Dock now"));
+    currentMark_->setAccessibleName(localized("This is your Dock now"));
     layout->addWidget(currentMark_);
 
-    switchButton_ = new ProminentButton(text("Switch to This Profile"), row);
-    switchButton_->setToolTip(
-        PlainText::toolTip(text("Switch the Dock to this profile (⌘↩). The Dock restarts once.")));
+    switchButton_ = new ProminentButton(localized("Switch to This Profile"), row);
+    switchButton_->setToolTip(PlainText::toolTip(
+        localized("Switch the Dock to this profile (⌘↩). The Dock restarts once.")));
     switchButton_->setObjectName(QStringLiteral("switchButton"));
     switchButton_->setIcon(SymbolIcons::icon(QStringLiteral("arrow.triangle.swap")));
     switchButton_->setDefault(true);
@@ -186,16 +185,16 @@ QWidget* ProfileDetailView::buildSwitchRow() {
     layout->addWidget(switchButton_);
 
     layout->addStretch(1);
-    auto* update = button(text("Update from Current Dock"), row,
-                          text("Replace this profile with your Dock as it is now (Edit › Undo "
-                               "takes it back)"));
+    auto* update = button(localized("Update from Current Dock"), row,
+                          localized("Replace this profile with your Dock as it is now (Edit › Undo "
+                                    "takes it back)"));
     connect(update, &QPushButton::clicked, this, [this] { model_.updateFromCurrentDock(id_); });
     layout->addWidget(update);
     return row;
 }
 
 void ProfileDetailView::buildDockSection() {
-    dockSection_ = new DetailSection(text("Dock"), content_);
+    dockSection_ = new DetailSection(localized("Dock"), content_);
     dockSection_->setObjectName(QStringLiteral("dockSection"));
     previewSlot_ = new QVBoxLayout;
     previewSlot_->setContentsMargins(0, 2, 0, 2);
@@ -225,16 +224,16 @@ void ProfileDetailView::buildActionsSection() {
     auto* row = new QWidget(section->box());
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* duplicate = button(text("Duplicate"), row);
+    auto* duplicate = button(localized("Duplicate"), row);
     connect(duplicate, &QPushButton::clicked, this, [this] { model_.duplicate(id_); });
     layout->addWidget(duplicate);
-    auto* exportButton = button(text("Export…"), row);
+    auto* exportButton = button(localized("Export…"), row);
     connect(exportButton, &QPushButton::clicked, this, [this] { model_.exportProfiles({id_}); });
     layout->addWidget(exportButton);
     layout->addStretch(1);
-    auto* remove = button(text("Delete Profile"), row,
-                          text("Delete this profile (Edit › Undo brings it back). Your Dock "
-                               "isn’t changed."));
+    auto* remove = button(localized("Delete Profile"), row,
+                          localized("Delete this profile (Edit › Undo brings it back). Your Dock "
+                                    "isn’t changed."));
     remove->setObjectName(QStringLiteral("deleteButton"));
     ViewStyle::setTextColour(remove, ViewStyle::problem());
     connect(remove, &QPushButton::clicked, this, [this] { model_.deleteProfiles({id_}); });

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/dock/DockLayout.h"
-#include "core/profiles/Uuid.h"
+#include "core/dock/Uuid.h"
 
 class QGridLayout;
 class QLabel;

@@ -9,8 +9,8 @@
 
 #include "app/model/AppModel.h"
 #include "app/model/CoalescedRefresh.h"
+#include "app/model/ModelText.h"
 #include "app/windows/ProfileActions.h"
-#include "app/windows/UiText.h"
 
 namespace quorvel {
 
@@ -21,7 +21,7 @@ ProfileList::ProfileList(AppModel& model, QWidget* parent)
       delegate_(new ProfileRowDelegate(this)),
       refresh_(new CoalescedRefresh(this, [this] { refresh(); })) {
     setObjectName(QStringLiteral("profileList"));
-    setAccessibleName(UiText::text("Profiles"));
+    setAccessibleName(ModelText::localized("Profiles"));
     setModel(rows_);
     setItemDelegate(delegate_);
     // Every row is as tall as the others: the view lays out only what it shows.

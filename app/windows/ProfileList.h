@@ -7,7 +7,7 @@
 
 #include "app/windows/ProfileListModel.h"
 #include "app/windows/ProfileRowDelegate.h"
-#include "core/profiles/Uuid.h"
+#include "core/dock/Uuid.h"
 
 class QMenu;
 

@@ -1,6 +1,6 @@
 #include "app/windows/ProfileListModel.h"
 
-#include "app/windows/UiText.h"
+#include "app/model/ModelText.h"
 
 namespace quorvel {
 
@@ -64,11 +64,11 @@ QVariant ProfileListModel::data(const QModelIndex& index, int role) const {
         case isCurrentRole:
             return row.isCurrent;
         case badgeRole:
-            return row.isCurrent ? QVariant(UiText::text("Now")) : QVariant();
+            return row.isCurrent ? QVariant(ModelText::localized("Now")) : QVariant();
         case Qt::AccessibleDescriptionRole:
             // The badge is drawn, not a widget: its label reaches assistive tools here.
             return row.isCurrent ? caption(index.row()) + QStringLiteral(", ") +
-                                       UiText::text("This is your Dock now")
+                                       ModelText::localized("This is your Dock now")
                                  : caption(index.row());
         default:
             return {};
@@ -92,8 +92,8 @@ QStringList ProfileListModel::mimeTypes() const {
 QString ProfileListModel::caption(int row) const {
     std::optional<QString>& text = captions_[static_cast<std::size_t>(row)];
     if (!text) {
-        text = UiText::withCount("%lld apps and folders",
-                                 rows_[static_cast<std::size_t>(row)].layout.itemCount());
+        text = ModelText::localizedCount("%lld apps and folders",
+                                         rows_[static_cast<std::size_t>(row)].layout.itemCount());
     }
     return *text;
 }

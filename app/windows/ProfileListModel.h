@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/dock/DockLayout.h"
-#include "core/profiles/Uuid.h"
+#include "core/dock/Uuid.h"
 
 namespace quorvel {
 

@@ -1,6 +1,6 @@
 #include "app/windows/SymbolPicker.h"
 
-#include "app/windows/UiText.h"
+#include "app/model/ModelText.h"
 #include "core/profiles/Profile.h"
 #include "platform/SymbolIcons.h"
 
@@ -13,8 +13,8 @@ constexpr int pickerWidth = 70;
 SymbolPicker::SymbolPicker(std::function<void(const QString& symbol)> chosen, QWidget* parent)
     : QComboBox(parent), chosen_(std::move(chosen)) {
     setObjectName(QStringLiteral("symbolPicker"));
-    setAccessibleName(UiText::text("Symbol"));
-    setToolTip(UiText::text("The symbol shown in the menu"));
+    setAccessibleName(ModelText::localized("Symbol"));
+    setToolTip(ModelText::localized("The symbol shown in the menu"));
     setFixedWidth(pickerWidth);
     setIconSize(QSize(18, 18));
     for (const std::string& name : Profile::symbols()) {

@@ -36,8 +36,10 @@
 #include "app/shell/UnixSignals.h"
 #include "app/shell/WindowRegistry.h"
 #include "app/views/Configuration.h"
-#include "app/views/TileIcon.h"
+#include "app/views/TileIcons.h"
+#include "app/wiring/DockRestartForwarder.h"
 #include "app/wiring/ProfilesWindows.h"
+#include "app/wiring/SystemServices.h"
 #include "more-apps/MoreAppsView.h"
 #include "platform/HttpClient.h"
 #include "platform/IconTheme.h"
@@ -45,6 +47,7 @@
 #include "platform/QtHttpEngine.h"
 #include "platform/QtScreenSource.h"
 #include "platform/SessionWindowFocus.h"
+#include "platform/SystemFileIcons.h"
 #include "platform/SystemWorkspace.h"
 #include "platform/X11DockPlace.h"
 #include "platform/X11WindowScanner.h"
@@ -73,11 +76,10 @@ QString& relaunchPath() {
     return path;
 }
 
-// The model over the system's services and `ports`, on the system clock.
+// The model over the system's services and `ports`, both on the ports' clock.
 std::unique_ptr<AppModel> makeModel(ModelPorts ports) {
-    auto clock = std::make_shared<QtClock>();
-    ports.clock = clock;
-    return std::make_unique<AppModel>(AppModel::systemServices(clock), ports);
+    AppModel::Services services = SystemServices::make(ports.clock);
+    return std::make_unique<AppModel>(std::move(services), std::move(ports));
 }
 
 }  // namespace
@@ -87,6 +89,7 @@ QuorvelApp::QuorvelApp(QObject* parent)
       activation_(std::make_unique<ActivationState>()),
       registry_(std::make_unique<WindowRegistry>()),
       windows_(std::make_unique<AppWindows>(*activation_, *registry_)),
+      restarts_(std::make_shared<DockRestartForwarder>()),
       ownedModel_(makeModel(modelPorts())),
       model_(*ownedModel_),
       network_(std::make_unique<HttpClient>(QtHttpEngine::source())),
@@ -97,7 +100,8 @@ QuorvelApp::QuorvelApp(QObject* parent)
     // Before anything writes: what interrupted writes of earlier runs left behind goes.
     model_.removeStaleTemporaries();
     IconTheme::ensure();
-    TileIcon::installSystemIcons();
+    // Tile icons come from the desktop's file icons: a bundle's own icon, else its file type's.
+    TileIcons::install(std::make_shared<TileIcons>(std::make_shared<SystemFileIcons>()));
 
     // Start-up and quit, the tray icon and its panel.
     makeBars();
@@ -126,6 +130,7 @@ QuorvelApp::QuorvelApp(QObject* parent)
 
 ModelPorts QuorvelApp::modelPorts() {
     ModelPorts ports;
+    ports.clock = std::make_shared<QtClock>();
     ports.confirmer = std::make_shared<DialogConfirmer>();
     ports.fileChooser = std::make_shared<DialogFileChooser>(*activation_);
     ports.fileViewer =
@@ -134,10 +139,12 @@ ModelPorts QuorvelApp::modelPorts() {
     ports.fileWorker = std::make_shared<ThreadFileWorker>();
     // The root owns the opener; the model only uses it.
     ports.windowOpener = std::shared_ptr<WindowOpener>(windows_.get(), [](WindowOpener*) {});
+    ports.restartListener = restarts_;
     return ports;
 }
 
 QuorvelApp::~QuorvelApp() {
+    restarts_->forwardTo(nullptr);
     windows_.reset();
     about_.reset();
     moreApps_.reset();
@@ -207,12 +214,12 @@ void QuorvelApp::makeBars() {
 void QuorvelApp::makeScrollingAndSettings() {
     scrolling_ = std::make_unique<ScrollToSwitch>(model_, ScrollToSwitch::from(*screens_, *bars_));
     DockScrollController& controller = scrolling_->controller();
-    ModelPorts ports;
-    // The controller lives as long as the application; the model does not own it.
-    ports.restartListener =
-        std::shared_ptr<DockRestartListener>(&controller, [](DockRestartListener*) {});
-    model_.setPorts(ports);
-    delegate_->setLaunchSteps([&controller] { controller.launch(); });
+    restarts_->forwardTo(&controller);
+    // The rows, then scrolling, once the library is there.
+    delegate_->setLaunchSteps([this, &controller] {
+        bars_->start();
+        controller.launch();
+    });
 
     tabStore_ = std::make_unique<SettingsTabStore>();
     installSettingsWindow(*registry_, [this, &controller] {
@@ -274,7 +281,7 @@ void QuorvelApp::endOnSignals() {
 int QuorvelApp::main(int argc, char** argv) {
     // The library is read from the very start, beside Qt's own set-up. Only read: whether this
     // is the only instance is known later, and the model settles what was found.
-    const std::filesystem::path libraryPath = AppModel::systemLibraryPath();
+    const std::filesystem::path libraryPath = SystemServices::libraryPath();
     std::future<LibraryFile::Reading> libraryRead;
     try {
         libraryRead = std::async(std::launch::async,

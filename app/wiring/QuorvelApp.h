@@ -18,6 +18,7 @@ class AppDelegate;
 class AppModel;
 class BarController;
 class BarLauncher;
+class DockRestartForwarder;
 class HttpClient;
 class ScrollToSwitch;
 class SettingsTabStore;
@@ -37,9 +38,10 @@ class Updater;
 class WindowRegistry;
 class Workspace;
 
-// The composition root: the one place that builds the application. It makes the system's
-// services once (one locator for the model and the switcher), the model with its real ports
-// (alerts, file dialogs, the file manager, the window opener), the windows the opener makes,
+// The composition root: the one place that builds the application. It makes the model's
+// services once (SystemServices: one locator for the model and the switcher) and every one of
+// its ports before it (the clock, alerts, file dialogs, the file manager, the window opener, the
+// file worker, the restart forwarder), then the model, the windows the opener makes,
 // the tray icon with its panel, the update layer and the delegate, and hands each its
 // dependencies. The shared instances (`AppModel::shared()`, `BarController::shared()`,
 // `DockScrollController::shared()`, `Updater::shared()`, `UpdateBanner::shared()`) are accessors
@@ -97,8 +99,8 @@ public:
     static int main(int argc, char** argv);
 
 private:
-    // The model's ports over the objects made before it: the dialogs, the workspace and the
-    // window opener. The restart listener comes later: it is made over the model.
+    // The model's ports, every one made before it: the system clock, the dialogs, the workspace,
+    // the window opener, the file worker and the restart forwarder.
     ModelPorts modelPorts();
     void makeBars();
     // Scrolling over the Dock (its launch step runs with the delegate's) and the settings window.
@@ -112,6 +114,8 @@ private:
     std::unique_ptr<ActivationState> activation_;
     std::unique_ptr<WindowRegistry> registry_;
     std::unique_ptr<AppWindows> windows_;
+    // The model's restart listener, pointed at scrolling over the Dock once that is made.
+    std::shared_ptr<DockRestartForwarder> restarts_;
     std::unique_ptr<AppModel> ownedModel_;
     AppModel& model_;
     std::unique_ptr<AppCommands> commands_;

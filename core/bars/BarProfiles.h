@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/profiles/Uuid.h"
+#include "core/dock/Uuid.h"
 
 namespace quorvel {
 

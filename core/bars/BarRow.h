@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/bars/BarIconSize.h"
-#include "core/profiles/Uuid.h"
+#include "core/dock/Uuid.h"
 
 namespace quorvel {
 

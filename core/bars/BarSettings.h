@@ -11,7 +11,7 @@
 #include "core/bars/BarRow.h"
 #include "core/bars/ConnectedDisplay.h"
 #include "core/bars/DisplayBar.h"
-#include "core/profiles/Uuid.h"
+#include "core/dock/Uuid.h"
 
 namespace quorvel {
 

@@ -7,7 +7,7 @@
 #include "core/bars/BarIconSize.h"
 #include "core/bars/DisplayBarMode.h"
 #include "core/dock/DockPosition.h"
-#include "core/profiles/Uuid.h"
+#include "core/dock/Uuid.h"
 
 namespace quorvel {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "core/dock/CodingError.h"
-#include "core/profiles/Uuid.h"
+#include "core/dock/Uuid.h"
 
 namespace quorvel {
 

@@ -9,7 +9,7 @@
 
 #include "core/dock/CodingError.h"
 #include "core/dock/JsonNode.h"
-#include "core/profiles/Uuid.h"
+#include "core/dock/Uuid.h"
 
 namespace quorvel {
 

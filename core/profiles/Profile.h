@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/dock/DockLayout.h"
+#include "core/dock/Uuid.h"
 #include "core/profiles/ReferenceDate.h"
-#include "core/profiles/Uuid.h"
 
 namespace quorvel {
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "core/dock/DockLayout.h"
+#include "core/dock/Uuid.h"
 #include "core/profiles/Profile.h"
-#include "core/profiles/Uuid.h"
 
 namespace quorvel {
 

@@ -3,8 +3,8 @@
 #include <optional>
 
 #include "core/bars/Rect.h"
+#include "core/dock/Uuid.h"
 #include "core/profiles/ProfileLibrary.h"
-#include "core/profiles/Uuid.h"
 
 namespace quorvel {
 

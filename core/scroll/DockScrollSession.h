@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "core/bars/ScrollStepper.h"
-#include "core/profiles/Uuid.h"
+#include "core/dock/Uuid.h"
 #include "core/scroll/DockRestartLimiter.h"
 #include "core/scroll/DockScrollEffect.h"
 #include "core/scroll/ScrollSample.h"

@@ -10,7 +10,9 @@
 #include "app/model/UserDefaults.h"
 #include "core/switching/BackupShelf.h"
 #include "core/switching/Quorveler.h"
+#include "tests/support/AppTestSupport.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/WidgetsTestEnvironment.h"
 
 namespace quorvel::test {
 
@@ -23,7 +25,7 @@ QSettings userDefaults() {
 }  // namespace
 
 void ensureGuideEnvironment() {
-    ensureTestEnvironment(TestApplication::widgets);
+    ensureWidgetsTestEnvironment();
 }
 
 void GuideFixture::SetUp() {
@@ -46,7 +48,7 @@ std::unique_ptr<AppModel> GuideFixture::makeModel() {
     services.switcher = std::make_shared<Quorveler>(
         std::make_shared<MemoryDockPreferences>(),
         BackupShelf(std::filesystem::path(temp_->path().toStdString()) / "Backups"), locator);
-    return std::make_unique<AppModel>(std::move(services));
+    return std::make_unique<AppModel>(std::move(services), completedPorts());
 }
 
 AppSettings GuideFixture::storedSettings() {

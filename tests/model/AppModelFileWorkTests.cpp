@@ -48,11 +48,8 @@ private:
 class AppModelFileWorkTest : public ModelFixture {
 protected:
     AppModel& modelWithHeldWorker() {
-        AppModel& m = makeModel();
-        ModelPorts ports;
-        ports.fileWorker = worker_;
-        m.setPorts(ports);
-        return m;
+        fileWorker_ = worker_;
+        return makeModel();
     }
     std::shared_ptr<HeldFileWorker> worker_ = std::make_shared<HeldFileWorker>();
 };

@@ -61,19 +61,19 @@ TEST_F(AppModelStateTest, SettingsSaveAtOnceOnlyWhenChanged) {
     QSettings defaults(QStringLiteral("Quorvel"), QStringLiteral("Quorvel"));
     EXPECT_FALSE(defaults.contains(QStringLiteral("settings")));
 
-    m.editSettings([](AppSettings&) {});  // told, but nothing to save
-    EXPECT_EQ(spy.count(), 1);
+    m.editSettings([](AppSettings&) {});  // nothing changed: neither told nor saved
+    EXPECT_EQ(spy.count(), 0);
     defaults.sync();
     EXPECT_FALSE(defaults.contains(QStringLiteral("settings")));
 
     m.editSettings([](AppSettings& s) { s.bars.showRows = true; });
-    EXPECT_EQ(spy.count(), 2);
+    EXPECT_EQ(spy.count(), 1);
     EXPECT_TRUE(AppSettings::load().bars.showRows);
 
     AppSettings whole = m.settings();
     whole.onboardingDone = true;
     m.setSettings(whole);
-    EXPECT_EQ(spy.count(), 3);
+    EXPECT_EQ(spy.count(), 2);
     EXPECT_EQ(AppSettings::load(), whole);
 }
 

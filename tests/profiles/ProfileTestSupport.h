@@ -7,9 +7,9 @@
 
 #include "core/dock/DockLayout.h"
 #include "core/dock/DockTile.h"
+#include "core/dock/Uuid.h"
 #include "core/profiles/Profile.h"
 #include "core/profiles/ProfileLibrary.h"
-#include "core/profiles/Uuid.h"
 #include "tests/support/TempFolder.h"
 
 namespace quorvel::test {

@@ -23,6 +23,7 @@
 #include "app/shell/AppWindows.h"
 #include "app/shell/SingleInstance.h"
 #include "app/wiring/QuorvelApp.h"
+#include "app/wiring/SystemServices.h"
 #include "core/dock/PlistCoding.h"
 #include "core/profiles/LibraryFile.h"
 #include "more-apps/MoreAppsView.h"
@@ -311,7 +312,7 @@ TEST(Program, ADeeplyNestedPropertyListIsRefusedAndTheProgramEndsCleanly) {
              ProfileLibrary library;
              library.add(Profile(Uuid::random(), "Work", Profile::defaultSymbol,
                                  layoutOf({"Finder", "Mail"}), 800000000.0));
-             LibraryFile(AppModel::systemLibraryPath()).save(library);
+             LibraryFile(SystemServices::libraryPath()).save(library);
          },
          QStringLiteral("Not an application bundle:")},
     };

@@ -3,7 +3,7 @@
 namespace quorvel::test {
 
 QApplication& shellApplication() {
-    ensureTestEnvironment(TestApplication::widgets);
+    ensureWidgetsTestEnvironment();
     return *qApp;
 }
 

@@ -18,6 +18,7 @@
 #include "core/dock/FileLocator.h"
 #include "tests/support/AppFixture.h"
 #include "tests/support/AppTestSupport.h"
+#include "tests/support/WidgetsTestEnvironment.h"
 
 namespace quorvel::test {
 
@@ -29,7 +30,7 @@ std::filesystem::path shellTestRoot();
 // The shared fixture with the model made at once.
 class ModelFixture : public AppFixture {
 protected:
-    ModelFixture() : AppFixture(TestApplication::widgets) {}
+    ModelFixture() : AppFixture(TestApplication::widgets) { ensureWidgetsTestEnvironment(); }
     void SetUp() override {
         AppFixture::SetUp();
         makeModel();

@@ -37,7 +37,8 @@ ModelPorts AppFixture::ports() const {
     ports.fileViewer = viewer_;
     ports.windowOpener = opener_;
     ports.restartListener = restarts_;
-    return ports;
+    ports.fileWorker = fileWorker_;
+    return completedPorts(ports);
 }
 
 AppModel& AppFixture::makeModel(bool withFile) {

@@ -62,6 +62,8 @@ public:
     std::shared_ptr<MemoryFileViewer> viewer_;
     std::shared_ptr<MemoryWindowOpener> opener_;
     std::shared_ptr<MemoryDockRestartListener> restarts_;
+    // None: file work done at once on the calling thread.
+    std::shared_ptr<FileWorker> fileWorker_;
     std::unique_ptr<AppModel> model_;
 
 private:

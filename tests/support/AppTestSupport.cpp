@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/model/QtClock.h"
 #include "app/model/UserDefaults.h"
 #include "core/dock/DockTile.h"
 #include "core/profiles/LibraryFile.h"
@@ -12,6 +13,11 @@
 #include "core/profiles/ProfileLibrary.h"
 #include "core/switching/BackupShelf.h"
 #include "core/switching/Quorveler.h"
+#include "tests/support/MemoryConfirmer.h"
+#include "tests/support/MemoryDockRestartListener.h"
+#include "tests/support/MemoryFileChooser.h"
+#include "tests/support/MemoryFileViewer.h"
+#include "tests/support/MemoryWindowOpener.h"
 
 namespace quorvel::test {
 
@@ -34,6 +40,23 @@ AppModel::Services servicesOnClock(const std::shared_ptr<ManualClock>& clock,
         std::move(preferences), BackupShelf::inApplicationSupport("Quorvel"), std::move(locator),
         [clock] { return clock->now(); });
     return services;
+}
+
+ModelPorts completedPorts(ModelPorts given) {
+    if (!given.clock) given.clock = std::make_shared<QtClock>();
+    if (!given.confirmer) {
+        auto refusing = std::make_shared<MemoryConfirmer>();
+        refusing->answer = false;
+        given.confirmer = refusing;
+    }
+    if (!given.fileChooser) given.fileChooser = std::make_shared<MemoryFileChooser>();
+    if (!given.fileViewer) given.fileViewer = std::make_shared<MemoryFileViewer>();
+    if (!given.windowOpener) given.windowOpener = std::make_shared<MemoryWindowOpener>();
+    if (!given.restartListener) {
+        given.restartListener = std::make_shared<MemoryDockRestartListener>();
+    }
+    if (!given.fileWorker) given.fileWorker = std::make_shared<ImmediateFileWorker>();
+    return given;
 }
 
 PlistValue appTile(const std::string& label, const std::string& bundleID) {

@@ -49,6 +49,11 @@ AppModel::Services servicesOnClock(const std::shared_ptr<ManualClock>& clock,
                                    std::shared_ptr<DockPreferences> preferences,
                                    std::shared_ptr<FileLocator> locator, bool withFile = true);
 
+// `given` with every absent port made in memory, as the model had until the windows installed
+// theirs: the system clock, nothing confirmed, no file chosen, nothing shown or opened, Dock
+// restarts heard by nobody and file work done at once on the calling thread.
+ModelPorts completedPorts(ModelPorts given = {});
+
 // One app tile at /Applications/<label>.app, by default with the id com.example.<label>.
 PlistValue appTile(const std::string& label, const std::string& bundleID = {});
 // A layout of such apps.

@@ -1,6 +1,5 @@
 #include "tests/support/TestEnvironment.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QLocale>
 #include <memory>
@@ -11,7 +10,12 @@ namespace quorvel::test {
 
 namespace {
 std::unique_ptr<TempHome> home;
+ApplicationMaker widgetsApplication = nullptr;
 }  // namespace
+
+void setWidgetsApplicationMaker(ApplicationMaker maker) {
+    widgetsApplication = maker;
+}
 
 void ensureTestEnvironment(TestApplication kind) {
     if (home) return;
@@ -24,13 +28,14 @@ void ensureTestEnvironment(TestApplication kind) {
     static char name[] = "quorvel_tests";
     static char* argv[] = {name, nullptr};
     if (kind == TestApplication::widgets) {
+        if (!widgetsApplication) {
+            qFatal("A widgets test program calls ensureWidgetsTestEnvironment() first");
+        }
         // Offscreen unless the program asks for a display of its own.
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
             qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
         }
-        new QApplication(argc, argv);
-        // As in the product: the application lives on with no window open.
-        QApplication::setQuitOnLastWindowClosed(false);
+        widgetsApplication(argc, argv);
     } else {
         new QCoreApplication(argc, argv);
     }

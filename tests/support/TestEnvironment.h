@@ -14,4 +14,11 @@ void ensureTestEnvironment(TestApplication kind);
 // The temporary home's root; the environment is made first when it is not yet.
 std::filesystem::path testRoot();
 
+// Makes the widgets application object. Programs with widgets register it through
+// ensureWidgetsTestEnvironment() (tests/support/WidgetsTestEnvironment.h), so that this library
+// and the model's tests that use it alone link no widgets; asking for widgets without it is a
+// fault.
+using ApplicationMaker = void (*)(int& argc, char** argv);
+void setWidgetsApplicationMaker(ApplicationMaker maker);
+
 }  // namespace quorvel::test

@@ -29,10 +29,12 @@
 #include "app/windows/ProfileList.h"
 #include "app/windows/ProfileRowDelegate.h"
 #include "app/wiring/ProfilesWindows.h"
+#include "app/wiring/SystemServices.h"
 #include "core/dock/DockTile.h"
 #include "core/profiles/LibraryFile.h"
 #include "core/switching/SystemDockPreferences.h"
 #include "platform/IconTheme.h"
+#include "tests/support/AppTestSupport.h"
 #include "tests/support/PixelColours.h"
 #include "tests/support/WindowPicture.h"
 
@@ -283,7 +285,7 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     IconTheme::ensure();
     // The model and the windows as the application makes them.
-    AppModel model(AppModel::systemServices(std::make_shared<QtClock>()));
+    AppModel model(SystemServices::make(std::make_shared<QtClock>()), test::completedPorts());
     AppModel::setShared(&model);
     ActivationState activation;
     WindowRegistry registry;

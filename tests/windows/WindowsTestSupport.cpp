@@ -7,7 +7,7 @@
 namespace quorvel::test {
 
 QApplication& windowsTestApplication() {
-    ensureTestEnvironment(TestApplication::widgets);
+    ensureWidgetsTestEnvironment();
     return *qApp;
 }
 

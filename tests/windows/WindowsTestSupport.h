@@ -18,6 +18,7 @@
 #include "core/dock/FileLocator.h"
 #include "tests/support/AppFixture.h"
 #include "tests/support/AppTestSupport.h"
+#include "tests/support/WidgetsTestEnvironment.h"
 
 namespace quorvel::test {
 
@@ -31,7 +32,7 @@ void settle();
 // The shared fixture with the model made and loaded, and top-level widgets that go before it.
 class WindowsFixture : public AppFixture {
 public:
-    WindowsFixture() : AppFixture(TestApplication::widgets) {}
+    WindowsFixture() : AppFixture(TestApplication::widgets) { ensureWidgetsTestEnvironment(); }
     void SetUp() override;
     void TearDown() override;
 

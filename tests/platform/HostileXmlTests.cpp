@@ -11,13 +11,14 @@
 #include <fstream>
 #include <optional>
 
-#include "app/model/SystemLocator.h"
 #include "core/dock/PlistError.h"
 #include "core/switching/BackupShelf.h"
 #include "core/switching/FilePreferencesStore.h"
 #include "core/switching/PreferencesStore.h"
 #include "core/switching/SystemDockPreferences.h"
-#include "tests/model/ModelTestSupport.h"
+#include "platform/SystemLocator.h"
+#include "tests/platform/PlatformTestSupport.h"
+#include "tests/support/EnvironmentGuard.h"
 
 namespace quorvel::test {
 namespace {
@@ -51,7 +52,7 @@ std::string nested(const std::string& open, const std::string& close, std::size_
 class HostileXmlTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ensureTestEnvironment();
+        ensureGuiApp();
         root = fs::path(dir.path().toStdString());
         environment.set("QUORVEL_APPLICATIONS_PATH", (root / "Applications").string());
     }

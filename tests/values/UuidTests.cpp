@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "core/profiles/Uuid.h"
+#include "core/dock/Uuid.h"
 
 namespace quorvel {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/model/SystemLocator.h"
+#include "platform/SystemLocator.h"
 
 #include <filesystem>
 

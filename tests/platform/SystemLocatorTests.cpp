@@ -5,9 +5,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/model/SystemLocator.h"
 #include "core/dock/PlistCoding.h"
-#include "tests/model/ModelTestSupport.h"
+#include "platform/SystemLocator.h"
+#include "tests/platform/PlatformTestSupport.h"
+#include "tests/support/EnvironmentGuard.h"
 
 namespace quorvel::test {
 namespace {
@@ -17,7 +18,7 @@ namespace fs = std::filesystem;
 class SystemLocatorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ensureTestEnvironment();
+        ensureGuiApp();
         folder = fs::path(dir.path().toStdString());
         environment.set("QUORVEL_APPLICATIONS_PATH", (folder / "Applications").string());
     }

@@ -1,4 +1,4 @@
-#include "core/profiles/Uuid.h"
+#include "core/dock/Uuid.h"
 
 #include <sys/random.h>
 

@@ -1,0 +1,7 @@
+#include "app/bars/BarsLog.h"
+
+namespace quorvel {
+
+Q_LOGGING_CATEGORY(barsLog, "quorvel.bars")
+
+}  // namespace quorvel

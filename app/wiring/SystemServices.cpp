@@ -1,0 +1,48 @@
+#include "app/wiring/SystemServices.h"
+
+#include <system_error>
+
+#include "app/model/Clock.h"
+#include "core/switching/BackupShelf.h"
+#include "core/switching/SystemDockPreferences.h"
+#include "platform/SystemLocator.h"
+
+namespace quorvel::SystemServices {
+
+namespace {
+
+constexpr const char* productFolder = "Quorvel";
+constexpr const char* fallbackBackupsFolder = "Quorvel Backups";
+
+}  // namespace
+
+std::filesystem::path libraryPath() {
+    return LibraryFile::pathInApplicationSupport(productFolder);
+}
+
+AppModel::Services make(const std::shared_ptr<Clock>& clock) {
+    AppModel::Services services;
+    try {
+        services.file = LibraryFile::inApplicationSupport(
+            productFolder, [clock] { return referenceDateOf(clock->now()); });
+    } catch (const std::exception&) {
+        services.file.reset();
+    }
+    auto locator = std::make_shared<SystemLocator>();
+    services.locator = locator;
+    std::optional<BackupShelf> shelf;
+    try {
+        shelf = BackupShelf::inApplicationSupport(productFolder);
+    } catch (const std::exception&) {
+        std::error_code error;
+        std::filesystem::path temporary = std::filesystem::temp_directory_path(error);
+        if (error) temporary = "/tmp";
+        shelf.emplace(temporary / fallbackBackupsFolder);
+    }
+    services.switcher =
+        std::make_shared<Quorveler>(std::make_shared<SystemDockPreferences>(), *shelf, locator,
+                                    [clock] { return clock->now(); });
+    return services;
+}
+
+}  // namespace quorvel::SystemServices

@@ -1,0 +1,7 @@
+#include "updater/UpdaterLog.h"
+
+namespace quorvel {
+
+Q_LOGGING_CATEGORY(updaterLog, "quorvel.updater")
+
+}  // namespace quorvel
