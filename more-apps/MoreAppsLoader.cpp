@@ -52,16 +52,13 @@ std::optional<QByteArray> readSmallFile(const QString& path) {
 // application. A file larger than any feed is not read at all.
 std::optional<QByteArray> readCacheFile(const QString& path) {
     const std::filesystem::path file(QFile::encodeName(path).toStdString());
+    std::error_code error;
+    const auto size = std::filesystem::file_size(file, error);
+    if (!error && size > static_cast<std::uintmax_t>(MoreAppsValidator::maxBytes)) {
+        return std::nullopt;
+    }
     try {
-        struct stat info {};
-        struct Open {
-            int fd;
-            ~Open() { ::close(fd); }
-        } const open{files::openRegular(file, "Cannot read the more-apps cache", info)};
-        if (info.st_size > MoreAppsValidator::maxBytes) return std::nullopt;
-        const std::string bytes = files::readWhole(open.fd, static_cast<std::size_t>(info.st_size),
-                                                   file, "Cannot read the more-apps cache");
-        return QByteArray::fromStdString(bytes);
+        return QByteArray::fromStdString(files::readWhole(file, "Cannot read the more-apps cache"));
     } catch (const std::filesystem::filesystem_error&) {
         return std::nullopt;
     }

@@ -4,6 +4,7 @@
 
 #include "app/model/ModelLog.h"
 #include "app/model/ModelText.h"
+#include "app/model/UserDefaults.h"
 #include "core/dock/DockKey.h"
 #include "core/switching/FilePreferencesStore.h"
 
@@ -31,6 +32,7 @@ void AppModel::removeStaleTemporaries() const {
     if (services_.file) services_.file->removeStaleTemporaries();
     if (services_.switcher) services_.switcher->backups().removeStaleTemporaries();
     FilePreferencesStore().removeStaleTemporaries(std::string(DockKey::domain));
+    UserDefaults::removeStaleTemporaries();
 }
 
 namespace {
@@ -157,6 +159,16 @@ bool AppModel::hasOriginalBackup() const {
 std::optional<Profile> AppModel::profileMatching(const DockLayout& layout) const {
     const Profile* profile = library_.matching(layout, services_.locator.get(), &signatures_);
     return profile ? std::optional<Profile>(*profile) : std::nullopt;
+}
+
+bool AppModel::keepSignatures(std::chrono::steady_clock::time_point deadline) const {
+    signatures_.begin(library_);
+    for (const Profile& profile : library_.profiles) {
+        if (!signatures_.canKeep(profile) || signatures_.isKept(profile)) continue;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        signatures_.get(profile, [](const Profile& kept) { return kept.layout.signature(); });
+    }
+    return true;
 }
 
 std::optional<Profile> AppModel::changedSinceSwitch() const {
