@@ -157,8 +157,10 @@ ProfileLibrary LibraryFile::settle(Reading reading) const {
     if (reading.missing) return ProfileLibrary();
     // Editors and sync tools write in place, and a read in the middle of such a write finds half
     // a file. So a file that does not decode is read again a moment later, and is damaged only
-    // when the same bytes fail twice; while it keeps changing, the next read waits for it.
+    // when the same bytes keep failing for a while; while it keeps changing, the next read waits
+    // for it.
     std::optional<Reading> before;
+    int still = 0;
     for (int rereads = 0;; ++rereads) {
         if (reading.content) {
             if (isNewer(reading.content->version)) {
@@ -168,7 +170,9 @@ ProfileLibrary LibraryFile::settle(Reading reading) const {
         }
         if (before && reading.sameAs(*before)) {
             if (reading.missing) return ProfileLibrary();
-            throw LibraryFileError::damaged(moveAside());
+            if (++still == stillPauses) throw LibraryFileError::damaged(moveAside());
+        } else {
+            still = 0;
         }
         if (rereads == mostRereads) {
             throw fs::filesystem_error(std::string(readFailure), url_, keptChanging());

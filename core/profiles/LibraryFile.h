@@ -24,11 +24,14 @@ public:
     // Lets the time go by between two reads of a file that did not decode.
     using Wait = std::function<void(std::chrono::milliseconds)>;
 
-    // A file that does not decode is read again after this pause, and only the same bytes read
-    // twice so are judged damaged: another program may be writing it in place. While it keeps
-    // changing it is read again, at most this many times.
+    // A file that does not decode is read again after this pause, and is judged damaged only
+    // when the same bytes fail through this many pauses in a row: another program may be writing
+    // it in place, and on a busy machine a writer can stall for longer than one pause between
+    // cutting the file short and writing it again. While it keeps changing it is read again, at
+    // most this many times.
     static constexpr std::chrono::milliseconds settlePause{100};
-    static constexpr int mostRereads = 20;
+    static constexpr int stillPauses = 5;
+    static constexpr int mostRereads = 30;
 
     // Only the version, read before the whole library so a newer file is recognised even when
     // the rest would not decode.

@@ -24,7 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fs::remove(entry.path(), ignored);
     std::ofstream(folder / "profiles.json", std::ios::binary)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    const LibraryFile file(folder / "profiles.json", [] { return fuzz::now; });
+    // Nothing else writes the file here, so the pauses before a damaged file is judged pass at
+    // once.
+    const LibraryFile file(
+        folder / "profiles.json", [] { return fuzz::now; }, [](std::chrono::milliseconds) {});
     ProfileLibrary library;
     try {
         library = file.load();

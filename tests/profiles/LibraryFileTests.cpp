@@ -216,7 +216,7 @@ TEST(LibraryFile, AReadSettledLaterActsOnTheFileAsItIsThen) {
 
 // Another program writing the file in place: what each pause between two reads lets it do, and
 // what the load then makes of the file.
-TEST(LibraryFile, AFileBeingWrittenIsWaitedForAndOnlyTheSameBytesTwiceAreDamaged) {
+TEST(LibraryFile, AFileBeingWrittenIsWaitedForAndOnlyBytesThatStayTheSameAreDamaged) {
     enum class Outcome { loaded, empty, damaged, keptChanging, newer };
     struct Case {
         const char* what;
@@ -241,14 +241,22 @@ TEST(LibraryFile, AFileBeingWrittenIsWaitedForAndOnlyTheSameBytesTwiceAreDamaged
         {"finished during the pause", 0.6, steps({1}), Outcome::loaded, 1},
         {"finished after several pauses", 0.1, steps({0.4, 0.7, 0.9, 1}), Outcome::loaded, 4},
         {"the same half written again, then all", 0.5, steps({0.5, 1}), Outcome::loaded, 2},
-        {"truncated, then left empty", 0.5, steps({0}), Outcome::damaged, 2},
+        {"truncated, then left empty", 0.5, steps({0}), Outcome::damaged,
+         1 + LibraryFile::stillPauses},
+        {"cut short, stalled for two pauses, then written whole", 0.5,
+         [&](int pause, const std::string& whole) -> std::optional<std::string> {
+             if (pause == 0) return std::string();
+             if (pause == 3) return whole;
+             return std::nullopt;
+         },
+         Outcome::loaded, 4},
         {"replaced by a damaged text that stays", 0.5,
          [](int pause, const std::string&) -> std::optional<std::string> {
              if (pause == 0) return std::string("[]");
              return std::nullopt;
          },
-         Outcome::damaged, 2},
-        {"damaged and left alone", 0.3, steps({}), Outcome::damaged, 1},
+         Outcome::damaged, 1 + LibraryFile::stillPauses},
+        {"damaged and left alone", 0.3, steps({}), Outcome::damaged, LibraryFile::stillPauses},
         {"removed while read", 0.5,
          [&](int pause, const std::string&) -> std::optional<std::string> {
              if (pause == 0) return removed;
@@ -263,7 +271,7 @@ TEST(LibraryFile, AFileBeingWrittenIsWaitedForAndOnlyTheSameBytesTwiceAreDamaged
          Outcome::newer, 1},
         {"never done", 0.05,
          [&](int pause, const std::string& whole) -> std::optional<std::string> {
-             return part(whole, 0.05 + 0.04 * pause);
+             return part(whole, 0.05 + 0.02 * pause);
          },
          Outcome::keptChanging, LibraryFile::mostRereads},
     };
