@@ -48,8 +48,9 @@ private:
     bool given_ = false;
 };
 
-MoreAppsNetworkSession::MoreAppsNetworkSession(HttpClient& client, QObject* parent)
-    : QObject(parent), client_(client) {}
+MoreAppsNetworkSession::MoreAppsNetworkSession(HttpClient& client, QObject* parent,
+                                               int resourceTimeoutMs)
+    : QObject(parent), client_(client), resourceTimeoutMs_(resourceTimeoutMs) {}
 
 MoreAppsNetworkSession::~MoreAppsNetworkSession() {
     stop();
@@ -85,7 +86,7 @@ std::expected<MoreAppsReply, QString> MoreAppsNetworkSession::send(const HttpReq
     pending.reset();
     if (!queued) return std::unexpected(QStringLiteral("The network session is not running."));
     // Bounded even when the client's thread no longer runs its event loop, as at quit.
-    if (answer.wait_for(std::chrono::milliseconds(resourceTimeoutMs + 2000)) !=
+    if (answer.wait_for(std::chrono::milliseconds(resourceTimeoutMs_ + 2000)) !=
         std::future_status::ready)
         return std::unexpected(sessionEnded());
     return answer.get();
@@ -115,7 +116,7 @@ void MoreAppsNetworkSession::start(const HttpRequest& request,
             reply->abort();
         }
     });
-    QTimer::singleShot(resourceTimeoutMs, reply, [reply] { reply->abort(); });
+    QTimer::singleShot(resourceTimeoutMs_, reply, [reply] { reply->abort(); });
     connect(reply, &HttpReply::finished, reply, [reply, body, cutOff, pending] {
         body->append(reply->readAll());
         if (*cutOff) {

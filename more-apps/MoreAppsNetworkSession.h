@@ -16,14 +16,15 @@ class PendingAnswer;
 
 // Lets the loader, which waits for its answers on a worker thread, send through the
 // application's one network client on the client's own thread. A request gives up after 5
-// seconds without data and after 10 seconds in all; a body that grows past the feed's byte limit
-// is cut off as it arrives.
+// seconds without data and after 10 seconds in all (or the limit given); a body that grows past the
+// feed's byte limit is cut off as it arrives.
 class MoreAppsNetworkSession : public QObject {
     Q_OBJECT
 
 public:
     // Made on the client's thread, which must run an event loop while requests are out.
-    explicit MoreAppsNetworkSession(HttpClient& client, QObject* parent = nullptr);
+    explicit MoreAppsNetworkSession(HttpClient& client, QObject* parent = nullptr,
+                                    int resourceTimeoutMs = defaultResourceTimeoutMs);
     ~MoreAppsNetworkSession() override;
 
     // A session on the client's thread that goes with deleteLater() when its last owner lets go
@@ -39,12 +40,13 @@ public:
     // fails at once. On the client's thread; the destructor does it too.
     void stop();
 
-    static constexpr int resourceTimeoutMs = 10000;
+    static constexpr int defaultResourceTimeoutMs = 10000;
 
 private:
     void start(const HttpRequest& request, const std::shared_ptr<PendingAnswer>& answer);
 
     HttpClient& client_;
+    const int resourceTimeoutMs_;
     std::atomic<bool> stopped_ = false;
 };
 

@@ -4,6 +4,7 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QThread>
+#include <algorithm>
 #include <cstdlib>
 
 namespace quorvel::test {
@@ -122,25 +123,64 @@ void XHarness::sync() {
 
 WindowManager::~WindowManager() {
     if (process_.state() == QProcess::NotRunning) return;
+    // A window manager killed before it has let go leaves its client list on the root, naming
+    // windows the next program's ids may reuse; on a loaded machine its clean exit takes a while.
     process_.terminate();
-    process_.waitForFinished(3000);
+    process_.waitForFinished(30000);
 }
 
 bool WindowManager::start(XHarness& x) {
     process_.start(QStringLiteral("openbox"), {});
-    if (!process_.waitForStarted(5000)) return false;
-    const bool announced = waitFor([&] {
+    if (!process_.waitForStarted(30000)) return false;
+    // It announces itself before it is ready to manage windows, and a window mapped in between
+    // stays unmapped for good: it is ready once a window mapped now is shown in its list.
+    return waitFor(
+        [&] {
+            const xcb_window_t probe = x.window(0, {0, 0, 10, 10});
+            const bool managed =
+                waitFor([&] { return x.viewable(probe) && x.listsClient(probe); }, 1000);
+            x.destroy(probe);
+            return managed;
+        },
+        30000);
+}
+
+bool XHarness::listsClient(xcb_window_t window) {
+    xcb_ewmh_get_windows_reply_t list;
+    if (!xcb_ewmh_get_client_list_reply(&ewmh_, xcb_ewmh_get_client_list(&ewmh_, screen_), &list,
+                                        nullptr)) {
+        return false;
+    }
+    const bool listed = std::find(list.windows, list.windows + list.windows_len, window) !=
+                        list.windows + list.windows_len;
+    xcb_ewmh_get_windows_reply_wipe(&list);
+    return listed;
+}
+
+bool XHarness::forgetGoneWindowManager() {
+    // A window manager that still runs keeps its check window, which names itself as such (a
+    // window that has taken a dead one's id does not); wait for it to go.
+    auto checkOf = [&](xcb_window_t window) {
         xcb_window_t check = XCB_NONE;
-        return xcb_ewmh_get_supporting_wm_check_reply(
-                   &x.ewmh(),
-                   xcb_ewmh_get_supporting_wm_check(&x.ewmh(), x.ewmh().screens[0]->root), &check,
-                   nullptr) &&
-               check != XCB_NONE;
-    });
-    // It announces itself before it is ready to manage windows; windows mapped in between stay
-    // unmapped for good.
-    QThread::msleep(500);
-    return announced;
+        if (!xcb_ewmh_get_supporting_wm_check_reply(
+                &ewmh_, xcb_ewmh_get_supporting_wm_check(&ewmh_, window), &check, nullptr)) {
+            return xcb_window_t(XCB_NONE);
+        }
+        return check;
+    };
+    const bool gone = waitFor(
+        [&] {
+            const xcb_window_t check = checkOf(root_);
+            return check == XCB_NONE || checkOf(check) != check;
+        },
+        30000);
+    if (!gone) return false;
+    for (xcb_atom_t property : {ewmh_._NET_SUPPORTING_WM_CHECK, ewmh_._NET_CLIENT_LIST,
+                                ewmh_._NET_CLIENT_LIST_STACKING, ewmh_._NET_ACTIVE_WINDOW}) {
+        xcb_delete_property(connection_, root_, property);
+    }
+    sync();
+    return true;
 }
 
 FakeDockProcess::~FakeDockProcess() {

@@ -35,8 +35,13 @@ public:
     // The window's frame relative to the root, and whether it is mapped.
     QRect frameOf(xcb_window_t window);
     bool viewable(xcb_window_t window);
+    // Whether the window manager lists the window among its clients.
+    bool listsClient(xcb_window_t window);
     // Waits until the server has carried out every request sent so far.
     void sync();
+    // Waits until no window manager runs and removes what a killed one left on the root (its
+    // client lists, naming windows whose ids new windows may take again); false if one still runs.
+    bool forgetGoneWindowManager();
 
 private:
     xcb_connection_t* connection_ = nullptr;
@@ -67,7 +72,8 @@ private:
     QProcess process_;
 };
 
-// Polls `done` (processing events) until it holds or `ms` pass.
-bool waitFor(const std::function<bool()>& done, int ms = 5000);
+// Polls `done` (processing events) until it holds or `ms` pass; the default is generous, for a
+// loaded machine.
+bool waitFor(const std::function<bool()>& done, int ms = 30000);
 
 }  // namespace quorvel::test

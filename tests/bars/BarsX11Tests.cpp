@@ -13,7 +13,6 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
-#include <QThread>
 #include <cstdlib>
 #include <functional>
 
@@ -61,6 +60,8 @@ protected:
         ASSERT_TRUE(x_.ok());
         if (GetParam()) {
             ASSERT_TRUE(manager_.start(x_));
+        } else {
+            ASSERT_TRUE(x_.forgetGoneWindowManager()) << "a window manager is running";
         }
         ASSERT_TRUE(dock_.start(temp_.path()));
     }
@@ -369,21 +370,34 @@ TEST_F(PanelsX11Test, aRowShowsItsTilesIconsAndRunningDots) {
                x_.frameOf(windowOf(row)).size() == view->sizeHint() &&
                controller_->state().running().size() == 2;
     }));
-    QTest::qWait(200);
-    const QImage picture = WindowPicture::grab(windowOf(row));
+    const QColor accent = view->palette().color(QPalette::Highlight);
+    const std::vector<BarTile*> shown = view->content()->tiles();
+    const int edge = static_cast<int>(view->content()->iconEdge());
+    auto iconOf = [&](std::size_t i) {
+        return QRect(shown[i]->mapTo(view, QPoint(0, 0)), QSize(edge, edge));
+    };
+    // The row's paints reach the server a while after it is mapped: wait until they show.
+    QImage picture;
+    waitFor([&] {
+        picture = WindowPicture::grab(windowOf(row));
+        if (picture.size() != view->sizeHint()) return false;
+        if (PixelColours::countNear(picture, picture.rect(), accent) < 100) return false;
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            if (PixelColours::countNear(picture, iconOf(i), colours[i]) < edge * edge / 2) {
+                return false;
+            }
+        }
+        return true;
+    });
     TileIcons::install(nullptr);
     if (const char* keep = std::getenv("QUORVEL_X11_ROW_PICTURE")) picture.save(keep);
     ASSERT_FALSE(picture.isNull());
     ASSERT_EQ(picture.size(), view->sizeHint());
 
     const QRect whole = picture.rect();
-    const QColor accent = view->palette().color(QPalette::Highlight);
     EXPECT_GE(PixelColours::countNear(picture, whole, accent), 100) << "no badge";
-    const std::vector<BarTile*> shown = view->content()->tiles();
-    const int edge = static_cast<int>(view->content()->iconEdge());
     for (std::size_t i = 0; i < shown.size(); ++i) {
-        const QRect icon(shown[i]->mapTo(view, QPoint(0, 0)), QSize(edge, edge));
-        EXPECT_GE(PixelColours::countNear(picture, icon, colours[i]), edge * edge / 2)
+        EXPECT_GE(PixelColours::countNear(picture, iconOf(i), colours[i]), edge * edge / 2)
             << "icon " << i << " is not drawn";
         // The dot is dark on the light material; a clear dot leaves the material alone.
         const QRect dot =
@@ -417,10 +431,10 @@ TEST_F(PanelsX11Test, aTileDraggedWithThePointerOntoAnotherTileIsStoredInItsNewP
         return view ? view->content()->tiles() : std::vector<BarTile*>();
     };
     ASSERT_TRUE(waitFor([&] {
-        return x_.viewable(windowOf(row)) && tiles().size() == 6 && tiles()[0]->isVisible();
+        // Where the server has put the row, so the pointer lands on the tiles it aims at.
+        return x_.viewable(windowOf(row)) && tiles().size() == 6 && tiles()[0]->isVisible() &&
+               x_.frameOf(windowOf(row)).topLeft() == tiles()[0]->window()->geometry().topLeft();
     }));
-    QThread::msleep(300);
-    QCoreApplication::processEvents();
 
     // B, pressed and carried over C and D onto E, then let go.
     auto at = [&](std::size_t i) {

@@ -105,62 +105,75 @@ TEST_F(AppModelSwitchingTest, SwitchRequestDuringARestartIsRefused) {
     EXPECT_EQ(model().library().activeID, work);
 }
 
-TEST_F(AppModelSwitchingTest, FailedSwitchesSayWhyAndKeepTheState) {
-    struct Case {
-        const char* name;
-        std::function<void(AppModelSwitchingTest&)> arrange;
-        std::string problem;  // a prefix for the open-ended texts
-        bool exact;
-    };
-    const std::vector<Case> cases = {
-        {"no app list",
+// A switch that fails, made to fail one way, and what the user is told.
+struct FailedSwitch {
+    const char* name;
+    std::function<void(AppModelSwitchingTest&)> arrange;
+    std::string problem;  // a prefix for the open-ended texts
+    bool exact;
+};
+
+void PrintTo(const FailedSwitch& failure, std::ostream* out) {
+    *out << failure.name;
+}
+
+std::vector<FailedSwitch> failedSwitches() {
+    return {
+        {"noAppList",
          [](AppModelSwitchingTest& t) {
              t.model().editLibrary([&](ProfileLibrary& l) { l.update(t.work, DockLayout(), 0); });
          },
-         "This profile has no app list, so the Dock wasn’t changed (it would have gone back to "
-         "Apple’s default apps). Save the profile again from your Dock.",
+         "This profile has no app list, so the Dock wasn’t changed (it would have gone back "
+         "to Apple’s default apps). Save the profile again from your Dock.",
          true},
-        {"restart failed", [](AppModelSwitchingTest& t) { t.preferences_->restartStatus = 1; },
-         "The Dock settings were saved, but the Dock didn’t restart. Log out and back in to see "
-         "them.",
+        {"restartFailed", [](AppModelSwitchingTest& t) { t.preferences_->restartStatus = 1; },
+         "The Dock settings were saved, but the Dock didn’t restart. Log out and back in to "
+         "see them.",
          true},
-        {"not saved", [](AppModelSwitchingTest& t) { t.preferences_->memory.failWrites = true; },
-         "macOS didn’t accept the new Dock settings. If your organization manages this Mac, its "
-         "Dock may be locked.",
+        {"notSaved", [](AppModelSwitchingTest& t) { t.preferences_->memory.failWrites = true; },
+         "macOS didn’t accept the new Dock settings. If your organization manages this Mac, "
+         "its Dock may be locked.",
          true},
-        {"full disk",
+        {"fullDisk",
          [](AppModelSwitchingTest& t) {
              t.preferences_->saveError = std::errc::no_space_on_device;
          },
          "The Dock’s preferences couldn’t be saved: No space left on device "
          "(“/Users/me/Library/Preferences/com.apple.dock.plist”).",
          true},
-        {"backup unwritable",
+        {"backupUnwritable",
          [](AppModelSwitchingTest& t) { t.writeFile(t.backupsFolder(), "not a folder"); },
          "Quorvel couldn’t change the Dock: ", false},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        SetUp();
-        c.arrange(*this);
-        AppModel& m = model();
-        const auto currentBefore = m.current();
-        m.setNotice(QStringLiteral("Earlier notice"));
-        m.switchTo(work);
-        if (c.exact) {
-            EXPECT_EQ(str(m.problem()), c.problem);
-        } else {
-            EXPECT_TRUE(str(m.problem()).starts_with(c.problem)) << str(m.problem());
-        }
-        EXPECT_EQ(str(m.notice()), "Earlier notice");
-        EXPECT_FALSE(m.library().activeID);
-        EXPECT_EQ(m.current(), currentBefore);
-        EXPECT_FALSE(m.hasPendingSave());
-        EXPECT_EQ(restarts_->notes, 0);
-        EXPECT_FALSE(m.busy());
-        TearDown();
-    }
 }
+
+class FailedSwitchTest : public AppModelSwitchingTest,
+                         public ::testing::WithParamInterface<FailedSwitch> {};
+
+TEST_P(FailedSwitchTest, SaysWhyAndKeepsTheState) {
+    const FailedSwitch& c = GetParam();
+    c.arrange(*this);
+    AppModel& m = model();
+    const auto currentBefore = m.current();
+    m.setNotice(QStringLiteral("Earlier notice"));
+    m.switchTo(work);
+    if (c.exact) {
+        EXPECT_EQ(str(m.problem()), c.problem);
+    } else {
+        EXPECT_TRUE(str(m.problem()).starts_with(c.problem)) << str(m.problem());
+    }
+    EXPECT_EQ(str(m.notice()), "Earlier notice");
+    EXPECT_FALSE(m.library().activeID);
+    EXPECT_EQ(m.current(), currentBefore);
+    EXPECT_FALSE(m.hasPendingSave());
+    EXPECT_EQ(restarts_->notes, 0);
+    EXPECT_FALSE(m.busy());
+}
+
+INSTANTIATE_TEST_SUITE_P(AppModelSwitching, FailedSwitchTest, ::testing::ValuesIn(failedSwitches()),
+                         [](const ::testing::TestParamInfo<FailedSwitch>& tested) {
+                             return std::string(tested.param.name);
+                         });
 
 TEST_F(AppModelSwitchingTest, SwitchClearsAnEarlierProblem) {
     model().setProblem(QStringLiteral("Earlier problem"));

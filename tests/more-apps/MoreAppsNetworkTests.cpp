@@ -33,7 +33,7 @@ public:
         made.cacheDirectory = QString::fromStdString((temp / "MoreApps").string());
         made.bundled = [] { return std::nullopt; };
         made.now = [this] { return clock; };
-        made.transport = [this](const HttpRequest& request) { return session.send(request); };
+        made.transport = [this](const HttpRequest& request) { return sending->send(request); };
         return made;
     }
 
@@ -58,6 +58,7 @@ public:
     TestHttpsServer server;
     HttpClient network{QtHttpEngine::source()};
     MoreAppsNetworkSession session{network};
+    MoreAppsNetworkSession* sending = &session;
     QDateTime clock = QDateTime(QDate(2026, 6, 1), QTime(12, 0), Qt::UTC);
 };
 
@@ -109,10 +110,13 @@ TEST_F(MoreAppsNetworkTest, AnOversizedBodyIsCutOffAsItArrives) {
 TEST_F(MoreAppsNetworkTest, AServerThatNeverFinishesIsLeftWithinTheTimeLimit) {
     server.routes["/v2.json"] = Route{200, {}, {}, Route::Mode::trickleForever};
     server.routes["/v1.json"] = Route{200, {}, documentOf(validFeed(1))};
+    // A shorter limit than the feed's own, so the case need not wait that out.
+    MoreAppsNetworkSession quick(network, nullptr, 1500);
+    sending = &quick;
     qint64 elapsed = 0;
     EXPECT_EQ(refresh(&elapsed), validFeed(1));
-    EXPECT_GE(elapsed, 9000);
-    EXPECT_LT(elapsed, 14000);
+    EXPECT_GE(elapsed, 1400);
+    EXPECT_LT(elapsed, MoreAppsNetworkSession::defaultResourceTimeoutMs);
 }
 
 TEST_F(MoreAppsNetworkTest, NothingListeningIsAFailure) {

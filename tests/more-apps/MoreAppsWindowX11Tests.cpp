@@ -8,8 +8,10 @@
 #include <QScreen>
 #include <QTest>
 #include <QWidget>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "more-apps/MoreAppsList.h"
 #include "more-apps/MoreAppsListView.h"
@@ -18,6 +20,7 @@
 #include "platform/HttpClient.h"
 #include "platform/IconTheme.h"
 #include "platform/QtHttpEngine.h"
+#include "tests/support/TempHome.h"
 
 namespace quorvel::test {
 namespace {
@@ -43,18 +46,30 @@ TEST(MoreAppsWindowX11Test, TheListIsOnScreen) {
     view.showWindow();
     QWidget* window = view.window();
     ASSERT_TRUE(window);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 5000));
-    QTest::qWait(300);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 30000));
     auto* list = window->findChild<MoreAppsListView*>();
     ASSERT_TRUE(list);
     ASSERT_GE(list->rows().size(), 3);
 
-    const QImage picture = window->screen()->grabWindow(window->winId()).toImage();
+    const std::vector<const char*> tints{"yellow", "teal", "indigo", "orange", "gray"};
+    auto showsEveryTint = [&](const QImage& picture) {
+        return std::ranges::all_of(tints, [&](const char* tint) {
+            return pixelsNear(picture, MoreAppsRow::color(QString::fromLatin1(tint))) > 40;
+        });
+    };
+    // The window's first paints reach the server a while after it is exposed.
+    QImage picture;
+    (void)QTest::qWaitFor(
+        [&] {
+            picture = window->screen()->grabWindow(window->winId()).toImage();
+            return showsEveryTint(picture);
+        },
+        30000);
     ASSERT_EQ(picture.size(), QSize(440, 400) * window->devicePixelRatio());
     if (const char* keep = std::getenv("MORE_APPS_SCREENSHOT"))
         picture.save(QString::fromLocal8Bit(keep));
     // Every tile of the fallback feed's apps shows in its own colour.
-    for (const char* tint : {"yellow", "teal", "indigo", "orange", "gray"})
+    for (const char* tint : tints)
         EXPECT_GT(pixelsNear(picture, MoreAppsRow::color(QString::fromLatin1(tint))), 40) << tint;
     window->close();
 }
@@ -64,24 +79,16 @@ TEST(MoreAppsWindowX11Test, TheListIsOnScreen) {
 
 int main(int argc, char** argv) {
     namespace fs = std::filesystem;
-    const fs::path home =
-        fs::temp_directory_path() / ("quorvel-more-apps-x11-" + std::to_string(::getpid()));
-    for (auto [name, folder] : {std::pair{"HOME", "home"},
-                                {"XDG_CONFIG_HOME", "config"},
-                                {"XDG_CACHE_HOME", "cache"},
-                                {"XDG_RUNTIME_DIR", "runtime"}}) {
-        fs::create_directories(home / folder);
-        ::setenv(name, (home / folder).c_str(), 1);
-    }
+    using Folders = std::vector<std::pair<std::string, std::string>>;
+    quorvel::test::TempHome home(
+        Folders{{"XDG_RUNTIME_DIR", "runtime"}},
+        Folders{{"HOME", "home"}, {"XDG_CONFIG_HOME", "config"}, {"XDG_CACHE_HOME", "cache"}});
     fs::permissions(home / "runtime", fs::perms::owner_all, fs::perm_options::replace);
-    ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+    home.environment().set("QT_QPA_PLATFORM", "xcb");
 
     QApplication application(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("test.kestrelworks.quorvel"));
     quorvel::IconTheme::ensure();
     ::testing::InitGoogleTest(&argc, argv);
-    const int status = RUN_ALL_TESTS();
-    std::error_code ignored;
-    fs::remove_all(home, ignored);
-    return status;
+    return RUN_ALL_TESTS();
 }

@@ -8,11 +8,13 @@
 #include "platform/PlatformError.h"
 #include "platform/fake/MemoryAppDirectory.h"
 #include "tests/platform/PlatformTestSupport.h"
+#include "tests/support/EnvironmentGuard.h"
 
 namespace quorvel {
 namespace {
 
 using test::BundleSpec;
+using test::EnvironmentGuard;
 using test::makeBundle;
 
 class BundleDirectoryTest : public ::testing::Test {
@@ -196,9 +198,10 @@ TEST_F(BundleDirectoryTest, bundlesAddedOrRemovedAfterALookupAreSeenAtTheNext) {
 }
 
 TEST_F(BundleDirectoryTest, searchPathComesFromTheEnvironment) {
-    qputenv("QUORVEL_APPLICATIONS_PATH", QByteArray("/one::~/two:"));
+    EnvironmentGuard environment;
+    environment.set("QUORVEL_APPLICATIONS_PATH", "/one::~/two:");
     EXPECT_EQ(BundleDirectory::searchPath(), QStringList({"/one", QDir::homePath() + "/two"}));
-    qunsetenv("QUORVEL_APPLICATIONS_PATH");
+    environment.unset("QUORVEL_APPLICATIONS_PATH");
     EXPECT_EQ(BundleDirectory::searchPath(),
               QStringList({QDir::homePath() + "/Applications", "/Applications"}));
 

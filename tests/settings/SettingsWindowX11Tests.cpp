@@ -16,6 +16,7 @@
 #include "app/settings/SettingsTabStore.h"
 #include "app/settings/SettingsView.h"
 #include "tests/scroll/ScrollAppFixture.h"
+#include "tests/support/EnvironmentGuard.h"
 
 namespace quorvel::test {
 namespace {
@@ -37,13 +38,15 @@ class SettingsWindowX11 : public ScrollAppFixture {
 protected:
     void SetUp() override {
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X server (run under xvfb-run)";
-        if (!QCoreApplication::instance()) qputenv("QT_QPA_PLATFORM", "xcb");
+        if (!QCoreApplication::instance()) platform_.set("QT_QPA_PLATFORM", "xcb");
         ScrollAppFixture::SetUp();
         makeController().launch();
     }
     void TearDown() override {
         if (std::getenv("DISPLAY")) ScrollAppFixture::TearDown();
     }
+
+    EnvironmentGuard platform_;
 };
 
 TEST_F(SettingsWindowX11, everyTabShowsItsContent_x11) {

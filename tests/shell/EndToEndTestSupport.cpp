@@ -33,7 +33,7 @@ bool waitUntil(const std::function<bool()>& done, int timeoutMs) {
     return true;
 }
 
-void useTemporaryHome(const fs::path& root) {
+void useTemporaryHome(const fs::path& root, EnvironmentGuard& environment) {
     for (auto [name, folder] : {std::pair{"HOME", "home"},
                                 {"XDG_CONFIG_HOME", "config"},
                                 {"XDG_DATA_HOME", "data"},
@@ -42,7 +42,7 @@ void useTemporaryHome(const fs::path& root) {
                                 {"QUORVEL_PREFERENCES_DIR", "Preferences"},
                                 {"QUORVEL_APPLICATIONS_PATH", "Applications"}}) {
         fs::create_directories(root / folder);
-        ::setenv(name, (root / folder).c_str(), 1);
+        environment.set(name, (root / folder).string());
     }
     fs::permissions(root / "runtime", fs::perms::owner_all, fs::perm_options::replace);
 }
@@ -52,8 +52,8 @@ EndToEndHome::EndToEndHome()
       root(temp.path().toStdString()),
       applications(root / "Applications"),
       dockPreferences(root / "Preferences" / "com.apple.dock.plist") {
-    useTemporaryHome(root);
-    ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+    useTemporaryHome(root, environment);
+    environment.set("QT_QPA_PLATFORM", "xcb");
     for (const char* name : {"Mail", "Notes", "Terminal"}) makeBundle(applications, name);
 }
 

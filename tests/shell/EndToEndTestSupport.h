@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/dock/PlistValue.h"
+#include "tests/support/EnvironmentGuard.h"
 
 class QProcess;
 
@@ -26,14 +27,15 @@ namespace quorvel::test {
 bool waitUntil(const std::function<bool()>& done, int timeoutMs);
 
 // Points HOME, the XDG folders, the preferences and the applications folder into `root`
-// (created) for this process and the ones it starts.
-void useTemporaryHome(const std::filesystem::path& root);
+// (created) for this process and the ones it starts, until `environment` goes.
+void useTemporaryHome(const std::filesystem::path& root, EnvironmentGuard& environment);
 
 // A temporary home for a run on the X server (see useTemporaryHome), with the bundles Mail,
 // Notes and Terminal in its applications folder.
 struct EndToEndHome {
     EndToEndHome();
     QTemporaryDir temp;
+    EnvironmentGuard environment;  // put back before the folder goes
     std::filesystem::path root;
     std::filesystem::path applications;
     std::filesystem::path dockPreferences;  // the Dock's preferences file

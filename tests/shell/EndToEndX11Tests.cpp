@@ -82,18 +82,18 @@ TEST(ShellEndToEnd, SaveFromThePanelChangeTheDockAndSwitchBack) {
         app.launch();
         MenuBarExtra& extra = app.menuBarExtra();
         // Shown once the tray host has taken the icon in, at the top right.
-        ASSERT_TRUE(waitUntil([&] { return trayIconPlace(extra.trayIcon()).left() > 1000; }, 10000))
+        ASSERT_TRUE(waitUntil([&] { return trayIconPlace(extra.trayIcon()).left() > 1000; }, 30000))
             << "the tray icon was not shown";
         EXPECT_EQ(app.windows().window(QStringLiteral("main")), nullptr);
         AppModel& model = app.model();
         EXPECT_EQ(model.current(), DockLayout(readDomain(preferences)));
         // The library is read in the background; the panel's actions wait for it.
-        ASSERT_TRUE(waitUntil([&] { return !model.loading(); }, 5000))
+        ASSERT_TRUE(waitUntil([&] { return !model.loading(); }, 30000))
             << "the library did not load";
 
         // Save the current Dock from the panel.
         clickTrayIcon(extra);
-        ASSERT_TRUE(waitUntil([&] { return extra.panelWindow().isVisible(); }, 5000));
+        ASSERT_TRUE(waitUntil([&] { return extra.panelWindow().isVisible(); }, 30000));
         // Right below the icon (the tray host may still be settling by a pixel or two).
         const QRect icon = trayIconPlace(extra.trayIcon());
         EXPECT_NEAR(extra.panelWindow().geometry().top(), icon.bottom() + 1 + 4, 4);
@@ -109,9 +109,9 @@ TEST(ShellEndToEnd, SaveFromThePanelChangeTheDockAndSwitchBack) {
         writeFile(preferences, PlistCoding::binaryData(dockDomain(applications, {"Terminal"}, 64)));
 
         // Switch back from the panel, which reads the Dock as it shows.
-        waitUntil([&] { return !extra.panelWindow().isVisible(); }, 2000);
+        waitUntil([&] { return !extra.panelWindow().isVisible(); }, 30000);
         clickTrayIcon(extra);
-        ASSERT_TRUE(waitUntil([&] { return extra.panelWindow().isVisible(); }, 5000));
+        ASSERT_TRUE(waitUntil([&] { return extra.panelWindow().isVisible(); }, 30000));
         PanelButton* row = panelButton(extra, QString::fromStdString(saved.name));
         ASSERT_NE(row, nullptr);
         EXPECT_FALSE(hasCheckMark(row));
@@ -129,13 +129,21 @@ TEST(ShellEndToEnd, SaveFromThePanelChangeTheDockAndSwitchBack) {
                 secondDock = dockUnder(keeper);
                 return secondDock != 0 && secondDock != firstDock;
             },
-            10000))
+            30000))
             << "the Dock was not restarted";
         const fs::path data = home.root / "data" / "Quorvel";
         EXPECT_TRUE(fs::exists(data / "Backups" / "Original Dock.plist"));
-        // The library file holds the profile, as the active one, once the save has run.
-        EXPECT_TRUE(waitUntil([&] { return !model.hasPendingSave(); }, 3000));
-        const ProfileLibrary written = model.file()->load();
+        // The library file holds the profile, as the active one, once the save has run: the
+        // save leaves the model's queue well before its worker has written the file.
+        ProfileLibrary written;
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                if (model.hasPendingSave()) return false;
+                written = model.file()->load();
+                return written.count() == 1u && written.activeID == saved.id;
+            },
+            30000))
+            << "the library file was not written";
         ASSERT_EQ(written.count(), 1u);
         EXPECT_EQ(written.profiles.front().id, saved.id);
         EXPECT_EQ(written.profiles.front().layout, saved.layout);
@@ -146,7 +154,7 @@ TEST(ShellEndToEnd, SaveFromThePanelChangeTheDockAndSwitchBack) {
                 PanelButton* shown = panelButton(extra, QString::fromStdString(saved.name));
                 return shown && hasCheckMark(shown);
             },
-            3000))
+            30000))
             << "the panel shows no check mark";
 
         if (const QString shot = qEnvironmentVariable("QUORVEL_E2E_SCREENSHOT"); !shot.isEmpty()) {

@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -65,10 +66,24 @@ std::map<QString, QString> waitForTitle(qint64 pid, const QString& title, int ti
     return windows;
 }
 
-// The keyboard goes to the window, then the keys are pressed.
+// Polls `done` until it holds or `timeoutMs` pass; whether it holds.
+bool waitUntil(const std::function<bool()>& done, int timeoutMs = 30000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > timeoutMs) return false;
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+// The keyboard goes to the window, then the keys are pressed: once the server gives it the
+// input focus, the keys follow the focus change in the window's own event queue.
 void press(const QString& window, const QString& keys) {
     run(QStringLiteral("xdotool"), {"windowactivate", "--sync", window});
-    QThread::msleep(200);
+    waitUntil([&] {
+        return run(QStringLiteral("xdotool"), {"getwindowfocus"}).trimmed() == window.trimmed();
+    });
     run(QStringLiteral("xdotool"), {"key", "--clearmodifiers", keys});
 }
 
@@ -98,7 +113,13 @@ private:
 TEST(WindowTitlesX11, EveryWindowCarriesExactlyItsOwnTitle) {
     const Process windowManager(QStringLiteral("openbox"));
     ASSERT_TRUE(windowManager.running()) << "openbox did not start";
-    QThread::msleep(500);
+    // Ready once it has announced itself on the root and listed its (no) clients there.
+    ASSERT_TRUE(waitUntil([] {
+        const QString root =
+            run(QStringLiteral("xprop"), {"-root", "_NET_SUPPORTING_WM_CHECK", "_NET_CLIENT_LIST"});
+        return root.contains(QStringLiteral("_NET_SUPPORTING_WM_CHECK(WINDOW)")) &&
+               root.contains(QStringLiteral("_NET_CLIENT_LIST(WINDOW)"));
+    })) << "openbox did not take over";
 
     // A first launch: no tray here, so the profiles window opens beside the welcome window.
     QTemporaryDir home;

@@ -33,7 +33,7 @@ void ensureTestEnvironment(TestApplication kind) {
         }
         // Offscreen unless the program asks for a display of its own.
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-            qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
+            home->environment().set("QT_QPA_PLATFORM", "offscreen");
         }
         widgetsApplication(argc, argv);
     } else {

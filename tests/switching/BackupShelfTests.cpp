@@ -18,10 +18,7 @@ const system_clock::time_point noon =
 
 class BackupShelfTest : public SwitchingTest {
 protected:
-    BackupShelfTest() {
-        ::setenv("TZ", "UTC", 1);
-        ::tzset();
-    }
+    BackupShelfTest() { environment().set("TZ", "UTC"); }
     BackupShelf shelf{backupsFolder()};
 };
 
@@ -46,8 +43,7 @@ TEST_F(BackupShelfTest, DatedNamesInLocalTimeWithNumbersWhenTaken) {
     EXPECT_EQ(shelf.save(sampleDomain(), Kind::original, noon).filename(),
               "Dock backup 2026-12-15 at 09.05.07 4.plist");
 
-    ::setenv("TZ", "XST-2", 1);  // two hours east of UTC
-    ::tzset();
+    environment().set("TZ", "XST-2");  // two hours east of UTC
     EXPECT_EQ(shelf.save({}, Kind::manual, noon).filename(),
               "Dock backup 2026-12-15 at 11.05.07.plist");
 }
@@ -191,16 +187,16 @@ TEST_F(BackupShelfTest, InApplicationSupportIsTheDataFolder) {
     EXPECT_FALSE(fs::exists(root() / "data" / "Quorvel"));
 
     for (const char* unusable : {"", "relative/data"}) {
-        ::setenv("XDG_DATA_HOME", unusable, 1);
+        environment().set("XDG_DATA_HOME", unusable);
         EXPECT_EQ(BackupShelf::inApplicationSupport("Quorvel").folder(),
                   root() / "home" / ".local" / "share" / "Quorvel" / "Backups");
     }
-    ::unsetenv("XDG_DATA_HOME");
+    environment().unset("XDG_DATA_HOME");
     EXPECT_EQ(BackupShelf::inApplicationSupport("Q").folder(),
               root() / "home" / ".local" / "share" / "Q" / "Backups");
 
     writeText(root() / "file", "x");
-    ::setenv("XDG_DATA_HOME", (root() / "file" / "data").c_str(), 1);
+    environment().set("XDG_DATA_HOME", (root() / "file" / "data").string());
     EXPECT_THROW(BackupShelf::inApplicationSupport("Quorvel"), fs::filesystem_error);
 }
 

@@ -47,7 +47,7 @@ protected:
 
 TEST_F(FilePreferencesStoreTest, DefaultFolderFollowsTheOverrideThenTheHome) {
     EXPECT_EQ(FilePreferencesStore::defaultFolder(), preferencesFolder());
-    ::unsetenv("QUORVEL_PREFERENCES_DIR");
+    environment().unset("QUORVEL_PREFERENCES_DIR");
     EXPECT_EQ(FilePreferencesStore::defaultFolder(), root() / "home" / "Library" / "Preferences");
 }
 

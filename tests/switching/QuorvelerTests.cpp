@@ -60,10 +60,7 @@ private:
 
 class QuorvelerTest : public SwitchingTest {
 protected:
-    QuorvelerTest() {
-        ::setenv("TZ", "UTC", 1);
-        ::tzset();
-    }
+    QuorvelerTest() { environment().set("TZ", "UTC"); }
 
     std::shared_ptr<MemoryDockPreferences> memory =
         std::make_shared<MemoryDockPreferences>(sampleDomain());

@@ -37,6 +37,9 @@ protected:
         environment_.keep("TZ");
     }
 
+    // Every change a case makes to the environment goes back when the case ends.
+    EnvironmentGuard& environment() { return environment_; }
+
     fs::path root() const { return root_.path(); }
     fs::path preferencesFolder() const { return root_.path() / "Preferences"; }
     fs::path dockFile() const { return preferencesFolder() / "com.apple.dock.plist"; }

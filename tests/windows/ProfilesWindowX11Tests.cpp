@@ -36,6 +36,7 @@
 #include "platform/IconTheme.h"
 #include "tests/support/AppTestSupport.h"
 #include "tests/support/PixelColours.h"
+#include "tests/support/TempHome.h"
 #include "tests/support/WindowPicture.h"
 
 namespace quorvel::test {
@@ -137,9 +138,25 @@ TEST(ProfilesWindowX11, TheApplicationOpensTheProfilesWindowWithItsSidebarAndDet
         QTest::qWait(100);
         frame = findWindow(application.processId(), "Quorvel");
     }
-    if (frame) QTest::qWait(700);  // its first paints
-    const QImage picture =
-        frame ? QGuiApplication::primaryScreen()->grabWindow(0).toImage() : QImage();
+    // Its first paints reach the server a while after it is mapped: wait until the sidebar and
+    // the detail column show something.
+    QImage picture;
+    const auto sidebarOf = [](const QRect& window) {
+        return QRect(window.left() + 4, window.top() + 80, 200, window.height() - 90);
+    };
+    const auto detailOf = [](const QRect& window) {
+        return QRect(window.left() + 300, window.top() + 80, window.width() - 310,
+                     window.height() - 90);
+    };
+    if (frame) {
+        (void)QTest::qWaitFor(
+            [&] {
+                picture = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+                return colours(picture, sidebarOf(*frame)) >= 8 &&
+                       colours(picture, detailOf(*frame)) >= 8;
+            },
+            30000);
+    }
     application.terminate();
     if (!application.waitForFinished(5000)) {
         application.kill();
@@ -153,10 +170,8 @@ TEST(ProfilesWindowX11, TheApplicationOpensTheProfilesWindowWithItsSidebarAndDet
     EXPECT_GT(colours(picture, *frame, 2), 1) << "the window is blank";
     // Below the menu and tool bars: the sidebar (at least 220 points wide) with the seeded
     // profile's row, and the detail column beside it.
-    const int top = frame->top() + 80;
-    const int height = frame->height() - 90;
-    const QRect sidebar(frame->left() + 4, top, 200, height);
-    const QRect detail(frame->left() + 300, top, frame->width() - 310, height);
+    const QRect sidebar = sidebarOf(*frame);
+    const QRect detail = detailOf(*frame);
     EXPECT_GE(colours(picture, sidebar), 8) << "the sidebar shows nothing";
     EXPECT_GE(colours(picture, detail), 8) << "the detail column shows nothing";
 }
@@ -209,7 +224,19 @@ TEST(ProfilesWindowX11, TheSelectedRowIsReadableOnTheSelectionColour) {
     QProcess windowManager;
     windowManager.start(QStringLiteral("openbox"), {});
     ASSERT_TRUE(windowManager.waitForStarted(5000)) << "openbox did not start";
-    QTest::qWait(500);
+    // Ready once it has announced itself on the root and listed its clients there.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] {
+            QProcess xprop;
+            xprop.start(QStringLiteral("xprop"),
+                        {"-root", "_NET_SUPPORTING_WM_CHECK", "_NET_CLIENT_LIST"});
+            xprop.waitForFinished(10000);
+            const QString root = QString::fromUtf8(xprop.readAllStandardOutput());
+            return root.contains(QStringLiteral("_NET_SUPPORTING_WM_CHECK(WINDOW)")) &&
+                   root.contains(QStringLiteral("_NET_CLIENT_LIST(WINDOW)"));
+        },
+        30000))
+        << "openbox did not take over";
 
     AppModel& model = AppModel::shared();
     model.load();
@@ -258,19 +285,10 @@ TEST(ProfilesWindowX11, TheSelectedRowIsReadableOnTheSelectionColour) {
 int main(int argc, char** argv) {
     namespace fs = std::filesystem;
     // Everything the application reads or writes lives in a temporary home.
-    const fs::path home = fs::temp_directory_path() / ("quorvel-x11-" + std::to_string(::getpid()));
-    for (auto [name, folder] : {std::pair{"HOME", "home"},
-                                {"XDG_CONFIG_HOME", "config"},
-                                {"XDG_DATA_HOME", "data"},
-                                {"XDG_CACHE_HOME", "cache"},
-                                {"QUORVEL_PREFERENCES_DIR", "preferences"},
-                                {"QUORVEL_APPLICATIONS_PATH", "Applications"},
-                                {"XDG_RUNTIME_DIR", "runtime"}}) {
-        fs::create_directories(home / folder);
-        ::setenv(name, (home / folder).c_str(), 1);
-    }
+    quorvel::test::TempHome home(
+        std::vector<std::pair<std::string, std::string>>{{"XDG_RUNTIME_DIR", "runtime"}});
     fs::permissions(home / "runtime", fs::perms::owner_all, fs::perm_options::replace);
-    ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+    home.environment().set("QT_QPA_PLATFORM", "xcb");
 
     using namespace quorvel;
     const DockLayout layout = test::seededLayout();
@@ -295,8 +313,5 @@ int main(int argc, char** argv) {
     test::opener = &windows;
 
     ::testing::InitGoogleTest(&argc, argv);
-    const int status = RUN_ALL_TESTS();
-    std::error_code ignored;
-    fs::remove_all(home, ignored);
-    return status;
+    return RUN_ALL_TESTS();
 }
