@@ -12,7 +12,6 @@
 #include "core/scroll/DockScrollEngine.h"
 #include "platform/scroll/DockScrollTap.h"
 #include "platform/scroll/X11InputMonitoringPermission.h"
-#include "tests/support/EnvironmentGuard.h"
 #include "tests/windows/WindowsTestSupport.h"
 
 namespace quorvel::test {
@@ -41,8 +40,9 @@ class ScrollOverDockX11 : public WindowsFixture {
 protected:
     void SetUp() override {
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X server (run under xvfb-run)";
-        // The tap and the Escape grab need the X11 platform, which CTest's default is not.
-        if (!QCoreApplication::instance()) platform_.set("QT_QPA_PLATFORM", "xcb");
+        // The tap and the Escape grab need the X11 platform, which CTest's default is not. It is
+        // the platform of the program's one application object, so it stays set for the program.
+        if (!QCoreApplication::instance()) qputenv("QT_QPA_PLATFORM", "xcb");
         WindowsFixture::SetUp();
         a = addProfile("A", layoutOf({"Finder"}));
         b = addProfile("B", layoutOf({"Mail"}));
@@ -80,7 +80,6 @@ protected:
     Uuid a, b, c;
     std::unique_ptr<DockScrollController> controller;
     std::shared_ptr<DockScrollCardWindow> card;
-    EnvironmentGuard platform_;
 };
 
 TEST_F(ScrollOverDockX11, aNotchOverTheDockShowsTheCardAndTheDockSwitchesAfterTheDelay_x11) {
