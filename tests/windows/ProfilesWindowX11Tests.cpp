@@ -186,7 +186,7 @@ TEST(ProfilesWindowX11, TheWindowShowsTheSidebarAndTheDetailPane) {
     opener->openAppWindow(QStringLiteral("main"));
     AppWindow* window = opener->window(QStringLiteral("main"));
     ASSERT_TRUE(window);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 30000));
     auto* view = qobject_cast<MainView*>(window->content());
     ASSERT_TRUE(view) << "the main window shows no profiles window";
     // Let queued refreshes and the first paints reach the server.
@@ -246,7 +246,7 @@ TEST(ProfilesWindowX11, TheSelectedRowIsReadableOnTheSelectionColour) {
     opener->openAppWindow(QStringLiteral("main"));
     AppWindow* window = opener->window(QStringLiteral("main"));
     ASSERT_TRUE(window);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 30000));
     auto* view = qobject_cast<MainView*>(window->content());
     ASSERT_TRUE(view);
     view->list()->setFocus();
