@@ -117,11 +117,17 @@ TEST_P(WindowListX11Test, followsWindowsThroughEventsAndAsksNothingWhileNothingC
         return Rect{static_cast<double>(frame.x()), static_cast<double>(frame.y()),
                     static_cast<double>(frame.width()), static_cast<double>(frame.height())};
     };
-    // Scans until one asks the server nothing: whatever the last change set off has come in.
-    auto settled = [&] {
+    // Twenty looks in a row that ask the server nothing. A window manager on a loaded machine
+    // can still be dressing a new window (its frame, its lists) after the window shows where it
+    // should, and each of those changes rightly costs a read; so this waits for a quiet stretch
+    // rather than expecting the first one. A list that read on every look never gets one.
+    auto quietStretch = [&](xcb_window_t shown) {
         return waitFor([&] {
             const int before = scanner.reads();
-            bounds();
+            for (int i = 0; i < 20; ++i) {
+                QCoreApplication::processEvents();
+                if (bounds() != std::vector<Rect>{at(shown)}) return false;
+            }
             return scanner.reads() == before;
         });
     };
@@ -130,13 +136,7 @@ TEST_P(WindowListX11Test, followsWindowsThroughEventsAndAsksNothingWhileNothingC
     const xcb_window_t theirs = x_.window(own + 100000, {40, 60, 300, 200});
     ASSERT_TRUE(waitFor([&] { return bounds() == std::vector<Rect>{at(theirs)}; }))
         << describe(scanner);
-    ASSERT_TRUE(settled());
-    const int reads = scanner.reads();
-    for (int i = 0; i < 20; ++i) {
-        QCoreApplication::processEvents();
-        EXPECT_EQ(bounds(), std::vector<Rect>{at(theirs)});
-    }
-    EXPECT_EQ(scanner.reads(), reads) << "an unchanged screen was read again";
+    EXPECT_TRUE(quietStretch(theirs)) << "an unchanged screen was read again";
 
     const Rect before = at(theirs);
     x_.move(theirs, {400, 300, 640, 480});
