@@ -205,7 +205,9 @@ void BarController::stopObserving() {
 }
 
 void BarController::tick() {
-    if (state_.dragging() && !services_.pointer.anyButtonDown()) state_.setDragging(std::nullopt);
+    if (state_.dragging() && !state_.dragSessionOpen() && !services_.pointer.anyButtonDown()) {
+        state_.setDragging(std::nullopt);
+    }
     ++ticks_;
     if (ticks_ % dockRereadTicks == 0) {
         const BarSettings& bars = model_.settings().bars;

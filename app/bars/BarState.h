@@ -57,6 +57,11 @@ public:
     void setExpanded(std::set<Uuid> expanded);
     const std::optional<Dragged>& dragging() const { return dragging_; }
     void setDragging(std::optional<Dragged> dragging);
+    // Whether this program's own drag session is running. Its drop arrives through the X server
+    // after the button has already come up there, so while the session runs a released button
+    // does not yet mean the drag ended without a drop; the session's end says so itself.
+    bool dragSessionOpen() const { return dragSessionOpen_; }
+    void setDragSessionOpen(bool open) { dragSessionOpen_ = open; }
 
     const std::map<Uuid, BarGeometry>& displayGeometry() const { return displayGeometry_; }
     void setDisplayGeometry(std::map<Uuid, BarGeometry> geometry);
@@ -88,6 +93,7 @@ private:
     std::vector<RunningApp> runningApps_;
     std::set<Uuid> expanded_;
     std::optional<Dragged> dragging_;
+    bool dragSessionOpen_ = false;
     std::map<Uuid, BarGeometry> displayGeometry_;
     std::vector<ConnectedDisplay> displays_;
     bool separateSpaces_ = true;

@@ -99,7 +99,9 @@ void TileDragging::startDrag(QWidget* tile) {
     drag->setMimeData(TileDragData::tileItemProvider());
     drag->setPixmap(picture);
     drag->setHotSpot(hotSpot);
+    state.setDragSessionOpen(true);
     exec(*drag);
+    state.setDragSessionOpen(false);
 
     // Wherever it ended, the drag is over; the tile did not see the button come up.
     state.setDragging(std::nullopt);

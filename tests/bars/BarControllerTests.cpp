@@ -374,7 +374,12 @@ TEST_F(BarControllerTest, theTickForgetsADragThatEndedOutsideEveryBar) {
     pointer_->setButtonDown(true);
     bars().tick();
     EXPECT_TRUE(bars().state().dragging().has_value());
+    // Our own drag session's drop comes through the X server after the button is up there.
+    bars().state().setDragSessionOpen(true);
     pointer_->setButtonDown(false);
+    bars().tick();
+    EXPECT_TRUE(bars().state().dragging().has_value()) << "a drop on its way was forgotten";
+    bars().state().setDragSessionOpen(false);
     bars().tick();
     EXPECT_FALSE(bars().state().dragging().has_value());
 }

@@ -211,8 +211,10 @@ TEST_F(TileDropTargetTest, aMirroringBarRefusesEveryDropAndItsOutlineNeverChange
 TEST_F(TileDropTargetTest, pressingAndMovingATileDragsItAndTheDragEndsWhenItIsDropped) {
     build(profile_);
     std::optional<BarState::Dragged> during;
+    bool sessionOpen = false;
     exec_ = [&](QDrag& drag) {
         during = state_.dragging();
+        sessionOpen = state_.dragSessionOpen();
         EXPECT_TRUE(TileDragData::isOwnTileDrag(*drag.mimeData()));
         // Dropped outside every bar: nothing takes it.
         return Qt::IgnoreAction;
@@ -227,7 +229,9 @@ TEST_F(TileDropTargetTest, pressingAndMovingATileDragsItAndTheDragEndsWhenItIsDr
     mouse(QEvent::MouseButtonPress, 2, {20, 20}, Qt::LeftButton);
     mouse(QEvent::MouseMove, 2, {40, 20}, Qt::LeftButton);
     EXPECT_EQ(during, (BarState::Dragged{rowID_, profile_, DockSection::apps, 2}));
+    EXPECT_TRUE(sessionOpen);
     EXPECT_FALSE(state_.dragging());
+    EXPECT_FALSE(state_.dragSessionOpen());
     EXPECT_EQ(labels(DockSection::apps), kApps);
 
     // Dropped on E while the drag runs.
