@@ -3,7 +3,9 @@
 // panel with 8 profiles, with 200 profiles of 40 tiles over a 60-tile Dock whose apps are not
 // installed and with 4,000 profiles, and the profiles window opened later ("Manage Profiles…")
 // with 8 and with 4,000 profiles, next to the anchor: a plain Qt popup of nine rows. Bad input
-// rides along: profiles of 0 and of 500 tiles, and names as long as the library allows.
+// rides along: profiles of 0 and of 500 tiles, and names as long as the library allows. The
+// panel with 200 x 40 profiles also opens without its idle work ahead (PanelWarmUp), which is
+// what that work buys.
 //
 // Each side runs in a process of its own, so that its first opening pays what a first opening
 // pays in the program; the sides take turns, round after round. Each process measures its first
@@ -16,9 +18,12 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QEventLoop>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -45,27 +50,45 @@ namespace {
 
 using namespace quorvel;
 
-constexpr int laterOpens = 15;
+// QUORVEL_BENCH_LATER_OPENS sets another count, for a profile of the later openings.
+int laterOpens() {
+    const char* count = std::getenv("QUORVEL_BENCH_LATER_OPENS");
+    return count ? std::max(1, std::atoi(count)) : 15;
+}
 
-struct PaintWatch : QObject {
-    bool painted = false;
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) painted = true;
+// Runs the event loop for `ms` milliseconds, asleep while it has nothing to do.
+void runFor(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Sees the window on screen with its content: the first expose handled (an expose paints what
+// is out of date and puts the window's picture on screen at once; a window shown again unchanged
+// is put back on screen without a paint event of its own).
+struct ShownWatch : QObject {
+    bool shown = false;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) {
+            shown = true;
+        }
         return false;
     }
 };
 
-// Milliseconds from `show` until `window` has painted.
+// Milliseconds from `show` until `window` is on screen, painted.
 template <typename Show>
 double openOnce(QWidget*& window, Show show) {
-    PaintWatch watch;
+    ShownWatch watch;
     QElapsedTimer timer;
     timer.start();
     show();
-    window->installEventFilter(&watch);
-    while (!watch.painted) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    // Made by the show, or kept from an earlier one; exposes come from the server only later.
+    window->windowHandle()->installEventFilter(&watch);
+    while (!watch.shown) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    // The expose event was handled by the time processEvents returned.
     const double elapsed = static_cast<double>(timer.nsecsElapsed()) / 1e6;
-    window->removeEventFilter(&watch);
+    window->windowHandle()->removeEventFilter(&watch);
     return elapsed;
 }
 
@@ -74,12 +97,10 @@ template <typename Show>
 std::pair<double, double> openings(QWidget*& window, Show show) {
     const double first = openOnce(window, show);
     std::vector<double> later;
-    for (int i = 0; i < laterOpens; ++i) {
+    for (int i = 0, count = laterOpens(); i < count; ++i) {
         window->hide();
         // The closing settles as between two clicks of a user.
-        QElapsedTimer pause;
-        pause.start();
-        while (pause.elapsed() < 30) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        runFor(30);
         later.push_back(openOnce(window, show));
     }
     window->hide();
@@ -89,6 +110,13 @@ std::pair<double, double> openings(QWidget*& window, Show show) {
 // The same library as the program keeps it, with names cut to the length the library allows.
 ProfileLibrary library(int profiles, int tiles, bool longNames) {
     ProfileLibrary made = bench::libraryOf(profiles, tiles == 0 ? 40 : tiles);
+    // The symbols a user picks, in turn, as a library's rows show them.
+    const char* symbols[] = {"briefcase",  "graduationcap", "play.tv",    "gamecontroller",
+                             "paintbrush", "house",         "music.note", "hammer",
+                             "book",       "airplane",      "star",       "dock.rectangle"};
+    for (std::size_t i = 0; i < made.profiles.size(); ++i) {
+        made.profiles[i].symbol = symbols[i % std::size(symbols)];
+    }
     if (tiles == 0) {
         for (Profile& profile : made.profiles) profile.layout = DockLayout::make({}, {});
     }
@@ -126,10 +154,9 @@ Model model(const std::filesystem::path& folder, const ProfileLibrary& profiles)
 
 // Lets the idle turns that follow a change run, as they would before a user's click.
 void idle(const PanelWarmUp* warmUp) {
-    QElapsedTimer waited;
-    waited.start();
-    while ((warmUp && warmUp->pending()) || waited.elapsed() < 200) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    runFor(200);
+    while (warmUp && warmUp->pending()) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
 }
 
@@ -145,8 +172,9 @@ std::pair<double, double> popup() {
     });
 }
 
-// The panel's window after the idle work that follows the library's load in the program.
-PanelWindow& warmedPanel(Model& made) {
+// The panel's window after the idle work that follows the library's load in the program; with
+// `warm` false, as the program would be without that work: made on the first click.
+PanelWindow& warmedPanel(Model& made, bool warm = true) {
     PanelWindow* panelWindow = nullptr;
     MenuPanel::Actions actions;
     actions.openWindow = [](const QString&) {};
@@ -158,17 +186,28 @@ PanelWindow& warmedPanel(Model& made) {
             return *panelWindow;
         },
         [] { return true; });
-    warmUp.request();
+    if (warm) warmUp.request();
     idle(&warmUp);
     if (!panelWindow) panelWindow = new PanelWindow(*made.model, actions);
     return *panelWindow;
 }
 
-std::pair<double, double> panel(const std::filesystem::path& folder, const ProfileLibrary& shown) {
+std::pair<double, double> panel(const std::filesystem::path& folder, const ProfileLibrary& shown,
+                                bool warm) {
     Model made = model(folder, shown);
-    PanelWindow& panelWindow = warmedPanel(made);
-    QWidget* window = &panelWindow;
-    return openings(window, [&] { panelWindow.showAt(QRect(700, 0, 22, 22)); });
+    PanelWindow* panelWindow = warm ? &warmedPanel(made) : nullptr;
+    if (!warm) idle(nullptr);
+    QWidget* window = panelWindow;
+    return openings(window, [&] {
+        if (!panelWindow) {
+            MenuPanel::Actions actions;
+            actions.openWindow = [](const QString&) {};
+            actions.quit = [] {};
+            panelWindow = new PanelWindow(*made.model, actions);
+            window = panelWindow;
+        }
+        panelWindow->showAt(QRect(700, 0, 22, 22));
+    });
 }
 
 // The profiles window as the window opener makes it on its first opening.
@@ -196,12 +235,14 @@ struct Side {
     int profiles = 0;
     int tiles = 0;
     bool longNames = false;
+    bool warm = true;  // the panel's idle work done before the first click
 };
 
 const Side sides[] = {
     {"plain popup of 9 rows", "popup"},
     {"panel, 8 profiles", "panel", 8, 40},
     {"panel, 200 x 40", "panel", 200, 40},
+    {"panel, 200 x 40, no warm-up", "panel", 200, 40, false, false},
     {"panel, 4000 x 40", "panel", 4000, 40},
     {"panel, 200 x 0", "panel", 200, 0},
     {"panel, 200 x 500", "panel", 200, 500},
@@ -219,7 +260,7 @@ int runSide(int argc, char** argv, const Side& side, const std::filesystem::path
         times = popup();
     } else {
         const ProfileLibrary shown = library(side.profiles, side.tiles, side.longNames);
-        times = std::strcmp(side.kind, "panel") == 0 ? panel(folder, shown)
+        times = std::strcmp(side.kind, "panel") == 0 ? panel(folder, shown, side.warm)
                                                      : profilesWindow(folder, shown);
     }
     std::printf("%.3f %.3f\n", times.first, times.second);
@@ -250,6 +291,7 @@ int main(int argc, char** argv) {
         const std::filesystem::path folder = argv[3];
         qputenv("XDG_CONFIG_HOME", (folder / "config").c_str());
         qputenv("XDG_DATA_HOME", (folder / "data").c_str());
+        qputenv("XDG_RUNTIME_DIR", (folder / "runtime").c_str());
         int qtArgc = 1;
         return runSide(qtArgc, argv, sides[index], folder);
     }
@@ -261,6 +303,8 @@ int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::max(3, std::atoi(argv[1])) : 5;
     test::TempFolder folder;
     std::filesystem::create_directories(folder / "Applications");
+    std::filesystem::create_directories(folder / "runtime");
+    std::filesystem::permissions(folder / "runtime", std::filesystem::perms::owner_all);
     // A folder changed within the last moments is listed again at each lookup; let it settle.
     std::this_thread::sleep_for(std::chrono::milliseconds(2100));
 

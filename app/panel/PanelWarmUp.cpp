@@ -38,11 +38,19 @@ void PanelWarmUp::step() {
     switch (stage_) {
         case Stage::signatures:
             if (model_.keepSignatures(std::chrono::steady_clock::now() + slice)) {
-                stage_ = Stage::panel;
+                stage_ = Stage::window;
             }
             break;
+        case Stage::window:
+            // Made on a turn of its own: its first use reads the style, fonts and symbols.
+            stage_ = wanted_() ? (window_(), Stage::panel) : Stage::done;
+            break;
         case Stage::panel:
-            if (wanted_()) window_().prepare();
+            window_().prepare();
+            stage_ = Stage::paint;
+            break;
+        case Stage::paint:
+            window_().prepaint();
             stage_ = Stage::done;
             break;
         case Stage::done:

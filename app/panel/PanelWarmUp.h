@@ -12,8 +12,9 @@ class PanelWindow;
 // Does the work of the panel's next opening ahead, on idle turns of the event loop after the
 // library loads and after each change that the panel shows: the profiles' signatures for
 // matching the live Dock, then the panel made, brought up to date and drawn once off screen.
-// The work goes in slices of a few milliseconds, so no turn waits long for it, and it stops
-// while the panel is open; a click on the tray icon then costs what a later one does.
+// The work goes in slices of a few milliseconds, one step of the panel's per turn, so no turn
+// waits long for it, and none while the panel is open; a click on the tray icon then costs
+// what a later one does.
 class PanelWarmUp : public QObject {
     Q_OBJECT
 
@@ -28,7 +29,7 @@ public:
     bool pending() const { return stage_ != Stage::done; }
 
 private:
-    enum class Stage { signatures, panel, done };
+    enum class Stage { signatures, window, panel, paint, done };
     void step();
 
     AppModel& model_;

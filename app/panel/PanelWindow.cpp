@@ -3,6 +3,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -23,6 +24,8 @@ PanelWindow::PanelWindow(AppModel& model, MenuPanel::Actions actions, QWidget* p
     setObjectName(QStringLiteral("menuPanelWindow"));
     setAccessibleName(QStringLiteral("Quorvel"));
     setAttribute(Qt::WA_DeleteOnClose, false);
+    // paintEvent covers every pixel; the background fill before it would be drawn over.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     panel_ = new MenuPanel(model, std::move(actions), this);
@@ -102,6 +105,10 @@ void PanelWindow::prepare() {
         fitRows(screen->availableGeometry().height());
     }
     layout()->activate();
+}
+
+void PanelWindow::prepaint() {
+    if (isVisible()) return;
     const qreal ratio = devicePixelRatioF();
     QImage picture(size() * ratio, QImage::Format_ARGB32_Premultiplied);
     picture.setDevicePixelRatio(ratio);
@@ -127,11 +134,23 @@ void PanelWindow::hideEvent(QHideEvent* event) {
     }
 }
 
-void PanelWindow::paintEvent(QPaintEvent*) {
+void PanelWindow::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    painter.fillRect(rect(), palette().color(QPalette::Window));
-    painter.setPen(ViewStyle::primary(palette(), 0.2));
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    const QColor background = palette().color(QPalette::Window);
+    painter.fillRect(event->rect(), background);
+    // The faint frame mixed with the background ahead: four plain fills, where a translucent
+    // outline is blended row by row down the window's whole height at every opening.
+    const QColor ink = ViewStyle::primary(palette());
+    constexpr qreal frame = 0.2;
+    const QColor edge =
+        QColor::fromRgbF(float(background.redF() * (1 - frame) + ink.redF() * frame),
+                         float(background.greenF() * (1 - frame) + ink.greenF() * frame),
+                         float(background.blueF() * (1 - frame) + ink.blueF() * frame));
+    const QRect all = rect();
+    painter.fillRect(QRect(all.left(), all.top(), all.width(), 1), edge);
+    painter.fillRect(QRect(all.left(), all.bottom(), all.width(), 1), edge);
+    painter.fillRect(QRect(all.left(), all.top(), 1, all.height()), edge);
+    painter.fillRect(QRect(all.right(), all.top(), 1, all.height()), edge);
 }
 
 }  // namespace quorvel

@@ -20,10 +20,12 @@ public:
     // Shows below `anchor` (global coordinates), or above it in the lower half of its screen,
     // kept on that screen; at the pointer when `anchor` is empty.
     void showAt(const QRect& anchor);
-    // The work of an opening done ahead, while it is closed: the content follows the model, is
-    // laid out for the primary screen with the rows in sight made, and is drawn once off
-    // screen, so that the fonts and symbols it shows are ready.
+    // The work of an opening done ahead, while it is closed, in two steps that each fit in a
+    // turn of the event loop: the content follows the model and is laid out for the primary
+    // screen with the rows in sight made; then it is drawn once off screen, so that the fonts
+    // and symbols it shows are ready.
     void prepare();
+    void prepaint();
     // Closes it on the application's own account (a button of the panel, the tray icon).
     void dismiss();
     // Whether a click outside closed it in the last moment: the click on the tray icon that
