@@ -24,6 +24,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -63,16 +64,20 @@ void runFor(int ms) {
     loop.exec();
 }
 
-// Sees the window on screen with its content: the first expose handled (an expose paints what
-// is out of date and puts the window's picture on screen at once; a window shown again unchanged
-// is put back on screen without a paint event of its own).
+// Sees `window` on screen with its content: its first expose handled (an expose paints what is
+// out of date and puts the window's picture on screen at once; a window shown again unchanged
+// is put back on screen without a paint event of its own). Watches the whole application from
+// before the show, as the expose may be delivered while the show is still under way.
 struct ShownWatch : QObject {
-    bool shown = false;
+    std::vector<QObject*> exposed;
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) {
-            shown = true;
+            exposed.push_back(watched);
         }
         return false;
+    }
+    bool shown(const QWidget* window) const {
+        return std::find(exposed.begin(), exposed.end(), window->windowHandle()) != exposed.end();
     }
 };
 
@@ -80,15 +85,14 @@ struct ShownWatch : QObject {
 template <typename Show>
 double openOnce(QWidget*& window, Show show) {
     ShownWatch watch;
+    qApp->installEventFilter(&watch);
     QElapsedTimer timer;
     timer.start();
     show();
-    // Made by the show, or kept from an earlier one; exposes come from the server only later.
-    window->windowHandle()->installEventFilter(&watch);
-    while (!watch.shown) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     // The expose event was handled by the time processEvents returned.
+    while (!watch.shown(window)) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     const double elapsed = static_cast<double>(timer.nsecsElapsed()) / 1e6;
-    window->windowHandle()->removeEventFilter(&watch);
+    qApp->removeEventFilter(&watch);
     return elapsed;
 }
 
