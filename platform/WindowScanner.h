@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtGlobal>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -32,6 +33,15 @@ public:
     virtual bool canScan() const = 0;
     // The on-screen windows, front to back; none when the list cannot be read.
     virtual std::optional<std::vector<ScannedWindow>> scan() const = 0;
+
+    // Called on the main thread when the list may have changed since the last scan, once for
+    // a batch of changes; `cameOrWent` when windows may have come or gone.
+    using ChangeHandler = std::function<void(bool cameOrWent)>;
+    // Whether the scanner calls a change handler: one that does not must be scanned again now
+    // and then to see a change.
+    virtual bool tellsChanges() const { return false; }
+    // Takes the place of an earlier handler; an empty one stops the calls.
+    virtual void setChangeHandler(ChangeHandler handler) { Q_UNUSED(handler); }
 };
 
 }  // namespace quorvel

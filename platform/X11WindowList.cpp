@@ -56,6 +56,8 @@ void X11WindowList::readEvents() {
         if (notifier_) notifier_->setEnabled(false);
         return;
     }
+    const bool wasPending = pending();
+    cameOrWent_ = false;
     while (xcb_generic_event_t* event = xcb_poll_for_event(x_.connection())) {
         noteEvent(event);
         std::free(event);
@@ -65,6 +67,7 @@ void X11WindowList::readEvents() {
         listNamed_ = true;
         allNamed_ = true;
     }
+    if (changed_ && ((!wasPending && pending()) || cameOrWent_)) changed_(cameOrWent_);
 }
 
 void X11WindowList::noteEvent(const xcb_generic_event_t* event) {
@@ -86,6 +89,7 @@ void X11WindowList::noteEvent(const xcb_generic_event_t* event) {
                 listNamed_ |= property->atom == ewmh._NET_CLIENT_LIST ||
                               property->atom == ewmh._NET_CLIENT_LIST_STACKING ||
                               property->atom == ewmh._NET_ACTIVE_WINDOW;
+                cameOrWent_ |= property->atom == ewmh._NET_CLIENT_LIST;
             } else if (property->atom == ewmh._NET_WM_PID ||
                        property->atom == ewmh._NET_WM_WINDOW_TYPE) {
                 name(property->window);
@@ -94,9 +98,11 @@ void X11WindowList::noteEvent(const xcb_generic_event_t* event) {
         }
         case XCB_MAP_NOTIFY:
             name(reinterpret_cast<const xcb_map_notify_event_t*>(event)->window);
+            cameOrWent_ = true;
             break;
         case XCB_UNMAP_NOTIFY:
             name(reinterpret_cast<const xcb_unmap_notify_event_t*>(event)->window);
+            cameOrWent_ = true;
             break;
         case XCB_CONFIGURE_NOTIFY: {
             const auto* configure = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
@@ -108,6 +114,7 @@ void X11WindowList::noteEvent(const xcb_generic_event_t* event) {
         case XCB_CREATE_NOTIFY:
         case XCB_DESTROY_NOTIFY:
             listNamed_ = true;
+            cameOrWent_ = true;
             break;
         case XCB_REPARENT_NOTIFY:
             // A client taken into a frame or let go of it sits elsewhere now.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtGlobal>
+#include <functional>
 #include <memory>
 #include <set>
 #include <unordered_map>
@@ -34,10 +35,16 @@ public:
     std::vector<const Entry*> windows();
     // How many times a look asked the server for anything.
     int reads() const { return reads_; }
+    // Called when events named something since the last look (once until the next look, and
+    // again whenever windows may have come or gone), with whether they may have.
+    void setChangeHandler(std::function<void(bool cameOrWent)> handler) {
+        changed_ = std::move(handler);
+    }
 
 private:
     void readEvents();
     void noteEvent(const xcb_generic_event_t* event);
+    bool pending() const { return listNamed_ || allNamed_ || !named_.empty(); }
     void relist();
     void reread(const std::vector<xcb_window_t>& ids);
     void follow(xcb_window_t id);
@@ -48,6 +55,8 @@ private:
     bool managed_ = false;   // the list is a window manager's, whose clients sit in frames
     bool listNamed_ = true;  // the list itself must be read again
     bool allNamed_ = false;  // a frame changed: every client may have moved or hidden
+    bool cameOrWent_ = false;  // the events read last said windows came, went, showed or hid
+    std::function<void(bool)> changed_;
     std::set<xcb_window_t> named_;
     std::vector<xcb_window_t> order_;
     std::unordered_map<xcb_window_t, Entry> known_;

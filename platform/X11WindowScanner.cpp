@@ -20,8 +20,16 @@ bool X11WindowScanner::canScan() const {
 
 X11WindowList& X11WindowScanner::list() const {
     // Following starts with the first scan, so that a program that never scans pays nothing.
-    if (!list_) list_ = std::make_unique<X11WindowList>(*x_);
+    if (!list_) {
+        list_ = std::make_unique<X11WindowList>(*x_);
+        list_->setChangeHandler(changed_);
+    }
     return *list_;
+}
+
+void X11WindowScanner::setChangeHandler(ChangeHandler handler) {
+    changed_ = std::move(handler);
+    if (list_) list_->setChangeHandler(changed_);
 }
 
 int X11WindowScanner::reads() const {

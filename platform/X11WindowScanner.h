@@ -25,6 +25,9 @@ public:
 
     bool canScan() const override;
     std::optional<std::vector<ScannedWindow>> scan() const override;
+    // Changes are told once the first scan has started following the windows.
+    bool tellsChanges() const override { return canScan(); }
+    void setChangeHandler(ChangeHandler handler) override;
 
     // The X11 scanner under the xcb platform, else one that cannot read (offscreen, Wayland).
     static std::unique_ptr<WindowScanner> forSession();
@@ -37,6 +40,7 @@ private:
 
     X11ConnectionOnFirstUse x_;
     Coordinates coordinates_;
+    ChangeHandler changed_;
     mutable std::unique_ptr<X11WindowList> list_;
 };
 

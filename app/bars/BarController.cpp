@@ -16,6 +16,9 @@ namespace {
 
 constexpr int tickMs = 250;
 constexpr int dockRereadTicks = 8;  // 2 s
+// A process may start a moment before its first window shows and end a moment after its last
+// one goes: the workspace goes on looking this long after windows came or went.
+constexpr int appsLookMs = 3000;
 
 BarController* sharedController = nullptr;
 
@@ -26,6 +29,7 @@ BarController::BarController(AppModel& model, Services services, QObject* parent
 
 BarController::~BarController() {
     if (sharedController == this) sharedController = nullptr;
+    if (timer_) services_.windows.setChangeHandler({});
     for (auto& [id, panel] : panels_) delete panel.data();
 }
 
@@ -181,17 +185,31 @@ void BarController::schedulePlace() {
 void BarController::startObserving() {
     if (timer_) return;
     refreshRunningApps();
+    const bool followed = services_.windows.tellsChanges();
     if (Workspace* apps = workspace()) {
         observers_.push_back(connect(apps, &Workspace::applicationLaunched, this,
                                      &BarController::refreshRunningApps));
         observers_.push_back(connect(apps, &Workspace::applicationTerminated, this,
                                      &BarController::refreshRunningApps));
-        apps->watchApplications(true);
+        // An application that comes or goes opens or closes windows, so where the window list
+        // says so, applications are looked for then instead of all the time.
+        if (followed) {
+            lookForApplications();
+        } else {
+            apps->watchApplications(true);
+        }
     }
     timer_ = new QTimer(this);
     timer_->setInterval(tickMs);
     connect(timer_, &QTimer::timeout, this, &BarController::tick);
     timer_->start();
+    if (!followed) return;
+    services_.windows.setChangeHandler([this](bool cameOrWent) {
+        wake();
+        if (cameOrWent) lookForApplications();
+    });
+    observers_.push_back(connect(&state_, &BarState::draggingChanged, this, &BarController::wake));
+    observers_.push_back(connect(&model_, &AppModel::currentChanged, this, &BarController::wake));
 }
 
 void BarController::stopObserving() {
@@ -199,9 +217,48 @@ void BarController::stopObserving() {
     timer_->stop();
     timer_->deleteLater();
     timer_ = nullptr;
+    services_.windows.setChangeHandler({});
     for (const QMetaObject::Connection& observer : observers_) disconnect(observer);
     observers_.clear();
+    if (appsQuiet_) appsQuiet_->stop();
     if (Workspace* apps = workspace()) apps->watchApplications(false);
+}
+
+void BarController::lookForApplications() {
+    Workspace* apps = workspace();
+    if (!apps) return;
+    apps->watchApplications(true);
+    if (!appsQuiet_) {
+        appsQuiet_ = new QTimer(this);
+        appsQuiet_->setSingleShot(true);
+        appsQuiet_->setInterval(appsLookMs);
+        connect(appsQuiet_, &QTimer::timeout, this, [this] {
+            if (Workspace* watched = workspace()) watched->watchApplications(false);
+        });
+    }
+    appsQuiet_->start();
+}
+
+bool BarController::mirroring() const {
+    const BarSettings& bars = model_.settings().bars;
+    return std::any_of(displayOrder_.begin(), displayOrder_.end(), [&](const Uuid& id) {
+        const std::optional<DisplayBar> bar = bars.displayBar(id);
+        return bar && bar->mode == DisplayBarMode::mirror;
+    });
+}
+
+bool BarController::tickMaySleep() const {
+    // A drag's end shows only in the pointer's buttons, and the Dock's preferences only when
+    // read again; everything else the pass reads says when it changes.
+    return services_.windows.tellsChanges() && !state_.dragging() && !mirroring();
+}
+
+bool BarController::ticking() const {
+    return timer_ && timer_->isActive();
+}
+
+void BarController::wake() {
+    if (timer_ && !timer_->isActive()) timer_->start();
 }
 
 void BarController::tick() {
@@ -209,17 +266,10 @@ void BarController::tick() {
         state_.setDragging(std::nullopt);
     }
     ++ticks_;
-    if (ticks_ % dockRereadTicks == 0) {
-        const BarSettings& bars = model_.settings().bars;
-        for (const Uuid& id : displayOrder_) {
-            const std::optional<DisplayBar> bar = bars.displayBar(id);
-            if (bar && bar->mode == DisplayBarMode::mirror) {
-                refreshDockLayout();
-                break;
-            }
-        }
-    }
+    if (ticks_ % dockRereadTicks == 0 && mirroring()) refreshDockLayout();
     place();
+    // The pass may have synchronised the panels away, timer and all.
+    if (timer_ && tickMaySleep()) timer_->stop();
 }
 
 void BarController::refreshDockLayout() {

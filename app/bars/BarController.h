@@ -35,7 +35,10 @@ class Workspace;
 //
 // While any panel is wanted it ticks four times a second: it forgets a tile drag that ended
 // outside every bar, re-reads the Dock every 2 s while a bar mirrors it, and places the panels
-// again (which touches no window when nothing moved).
+// again (which touches no window when nothing moved). Where the window list says when it
+// changes, the tick sleeps while nothing it follows can change (no drag under way, no bar
+// mirroring the Dock) and wakes for the window list, a drag or the live Dock; running
+// applications are then looked for when windows come or go rather than all the time.
 class BarController : public QObject {
     Q_OBJECT
 
@@ -93,6 +96,8 @@ public:
     void startObserving();
     void stopObserving();
     bool observing() const { return timer_ != nullptr; }
+    // Whether the tick runs now; it sleeps while nothing it follows can change.
+    bool ticking() const;
     void tick();
     // Re-reads the live Dock for the mirroring bars.
     void refreshDockLayout();
@@ -130,6 +135,14 @@ private:
     std::optional<double> placeRows(const PlacementPass& pass);
     void placeDisplayBars(const PlacementPass& pass, std::optional<double> rowsDepth);
     QWidget* makeContent(const Uuid& id, bool displayBar) const;
+    // Whether a shown display bar mirrors the Dock.
+    bool mirroring() const;
+    // Whether the tick may stop until something it follows changes.
+    bool tickMaySleep() const;
+    // Starts the tick again when it sleeps; its first pass comes a tick later.
+    void wake();
+    // Has the workspace look for launches and quits now and for a few seconds more.
+    void lookForApplications();
     void closePanel(const Uuid& id);
     void show(BarPanel* panel);
     void hide(BarPanel* panel);
@@ -149,6 +162,7 @@ private:
     std::map<Uuid, int> displayIndex_;
     int ticks_ = 0;
     QTimer* timer_ = nullptr;
+    QTimer* appsQuiet_ = nullptr;
     std::vector<QMetaObject::Connection> observers_;
     std::map<Uuid, ScrollStepper> steppers_;
     std::map<Uuid, std::shared_ptr<ScheduledTask>> collapses_;

@@ -10,7 +10,13 @@ namespace quorvel {
 class MemoryWindowScanner : public WindowScanner {
 public:
     explicit MemoryWindowScanner(bool readable = true) : readable_(readable) {}
-    void setWindows(std::vector<ScannedWindow> windows) { windows_ = std::move(windows); }
+    // Says when the windows are set again, as a scanner following events does.
+    void setTellsChanges(bool tells) { tells_ = tells; }
+    void setWindows(std::vector<ScannedWindow> windows) {
+        const bool cameOrWent = windows.size() != windows_.size();
+        windows_ = std::move(windows);
+        if (tells_ && handler_) handler_(cameOrWent);
+    }
     void setReadable(bool readable) { readable_ = readable; }
     int scans() const { return scans_; }
 
@@ -20,9 +26,13 @@ public:
         if (!readable_) return std::nullopt;
         return windows_;
     }
+    bool tellsChanges() const override { return tells_; }
+    void setChangeHandler(ChangeHandler handler) override { handler_ = std::move(handler); }
 
 private:
     bool readable_;
+    bool tells_ = false;
+    ChangeHandler handler_;
     std::vector<ScannedWindow> windows_;
     mutable int scans_ = 0;
 };

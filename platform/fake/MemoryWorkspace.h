@@ -39,6 +39,7 @@ public:
     void setAvailable(bool available) { available_ = available; }
     void setOpenUrlResult(bool result) { openUrlResult_ = result; }
 
+    bool watching() const { return watching_; }
     const std::vector<Launch>& launches() const { return launches_; }
     const std::vector<qint64>& activations() const { return activations_; }
     const std::vector<QUrl>& openedUrls() const { return openedUrls_; }
@@ -46,6 +47,7 @@ public:
 
     bool canListRunningApplications() const override { return available_; }
     std::vector<RunningApplication> runningApplications() const override { return running_; }
+    void watchApplications(bool on) override { watching_ = on; }
     bool canTellFrontmost() const override { return available_; }
     std::optional<RunningApplication> frontmostApplication() const override;
     bool canActivate() const override { return available_; }
@@ -67,6 +69,7 @@ private:
     AppBundle bundleAt(const QString& path) const;
 
     bool available_ = true;
+    bool watching_ = false;
     bool openUrlResult_ = true;
     qint64 nextPid_ = 1000;
     QHash<QString, AppBundle> installed_;

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QEnterEvent>
 #include <QSignalSpy>
+#include <QThread>
 #include <QWheelEvent>
 
 #include "tests/bars/BarControllerTestSupport.h"
@@ -181,6 +183,108 @@ TEST_F(BarActivityTest, onlyAMirrorBarMakesTheTickReadTheDock) {
     bars().tick();
     EXPECT_LE(preferences_->reads - before, 1);
     EXPECT_EQ(bars().state().dockLayout()->apps().size(), 3u);
+}
+
+// A window list that says when it changes, as the X server's does.
+class FollowedWindowsTest : public BarFixture {
+protected:
+    void SetUp() override {
+        BarFixture::SetUp();
+        windows_->setTellsChanges(true);
+        rows = showRows(2);
+        bars().start();
+        settle();
+    }
+    // Runs the tick as its timer would, until it sleeps; false when it never does.
+    bool tickUntilAsleep() {
+        for (int i = 0; i < 8 && bars().ticking(); ++i) bars().tick();
+        return !bars().ticking();
+    }
+    // Runs the event loop until the workspace stops looking for applications.
+    bool lookEnds() {
+        QDeadlineTimer deadline(10000);
+        while (workspace_->watching()) {
+            if (deadline.hasExpired()) return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            QThread::msleep(10);
+        }
+        return true;
+    }
+    static ScannedWindow window(Rect bounds) {
+        ScannedWindow made;
+        made.pid = 4242;
+        made.bounds = bounds;
+        return made;
+    }
+    std::vector<Uuid> rows;
+};
+
+TEST_F(FollowedWindowsTest, theTickSleepsUntilSomethingItFollowsChanges) {
+    ASSERT_TRUE(tickUntilAsleep());
+    const int scans = windows_->scans();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(windows_->scans(), scans) << "a sleeping tick looked at the windows";
+
+    // A full-screen window wakes it, and its pass hides the rows.
+    windows_->setWindows({window({0, 0, 1440, 900})});
+    EXPECT_TRUE(bars().ticking());
+    ASSERT_TRUE(tickUntilAsleep());
+    EXPECT_FALSE(shown(rows[0]));
+    windows_->setWindows({});
+    ASSERT_TRUE(tickUntilAsleep());
+    EXPECT_TRUE(shown(rows[0]));
+
+    // A read of the live Dock wakes it: the Dock's edge may have moved.
+    model().setCurrent(DockLayout::make({}, {}, 64));
+    EXPECT_TRUE(bars().ticking());
+    ASSERT_TRUE(tickUntilAsleep());
+
+    // A drag keeps it going until the tick finds no button held.
+    pointer_->setButtonDown(true);
+    bars().state().setDragging(BarState::Dragged{rows[0], rows[0], DockSection::apps, 0});
+    for (int i = 0; i < 8; ++i) bars().tick();
+    EXPECT_TRUE(bars().ticking());
+    pointer_->setButtonDown(false);
+    bars().tick();
+    EXPECT_FALSE(bars().state().dragging());
+    EXPECT_FALSE(bars().ticking());
+}
+
+TEST_F(FollowedWindowsTest, aMirrorBarKeepsTheTickGoingForItsDockReads) {
+    ScreenInfo second = MemoryScreenSource::screen("Second", {1440, 0, 800, 600});
+    screens_->setScreens({screens_->screens().front(), second});
+    const std::vector<ConnectedDisplay> displays = bars().state().displays();
+    editBars([&](BarSettings& bars) {
+        bars.updateDisplay(displays[1], displays,
+                           [](DisplayBar& bar) { bar.mode = DisplayBarMode::mirror; });
+    });
+    settle();
+    EXPECT_FALSE(tickUntilAsleep());
+    editBars([&](BarSettings& bars) {
+        bars.updateDisplay(displays[1], displays,
+                           [](DisplayBar& bar) { bar.mode = DisplayBarMode::profile; });
+    });
+    settle();
+    EXPECT_TRUE(tickUntilAsleep());
+}
+
+TEST_F(FollowedWindowsTest, applicationsAreLookedForWhenWindowsComeOrGoAndNotOtherwise) {
+    // The look that observing starts with ends once nothing came or went for a while.
+    EXPECT_TRUE(workspace_->watching());
+    EXPECT_TRUE(lookEnds());
+
+    windows_->setWindows({window({100, 100, 400, 300})});
+    EXPECT_TRUE(workspace_->watching());
+    EXPECT_TRUE(lookEnds());
+    // A window that only moves starts no look.
+    windows_->setWindows({window({200, 150, 400, 300})});
+    EXPECT_FALSE(workspace_->watching());
+
+    editBars([](BarSettings& bars) { bars.showRows = false; });
+    settle();
+    EXPECT_FALSE(bars().observing());
+    windows_->setWindows({});
+    EXPECT_FALSE(workspace_->watching()) << "windows looked at while no panel is shown";
 }
 
 }  // namespace
