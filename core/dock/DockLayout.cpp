@@ -1,5 +1,6 @@
 #include "core/dock/DockLayout.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -122,7 +123,7 @@ namespace {
 
 // Only the kept keys are ever written: a layout decoded from a file may carry other keys, and
 // those must not reach the Dock's other settings.
-DockLayout::Changes changesOf(DomainDictionary kept) {
+DockLayout::Changes changesOf(SharedDictionary kept) {
     DockLayout::Changes result{std::move(kept), {}};
     for (std::string_view key : DockKey::all) {
         if (!result.set.contains(std::string(key))) result.remove.emplace_back(key);
@@ -130,13 +131,20 @@ DockLayout::Changes changesOf(DomainDictionary kept) {
     return result;
 }
 
+bool onlyKept(const SharedDictionary& values) {
+    return std::all_of(values.begin(), values.end(),
+                       [](const auto& member) { return DockKey::isKept(member.first); });
+}
+
 }  // namespace
 
 DockLayout::Changes DockLayout::changes() const& {
-    return changesOf(DockKey::keep(values));
+    if (onlyKept(values)) return changesOf(values);
+    return changesOf(DockKey::keep(values.get()));
 }
 
 DockLayout::Changes DockLayout::changes() && {
+    if (onlyKept(values)) return changesOf(std::move(values));
     return changesOf(DockKey::keep(std::move(values).take()));
 }
 

@@ -42,7 +42,8 @@ struct DockLayout {
     bool isUsable() const;          // "persistent-apps" present and an array
 
     struct Changes {
-        DomainDictionary set;
+        // Shared with the layout's values when it holds none but the kept keys.
+        SharedDictionary set;
         std::vector<std::string> remove;  // kept keys the layout lacks, in DockKey::all order
     };
     Changes changes() const&;

@@ -50,30 +50,36 @@ bool DockTile::isMissing(const FileLocator& locator) const {
 }
 
 DockLayout::Prepared DockLayout::prepared(const FileLocator& locator) const {
+    // The values stay shared with this layout unless a tile is left out or moved: preparing
+    // a layout whose files are all there copies nothing.
     Prepared result{*this, {}, {}};
-    // The result's own copy of the values: the kept tiles move on from it.
-    DomainDictionary& own = result.layout.values.edit();
     for (DockSection section : {DockSection::apps, DockSection::others}) {
-        auto entry = own.find(std::string(key(section)));
-        if (entry == own.end()) continue;
-        PlistValue::Array* elements = entry->second.ifArray();
+        const std::string sectionKey(key(section));
+        auto entry = values.find(sectionKey);
+        if (entry == values.end()) continue;
+        const PlistValue::Array* elements = entry->second.arrayValue();
         if (!elements) continue;
 
-        PlistValue::Array kept;
-        kept.reserve(elements->size());
+        std::optional<PlistValue::Array> kept;  // made at the first tile that does not stay
         for (std::size_t i = 0; i < elements->size(); ++i) {
-            PlistValue& element = (*elements)[i];
+            const PlistValue& element = (*elements)[i];
             DockTile tile(element, static_cast<std::int64_t>(i));
             if (!needsCheck(tile) || locator.fileExists(*tile.url)) {
-                kept.push_back(std::move(element));
-            } else if (std::optional<Url> place = newPlace(tile, locator)) {
-                kept.push_back(repointed(element, *place));
+                if (kept) kept->push_back(element);
+                continue;
+            }
+            if (!kept) {
+                kept.emplace(elements->begin(), elements->begin() + static_cast<std::ptrdiff_t>(i));
+                kept->reserve(elements->size());
+            }
+            if (std::optional<Url> place = newPlace(tile, locator)) {
+                kept->push_back(repointed(element, *place));
                 result.moved.push_back(std::move(tile));
             } else {
                 result.skipped.push_back(std::move(tile));
             }
         }
-        entry->second = PlistValue::array(std::move(kept));
+        if (kept) result.layout.values.edit()[sectionKey] = PlistValue::array(std::move(*kept));
     }
     return result;
 }
