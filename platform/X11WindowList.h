@@ -52,9 +52,9 @@ private:
 
     X11Connection& x_;
     std::unique_ptr<QSocketNotifier> notifier_;
-    bool managed_ = false;   // the list is a window manager's, whose clients sit in frames
-    bool listNamed_ = true;  // the list itself must be read again
-    bool allNamed_ = false;  // a frame changed: every client may have moved or hidden
+    bool managed_ = false;     // the list is a window manager's, whose clients sit in frames
+    bool listNamed_ = true;    // the list itself must be read again
+    bool allNamed_ = false;    // a frame changed: every client may have moved or hidden
     bool cameOrWent_ = false;  // the events read last said windows came, went, showed or hid
     std::function<void(bool)> changed_;
     std::set<xcb_window_t> named_;
