@@ -158,6 +158,45 @@ TEST_P(WindowListX11Test, followsWindowsThroughEventsAndAsksNothingWhileNothingC
     EXPECT_TRUE(waitFor([&] { return bounds().empty(); })) << describe(scanner);
 }
 
+// What wakes the rows' sleeping tick: a window that comes says so, one that only moves says
+// that something changed, and a screen where nothing changes says nothing.
+TEST_P(WindowListX11Test, tellsWhenWindowsChangeAndWhetherTheyCameOrWent) {
+    const qint64 own = QCoreApplication::applicationPid();
+    X11WindowScanner scanner({}, [] { return ScreenCoordinates(QRect(0, 0, 1440, 900)); });
+    ASSERT_TRUE(scanner.tellsChanges());
+    std::vector<bool> told;
+    scanner.setChangeHandler([&](bool cameOrWent) { told.push_back(cameOrWent); });
+    auto settled = [&] {
+        return waitFor([&] {
+            QCoreApplication::processEvents();
+            const int before = scanner.reads();
+            scanWindows(scanner, own);
+            return scanner.reads() == before;
+        });
+    };
+    auto toldSoon = [&](bool cameOrWent) {
+        return waitFor([&] {
+            QCoreApplication::processEvents();
+            return std::find(told.begin(), told.end(), cameOrWent) != told.end();
+        });
+    };
+    ASSERT_TRUE(settled());
+    told.clear();
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    EXPECT_TRUE(told.empty()) << "an unchanged screen told a change";
+
+    const xcb_window_t theirs = x_.window(own + 100000, {40, 60, 300, 200});
+    EXPECT_TRUE(toldSoon(true));
+    ASSERT_TRUE(settled());
+    told.clear();
+    x_.move(theirs, {400, 300, 640, 480});
+    EXPECT_TRUE(toldSoon(false));
+    ASSERT_TRUE(settled());
+    told.clear();
+    x_.destroy(theirs);
+    EXPECT_TRUE(toldSoon(true));
+}
+
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutWindowManager, WindowListX11Test, ::testing::Bool());
 
 // The test model and a connection of the test's own to the X server; skipped without one.
