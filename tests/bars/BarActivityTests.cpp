@@ -167,14 +167,7 @@ TEST_F(BarActivityTest, onlyAMirrorBarMakesTheTickReadTheDock) {
     for (int i = 0; i < 16; ++i) bars().tick();
     EXPECT_EQ(preferences_->reads, reads);
 
-    ScreenInfo second = MemoryScreenSource::screen("Second", {1440, 0, 800, 600});
-    screens_->setScreens({screens_->screens().front(), second});
-    const std::vector<ConnectedDisplay> displays = bars().state().displays();
-    editBars([&](BarSettings& bars) {
-        bars.updateDisplay(displays[1], displays,
-                           [](DisplayBar& bar) { bar.mode = DisplayBarMode::mirror; });
-    });
-    settle();
+    setSecondScreenBar(DisplayBarMode::mirror);
     ASSERT_TRUE(bars().state().dockLayout());
     setDock({"Finder", "Mail", "Notes"});
     for (int i = 0; i < 7; ++i) bars().tick();  // within 2 s of the synchronisation's read
@@ -251,20 +244,9 @@ TEST_F(FollowedWindowsTest, theTickSleepsUntilSomethingItFollowsChanges) {
 }
 
 TEST_F(FollowedWindowsTest, aMirrorBarKeepsTheTickGoingForItsDockReads) {
-    ScreenInfo second = MemoryScreenSource::screen("Second", {1440, 0, 800, 600});
-    screens_->setScreens({screens_->screens().front(), second});
-    const std::vector<ConnectedDisplay> displays = bars().state().displays();
-    editBars([&](BarSettings& bars) {
-        bars.updateDisplay(displays[1], displays,
-                           [](DisplayBar& bar) { bar.mode = DisplayBarMode::mirror; });
-    });
-    settle();
+    setSecondScreenBar(DisplayBarMode::mirror);
     EXPECT_FALSE(tickUntilAsleep());
-    editBars([&](BarSettings& bars) {
-        bars.updateDisplay(displays[1], displays,
-                           [](DisplayBar& bar) { bar.mode = DisplayBarMode::profile; });
-    });
-    settle();
+    setSecondScreenBar(DisplayBarMode::profile);
     EXPECT_TRUE(tickUntilAsleep());
 }
 

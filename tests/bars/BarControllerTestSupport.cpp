@@ -40,6 +40,18 @@ void BarFixture::editBars(const std::function<void(BarSettings&)>& edit) {
     model().editSettings([&](AppSettings& settings) { edit(settings.bars); });
 }
 
+void BarFixture::setSecondScreenBar(DisplayBarMode mode) {
+    if (screens_->screens().size() < 2) {
+        ScreenInfo second = MemoryScreenSource::screen("Second", {1440, 0, 800, 600});
+        screens_->setScreens({screens_->screens().front(), second});
+    }
+    const std::vector<ConnectedDisplay> displays = controller_->state().displays();
+    editBars([&](BarSettings& bars) {
+        bars.updateDisplay(displays[1], displays, [mode](DisplayBar& bar) { bar.mode = mode; });
+    });
+    settle();
+}
+
 std::vector<Uuid> BarFixture::showRows(int count, bool hideWithDock) {
     std::vector<Uuid> ids;
     editBars([&](BarSettings& bars) {

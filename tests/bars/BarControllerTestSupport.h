@@ -30,6 +30,9 @@ protected:
     // Turns rows on with `count` rows; returns their identifiers in order.
     std::vector<Uuid> showRows(int count, bool hideWithDock = true);
     void editBars(const std::function<void(BarSettings&)>& edit);
+    // Adds an 800 × 600 screen right of the main one when there is none yet, and sets the mode
+    // of its display bar.
+    void setSecondScreenBar(DisplayBarMode mode);
     // Runs queued work (the queued synchronisation, deferred deletes).
     static void settle();
     // The panel's frame in Qt's global coordinates; an empty rectangle when there is none.
