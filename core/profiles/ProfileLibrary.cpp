@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
+#include <string_view>
+#include <unordered_set>
 
+#include "core/dock/DockTile.h"
 #include "core/dock/FileLocator.h"
 #include "core/dock/JsonOutput.h"
 #include "core/dock/UnicodeText.h"
@@ -20,6 +24,22 @@ std::size_t tileCount(const DockLayout& layout, DockSection section) {
     const auto found = values.find(key(section));
     if (found == values.end() || found->second.kind() != PlistValue::Kind::array) return 0;
     return found->second.arrayValue()->size();
+}
+
+// Whether preparing `layout` keeps, as it is, one of its `section` tiles (of identities `own`, one
+// per element) whose identity is none of `wanted`. Only such a tile is made, to check its file.
+bool keepsForeignTile(const DockLayout& layout, const std::vector<std::string>& own,
+                      const std::unordered_set<std::string_view>& wanted, DockSection section,
+                      const FileLocator& locator) {
+    const DomainDictionary& values = layout.values;
+    const auto found = values.find(key(section));
+    if (found == values.end() || found->second.kind() != PlistValue::Kind::array) return false;
+    const PlistValue::Array& elements = *found->second.arrayValue();
+    for (std::size_t i = 0; i < own.size() && i < elements.size(); ++i) {
+        if (wanted.contains(own[i])) continue;
+        if (DockTile(elements[i], static_cast<std::int64_t>(i)).isKeptAsIs(locator)) return true;
+    }
+    return false;
 }
 
 // `base` itself when no taken name equals its lower-cased form, else the first free "base n".
@@ -68,6 +88,17 @@ const Profile* ProfileLibrary::matching(const DockLayout& layout, const FileLoca
     ProfileCache<DockLayout::Signature> once;
     ProfileCache<DockLayout::Signature>& kept = signatures ? *signatures : once;
     kept.begin(*this);
+    std::optional<std::unordered_set<std::string_view>> wantedSets[2];
+    auto wantedIdentities =
+        [&](DockSection section) -> const std::unordered_set<std::string_view>& {
+        const bool apps = section == DockSection::apps;
+        auto& set = wantedSets[apps ? 0 : 1];
+        if (!set) {
+            const auto& identities = apps ? wanted.apps : wanted.others;
+            set.emplace(identities.begin(), identities.end());
+        }
+        return *set;
+    };
     const std::size_t wantedApps = wanted.apps.size();
     const std::size_t wantedOthers = wanted.others.size();
     auto matches = [&](const Profile& candidate) {
@@ -86,6 +117,15 @@ const Profile* ProfileLibrary::matching(const DockLayout& layout, const FileLoca
         // candidate with the same settings and at least as many tiles is worth the file checks.
         if (own.settings != wanted.settings || own.apps.size() < wanted.apps.size() ||
             own.others.size() < wanted.others.size()) {
+            return false;
+        }
+        // A tile the live Dock has nowhere, that preparing keeps as it is, stays in the way: one
+        // file check rules out a profile that differs from the Dock by an app still installed,
+        // the whole preparation is for the rest.
+        if (keepsForeignTile(candidate.layout, own.apps, wantedIdentities(DockSection::apps),
+                             DockSection::apps, *locator) ||
+            keepsForeignTile(candidate.layout, own.others, wantedIdentities(DockSection::others),
+                             DockSection::others, *locator)) {
             return false;
         }
         return candidate.layout.prepared(*locator).layout.signature() == wanted;
