@@ -26,18 +26,23 @@ std::size_t tileCount(const DockLayout& layout, DockSection section) {
     return found->second.arrayValue()->size();
 }
 
-// Whether preparing `layout` keeps, as it is, one of its `section` tiles (of identities `own`, one
-// per element) whose identity is none of `wanted`. Only such a tile is made, to check its file.
-bool keepsForeignTile(const DockLayout& layout, const std::vector<std::string>& own,
-                      const std::unordered_set<std::string_view>& wanted, DockSection section,
-                      const FileLocator& locator) {
+// Whether preparing `layout` surely gives a `section` none of whose tiles are those of `wanted`
+// (`own` its identities, one per element), judged by its tiles whose identity `wanted` lacks
+// alone: one kept as it is stays foreign, and each one left out leaves a tile fewer, which only
+// `spare` tiles more than `wanted` can afford. Only those tiles are made, to check their files.
+bool surelyDiffers(const DockLayout& layout, const std::vector<std::string>& own,
+                   const std::unordered_set<std::string_view>& wanted, std::size_t spare,
+                   DockSection section, const FileLocator& locator) {
     const DomainDictionary& values = layout.values;
     const auto found = values.find(key(section));
     if (found == values.end() || found->second.kind() != PlistValue::Kind::array) return false;
     const PlistValue::Array& elements = *found->second.arrayValue();
+    std::size_t leftOut = 0;
     for (std::size_t i = 0; i < own.size() && i < elements.size(); ++i) {
         if (wanted.contains(own[i])) continue;
-        if (DockTile(elements[i], static_cast<std::int64_t>(i)).isKeptAsIs(locator)) return true;
+        const DockTile tile(elements[i], static_cast<std::int64_t>(i));
+        if (tile.isKeptAsIs(locator)) return true;
+        if (tile.isMissing(locator) && ++leftOut > spare) return true;
     }
     return false;
 }
@@ -119,13 +124,13 @@ const Profile* ProfileLibrary::matching(const DockLayout& layout, const FileLoca
             own.others.size() < wanted.others.size()) {
             return false;
         }
-        // A tile the live Dock has nowhere, that preparing keeps as it is, stays in the way: one
-        // file check rules out a profile that differs from the Dock by an app still installed,
+        // The tiles the live Dock has nowhere settle most profiles with a file check or two
+        // each (an app still installed, or one gone that the Dock's count has no room to lose);
         // the whole preparation is for the rest.
-        if (keepsForeignTile(candidate.layout, own.apps, wantedIdentities(DockSection::apps),
-                             DockSection::apps, *locator) ||
-            keepsForeignTile(candidate.layout, own.others, wantedIdentities(DockSection::others),
-                             DockSection::others, *locator)) {
+        if (surelyDiffers(candidate.layout, own.apps, wantedIdentities(DockSection::apps),
+                          own.apps.size() - wantedApps, DockSection::apps, *locator) ||
+            surelyDiffers(candidate.layout, own.others, wantedIdentities(DockSection::others),
+                          own.others.size() - wantedOthers, DockSection::others, *locator)) {
             return false;
         }
         return candidate.layout.prepared(*locator).layout.signature() == wanted;
