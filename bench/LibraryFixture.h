@@ -1,6 +1,8 @@
 #pragma once
 
 #include <algorithm>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -10,21 +12,32 @@
 
 namespace quorvel::bench {
 
-// `profiles` profiles of a realistic Dock of `tiles` tiles, each told apart by its first app.
-inline ProfileLibrary libraryOf(int profiles, int tiles) {
-    const DockLayout base(dockDomain(tiles));
+// `profiles` profiles, the `i`th a realistic Dock of `tilesOf(i)` tiles, each told apart by its
+// first app (a Dock of fewer than two tiles has no app to change: its profiles differ by name
+// only).
+inline ProfileLibrary libraryOf(int profiles, const std::function<int(int)>& tilesOf) {
+    std::map<int, DockLayout> bases;
     ProfileLibrary library;
     for (int i = 0; i < profiles; ++i) {
-        DockLayout layout = base;
-        auto* apps = layout.values.edit().at("persistent-apps").ifArray();
-        (*apps)[0] = DockTile::app("Tool " + std::to_string(i),
-                                   "/Applications/Tool " + std::to_string(i) + ".app",
-                                   "com.example.tool" + std::to_string(i));
+        const int tiles = tilesOf(i);
+        auto base = bases.find(tiles);
+        if (base == bases.end()) base = bases.emplace(tiles, DockLayout(dockDomain(tiles))).first;
+        DockLayout layout = base->second;
+        if (auto* apps = layout.values.edit().at("persistent-apps").ifArray(); !apps->empty()) {
+            (*apps)[0] = DockTile::app("Tool " + std::to_string(i),
+                                       "/Applications/Tool " + std::to_string(i) + ".app",
+                                       "com.example.tool" + std::to_string(i));
+        }
         library.profiles.emplace_back(Uuid::random(), "Profile " + std::to_string(i), "house",
                                       std::move(layout), 787000000.25 + i);
     }
-    library.activeID = library.profiles.front().id;
+    if (!library.profiles.empty()) library.activeID = library.profiles.front().id;
     return library;
+}
+
+// `profiles` profiles of a realistic Dock of `tiles` tiles.
+inline ProfileLibrary libraryOf(int profiles, int tiles) {
+    return libraryOf(profiles, [tiles](int) { return tiles; });
 }
 
 inline double median(std::vector<double> values) {

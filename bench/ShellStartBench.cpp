@@ -1,12 +1,15 @@
 // How long Quorvel takes from the start of its process until it answers with the live Dock and
 // the library loaded (its tray icon is in the tray, the model has said on its debug log that it
 // has the library, and then its tray window answers an X drag position, which only a running
-// event loop does), and how much memory it holds once its start-up work has settled; with 8
+// event loop does), and its proportional memory (PSS) once its start-up work has settled; with 8
 // profiles and with 200 profiles of 40 tiles, side by side with a minimal Qt Widgets program that
 // shows one tray icon and answers the same question, the three taking turns. Then, on an X server
 // without a tray, where the program opens its profiles window at the start, the same until that
-// window answers, with 8 and with 4,000 profiles taking turns. Runs its own virtual X servers (one
-// with a tray host); prints the medians' ratios at the end.
+// window answers, with 8 and 4,000 profiles and 4,000 odd ones (no tiles, 500 tiles, names as long
+// as the library allows) taking turns, and the longest turn of its event loop in the two seconds
+// after. Last, the profiles window opened from the tray by a settled program, until painted, with
+// 8 and 4,000 profiles. Runs its own virtual X servers (one with a tray host); prints the medians'
+// ratios at the end.
 //
 // `--displays=FIRST-LAST` names the display numbers it may take (90-139 unless told), so that
 // runs beside other X servers keep to their own.
@@ -15,15 +18,20 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <numeric>
 #include <optional>
 #include <string>
@@ -47,10 +55,13 @@ using Clock = std::chrono::steady_clock;
 
 struct Sample {
     double seconds = 0;
-    double residentMiB = 0;
+    double proportionalMiB = 0;  // PSS once settled
+    double worstTurnMs = 0;      // the longest event-loop turn seen after it answered
 };
 std::vector<Sample> smallSamples, largeSamples, minimalSamples;
-std::vector<Sample> smallWindowSamples, hugeWindowSamples;
+std::vector<Sample> smallWindowSamples, hugeWindowSamples, oddWindowSamples;
+// The profiles window opened from the tray, the first time and again, by a settled program.
+std::vector<Sample> smallFirstOpens, hugeFirstOpens, smallLaterOpens, hugeLaterOpens;
 int firstDisplay = 90, lastDisplay = 139;
 
 // Starts `command`; its standard error goes to `errorPipe` when one is given.
@@ -86,11 +97,12 @@ void stop(pid_t pid) {
     ::waitpid(pid, nullptr, 0);
 }
 
-double residentMiB(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+// The process's proportional share of the memory it maps (shared pages split between their users).
+double proportionalMiB(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/smaps_rollup");
     std::string key;
     while (status >> key) {
-        if (key == "VmRSS:") {
+        if (key == "Pss:") {
             double kilobytes = 0;
             status >> kilobytes;
             return kilobytes / 1024.0;
@@ -179,10 +191,11 @@ public:
         return found;
     }
 
-    // Whether the client owning `window` answers a drag position over it within `timeout`. Its
-    // toolkit answers from its event loop, with a drag status sent to our source window (the
-    // toolkit leaves a _NET_WM_PING unanswered when no window manager runs).
-    bool answersDrag(xcb_window_t window, std::chrono::milliseconds timeout) {
+    // How long the client owning `window` took to answer a drag position over it, or nothing
+    // when it did not within `timeout`. Its toolkit answers from its event loop, with a drag
+    // status sent to our source window (the toolkit leaves a _NET_WM_PING unanswered when no
+    // window manager runs).
+    std::optional<double> dragAnswerMs(xcb_window_t window, std::chrono::milliseconds timeout) {
         if (source_ == XCB_NONE) {
             source_ = xcb_generate_id(connection_);
             xcb_create_window(connection_, XCB_COPY_FROM_PARENT, source_, root_, -10, -10, 1, 1, 0,
@@ -204,27 +217,63 @@ public:
         position.data.data32[2] = (5u << 16) | 5u;
         position.data.data32[4] = atom("XdndActionCopy");
         xcb_client_message_event_t leave = message("XdndLeave");
+        const xcb_atom_t status = atom("XdndStatus");
+        const Clock::time_point sent = Clock::now();
         for (const auto* event : {&enter, &position}) {
             xcb_send_event(connection_, 0, window, XCB_EVENT_MASK_NO_EVENT,
                            reinterpret_cast<const char*>(event));
         }
         xcb_flush(connection_);
-        const xcb_atom_t status = atom("XdndStatus");
-        bool answered = false;
-        const Clock::time_point until = Clock::now() + timeout;
-        while (!answered && Clock::now() < until) {
+        std::optional<double> answeredAfter;
+        const Clock::time_point until = sent + timeout;
+        while (!answeredAfter && Clock::now() < until) {
             while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
                 const auto* reply = reinterpret_cast<xcb_client_message_event_t*>(event);
-                answered = answered || ((event->response_type & 0x7F) == XCB_CLIENT_MESSAGE &&
-                                        reply->type == status && reply->data.data32[0] == window);
+                if (!answeredAfter && (event->response_type & 0x7F) == XCB_CLIENT_MESSAGE &&
+                    reply->type == status && reply->data.data32[0] == window) {
+                    answeredAfter =
+                        std::chrono::duration<double, std::milli>(Clock::now() - sent).count();
+                }
                 std::free(event);
             }
-            if (!answered) std::this_thread::sleep_for(std::chrono::microseconds(200));
+            if (!answeredAfter) std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
         xcb_send_event(connection_, 0, window, XCB_EVENT_MASK_NO_EVENT,
                        reinterpret_cast<const char*>(&leave));
         xcb_flush(connection_);
-        return answered;
+        return answeredAfter;
+    }
+
+    bool answersDrag(xcb_window_t window, std::chrono::milliseconds timeout) {
+        return dragAnswerMs(window, timeout).has_value();
+    }
+
+    // The longest the client owning `window` kept a drag position waiting, asked over and over
+    // for `span`: the longest turn of its event loop in that time, give or take a round trip.
+    double worstTurnMs(xcb_window_t window, std::chrono::milliseconds span) {
+        double worst = 0;
+        for (const Clock::time_point until = Clock::now() + span; Clock::now() < until;) {
+            const std::optional<double> answer =
+                dragAnswerMs(window, std::chrono::milliseconds(5000));
+            if (!answer) return 5000;
+            worst = std::max(worst, *answer);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return worst;
+    }
+
+    // Asks the window to close, as a window manager's close button does.
+    void askToClose(xcb_window_t window) {
+        xcb_client_message_event_t event{};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = window;
+        event.type = atom("WM_PROTOCOLS");
+        event.data.data32[0] = atom("WM_DELETE_WINDOW");
+        event.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(connection_, 0, window, XCB_EVENT_MASK_NO_EVENT,
+                       reinterpret_cast<const char*>(&event));
+        xcb_flush(connection_);
     }
 
 private:
@@ -276,23 +325,39 @@ Display* display = nullptr;
 Display* trayless = nullptr;  // no tray: the program opens its profiles window
 fs::path runtime;             // shared: each start is stopped before the next
 
-// A home with a 60-tile Dock and a library of `profiles` profiles of 40 tiles, onboarding done
-// (the settings stored as the application stores them).
-fs::path seedHome(int profiles) {
-    const fs::path home =
-        fs::temp_directory_path() /
-        ("quorvel-shell-bench-" + std::to_string(::getpid()) + "-" + std::to_string(profiles));
+// What a seeded home holds: a Dock of `dockTiles` tiles and `profiles` profiles, the tiles and
+// name of each told by `shape`.
+struct HomeShape {
+    std::string label;
+    int profiles = 0;
+    int dockTiles = 60;
+    std::function<int(int)> tilesOf = [](int) { return 40; };
+    std::function<std::string(int)> nameOf = [](int i) { return "Profile " + std::to_string(i); };
+};
+
+quorvel::ProfileLibrary libraryShaped(const HomeShape& shape) {
+    quorvel::ProfileLibrary library = quorvel::bench::libraryOf(shape.profiles, shape.tilesOf);
+    for (std::size_t i = 0; i < library.profiles.size(); ++i) {
+        library.profiles[i].name = shape.nameOf(static_cast<int>(i));
+    }
+    return library;
+}
+
+// A home with the Dock and library of `shape`, onboarding done (the settings stored as the
+// application stores them).
+fs::path seedHome(const HomeShape& shape) {
+    const fs::path home = fs::temp_directory_path() /
+                          ("quorvel-shell-bench-" + std::to_string(::getpid()) + "-" + shape.label);
     std::error_code ignored;
     fs::remove_all(home, ignored);
     for (const char* folder : {"config/Quorvel", "data", "cache", "Preferences", "Applications"}) {
         fs::create_directories(home / folder);
     }
-    const quorvel::DomainDictionary domain = quorvel::bench::dockDomain(60);
+    const quorvel::DomainDictionary domain = quorvel::bench::dockDomain(shape.dockTiles);
     const std::vector<std::uint8_t> bytes = quorvel::PlistCoding::binaryData(domain);
     std::ofstream(home / "Preferences" / "com.apple.dock.plist", std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
-    quorvel::LibraryFile(home / "data" / "Quorvel" / "profiles.json")
-        .save(quorvel::bench::libraryOf(profiles, 40));
+    quorvel::LibraryFile(home / "data" / "Quorvel" / "profiles.json").save(libraryShaped(shape));
     std::ofstream(home / "config" / "Quorvel" / "Quorvel.conf")
         << "[General]\nsettings=\"@ByteArray({\\\"onboardingDone\\\":true})\"\n";
     return home;
@@ -375,11 +440,18 @@ void waitUntilSettled(pid_t pid) {
     }
 }
 
+// A started program that answered, and after how long.
+struct Answered {
+    pid_t pid = 0;
+    xcb_window_t window = XCB_NONE;
+    double seconds = 0;
+};
+
 // One start of `program` with `home`: until it answers (after saying it has the library, when
-// `home` has one), and its memory once settled. Nothing when it did not answer.
+// `home` has one). Nothing, and the program stopped, when it did not answer.
 // On `trayless`, the window that answers is the profiles window the program opens.
-std::optional<Sample> startOnce(const std::string& program, const fs::path& home, bool readsLibrary,
-                                Display* on = display) {
+std::optional<Answered> startUntilAnswered(const std::string& program, const fs::path& home,
+                                           bool readsLibrary, Display* on) {
     const bool inTray = on == display;
     LogWatch log;
     std::vector<std::string> environment = homeEnvironment(home);
@@ -391,7 +463,7 @@ std::optional<Sample> startOnce(const std::string& program, const fs::path& home
     bool read = !readsLibrary, answered = false;
     xcb_window_t window = XCB_NONE;
     while (!answered) {
-        if (Clock::now() - start > std::chrono::seconds(20)) break;
+        if (Clock::now() - start > std::chrono::seconds(60)) break;
         if (::waitpid(pid, nullptr, WNOHANG) == pid) break;
         if (!read) read = log.seen("The library is loaded");
         if (window == XCB_NONE) {
@@ -403,15 +475,83 @@ std::optional<Sample> startOnce(const std::string& program, const fs::path& home
             std::this_thread::sleep_for(std::chrono::microseconds(500));
         }
     }
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    if (answered) waitUntilSettled(pid);
-    const double resident = residentMiB(pid);
-    stop(pid);
-    if (!answered) return std::nullopt;
-    return Sample{seconds, resident};
+    if (!answered) {
+        stop(pid);
+        return std::nullopt;
+    }
+    return Answered{pid, window, std::chrono::duration<double>(Clock::now() - start).count()};
 }
 
-fs::path smallHome, largeHome, hugeHome;
+// How long the worst turn of the event loop after start-up is watched.
+constexpr std::chrono::milliseconds watchedAfterStart(2000);
+
+// One start until it answers, and its memory once settled. Without a tray, where the profiles
+// window is open, the longest event-loop turn after it answered is watched as well.
+std::optional<Sample> startOnce(const std::string& program, const fs::path& home, bool readsLibrary,
+                                Display* on = display) {
+    const std::optional<Answered> started = startUntilAnswered(program, home, readsLibrary, on);
+    if (!started) return std::nullopt;
+    Sample sample{started->seconds, 0, 0};
+    if (on == trayless) sample.worstTurnMs = on->worstTurnMs(started->window, watchedAfterStart);
+    waitUntilSettled(started->pid);
+    sample.proportionalMiB = proportionalMiB(started->pid);
+    stop(started->pid);
+    return sample;
+}
+
+// Asks the running instance to open its window, as a second start of the program does (which is
+// what the tray's "Open" and a launcher do), and waits for its "ok".
+bool askToReopen() {
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(runtime, error)) {
+        if (entry.path().extension() != ".socket") continue;
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const std::string path = entry.path().string();
+        std::memcpy(address.sun_path, path.c_str(),
+                    std::min(path.size() + 1, sizeof address.sun_path - 1));
+        bool answered = false;
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+            ::send(fd, "reopen\n", 7, MSG_NOSIGNAL) == 7) {
+            char answer[8] = {};
+            answered = ::recv(fd, answer, sizeof answer - 1, 0) > 0;
+        }
+        ::close(fd);
+        return answered;
+    }
+    return false;
+}
+
+// Opens the profiles window of the settled program `pid` from the tray: until the window is shown
+// and answers (painted, as its first expose came before the question), then the longest turn of
+// the event loop for a second, then closes it again. Nothing when it did not open or close.
+std::optional<Sample> openFromTray(pid_t pid) {
+    const Clock::time_point start = Clock::now();
+    if (!askToReopen()) return std::nullopt;
+    xcb_window_t window = XCB_NONE;
+    bool answered = false;
+    while (!answered && Clock::now() - start < std::chrono::seconds(20)) {
+        if (window == XCB_NONE) window = display->shownWindowOf(pid);
+        if (window != XCB_NONE) {
+            answered = display->answersDrag(window, std::chrono::milliseconds(100));
+        } else {
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    }
+    if (!answered) return std::nullopt;
+    Sample sample{std::chrono::duration<double>(Clock::now() - start).count(), 0, 0};
+    sample.worstTurnMs = display->worstTurnMs(window, std::chrono::milliseconds(1000));
+    display->askToClose(window);
+    const Clock::time_point closing = Clock::now();
+    while (display->shownWindowOf(pid) != XCB_NONE) {
+        if (Clock::now() - closing > std::chrono::seconds(10)) return std::nullopt;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return sample;
+}
+
+fs::path smallHome, largeHome, smallWindowHome, hugeHome, oddHome;
 
 // One program started with one home, on one X server, its samples kept.
 struct Run {
@@ -458,19 +598,65 @@ void InterleavedStarts(benchmark::State& state) {
 
 BENCHMARK(InterleavedStarts)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// Without a tray the program opens its profiles window at the start: 8 and 4,000 profiles take
-// turns, each until that window answers with the library loaded.
+// Without a tray the program opens its profiles window at the start: 8 and 4,000 profiles, and
+// 4,000 odd ones, take turns, each until that window answers with the library loaded.
 void WindowStarts(benchmark::State& state) {
     if (!trayless) {
         state.SkipWithError("no virtual X server");
         return;
     }
-    const Run runs[] = {{QUORVEL_PROGRAM, &smallHome, true, &smallWindowSamples, trayless},
-                        {QUORVEL_PROGRAM, &hugeHome, true, &hugeWindowSamples, trayless}};
+    const Run runs[] = {{QUORVEL_PROGRAM, &smallWindowHome, true, &smallWindowSamples, trayless},
+                        {QUORVEL_PROGRAM, &hugeHome, true, &hugeWindowSamples, trayless},
+                        {QUORVEL_PROGRAM, &oddHome, true, &oddWindowSamples, trayless}};
     takeTurns(state, runs);
 }
 
-BENCHMARK(WindowStarts)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(WindowStarts)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The profiles window opened from the tray by a program that has settled after its start, the
+// first time and once more after closing it; 8 and 4,000 profiles take turns, a fresh program
+// each time.
+void TrayOpens(benchmark::State& state) {
+    if (!display) {
+        state.SkipWithError("no virtual X server with a tray host");
+        return;
+    }
+    struct Side {
+        const fs::path* home;
+        std::vector<Sample>* first;
+        std::vector<Sample>* later;
+    };
+    const Side sides[] = {{&smallWindowHome, &smallFirstOpens, &smallLaterOpens},
+                          {&hugeHome, &hugeFirstOpens, &hugeLaterOpens}};
+    std::size_t turn = 0;
+    for (auto _ : state) {
+        double total = 0;
+        for (std::size_t k = 0; k < std::size(sides); ++k) {
+            const Side& side = sides[(turn + k) % std::size(sides)];
+            const std::optional<Answered> started =
+                startUntilAnswered(QUORVEL_PROGRAM, *side.home, true, display);
+            if (!started) {
+                state.SkipWithError("a program did not answer");
+                return;
+            }
+            waitUntilSettled(started->pid);
+            const std::optional<Sample> first = openFromTray(started->pid);
+            const std::optional<Sample> later = first ? openFromTray(started->pid) : first;
+            stop(started->pid);
+            if (!later) {
+                state.SkipWithError("the profiles window did not open or close");
+                return;
+            }
+            side.first->push_back(*first);
+            side.later->push_back(*later);
+            total += first->seconds;
+        }
+        ++turn;
+        state.SetIterationTime(total);
+    }
+}
+
+BENCHMARK(TrayOpens)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Takes `--displays=FIRST-LAST` out of the arguments.
 void readDisplays(int& argc, char** argv) {
@@ -487,53 +673,108 @@ void readDisplays(int& argc, char** argv) {
     argc = kept;
 }
 
+// A name as long as the library allows, of letters from several scripts, ending in `i`.
+std::string longName(int i) {
+    static const char* const letters[] = {"\u00C9", "t",      "\u00E9", " ",      "\u6771",
+                                          "\u4EAC", " ",      "\u0416", "\u0438", "\u0437",
+                                          "\u043D", "\u044C", " ",      "\u03A9", "\u2615",
+                                          " ",      "\u0639", "\u0645", "\u0644", " "};
+    const std::string number = " " + std::to_string(i);
+    std::string name;
+    const std::size_t length = quorvel::Profile::maxNameLength - number.size();
+    for (std::size_t k = 0; k < length; ++k) name += letters[k % std::size(letters)];
+    return name + number;
+}
+
+void seedHomes() {
+    smallHome = seedHome({"8", 8});
+    largeHome = seedHome({"200x40", 200});
+    // The window's cases have a Dock as long as the profiles, so that matching it has work.
+    smallWindowHome = seedHome({"8x40", 8, 40});
+    hugeHome = seedHome({"4000x40", 4000, 40});
+    oddHome = seedHome({"4000-odd", 4000, 40,
+                        [](int i) { return i % 1000 == 1 ? 500
+                                           : i % 3 == 0  ? 0
+                                                         : 40; }, longName});
+}
+
+void printMedians() {
+    auto column = [](const std::vector<Sample>& samples, double Sample::*field) {
+        std::vector<double> values;
+        for (const Sample& sample : samples) values.push_back(sample.*field);
+        return quorvel::bench::median(values);
+    };
+    auto worst = [](const std::vector<Sample>& samples) {
+        double most = 0;
+        for (const Sample& sample : samples) most = std::max(most, sample.worstTurnMs);
+        return most;
+    };
+    if (!minimalSamples.empty()) {
+        std::printf("\nmedians: minimal tray program %.1f ms, PSS %.1f MiB\n",
+                    column(minimalSamples, &Sample::seconds) * 1000,
+                    column(minimalSamples, &Sample::proportionalMiB));
+        for (const auto& [name, samples] :
+             {std::pair<const char*, const std::vector<Sample>*>{"8 profiles", &smallSamples},
+              {"200 x 40", &largeSamples}}) {
+            if (samples->empty()) continue;
+            std::printf(
+                "Quorvel, %s: %.1f ms, PSS %.1f MiB; ratio to minimal: start-up %.2f, PSS %.2f\n",
+                name, column(*samples, &Sample::seconds) * 1000,
+                column(*samples, &Sample::proportionalMiB),
+                column(*samples, &Sample::seconds) / column(minimalSamples, &Sample::seconds),
+                column(*samples, &Sample::proportionalMiB) /
+                    column(minimalSamples, &Sample::proportionalMiB));
+        }
+    }
+    if (!smallWindowSamples.empty()) {
+        const double small = column(smallWindowSamples, &Sample::seconds);
+        std::printf("\nmedians, no tray (the profiles window opens): 8 x 40 %.1f ms", small * 1000);
+        for (const auto& [name, samples] :
+             {std::pair<const char*, const std::vector<Sample>*>{"4000 x 40", &hugeWindowSamples},
+              {"4000 odd (0/40/500 tiles, 60-character names)", &oddWindowSamples}}) {
+            if (samples->empty()) continue;
+            const double seconds = column(*samples, &Sample::seconds);
+            std::printf("; %s %.1f ms, ratio to 8: %.2f", name, seconds * 1000, seconds / small);
+        }
+        std::printf(
+            "\nworst event-loop turn in the %lld ms after the start: 8 x 40 %.1f ms, "
+            "4000 x 40 %.1f ms, 4000 odd %.1f ms\n",
+            static_cast<long long>(watchedAfterStart.count()), worst(smallWindowSamples),
+            worst(hugeWindowSamples), worst(oddWindowSamples));
+    }
+    if (!hugeFirstOpens.empty() && !smallFirstOpens.empty()) {
+        std::printf(
+            "\nmedians, the profiles window opened from the tray until painted: first open 8 x 40 "
+            "%.1f ms, 4000 x 40 %.1f ms (ratio %.2f); later open 8 x 40 %.1f ms, 4000 x 40 %.1f ms "
+            "(ratio %.2f); worst event-loop turn in the second after: %.1f ms\n",
+            column(smallFirstOpens, &Sample::seconds) * 1000,
+            column(hugeFirstOpens, &Sample::seconds) * 1000,
+            column(hugeFirstOpens, &Sample::seconds) / column(smallFirstOpens, &Sample::seconds),
+            column(smallLaterOpens, &Sample::seconds) * 1000,
+            column(hugeLaterOpens, &Sample::seconds) * 1000,
+            column(hugeLaterOpens, &Sample::seconds) / column(smallLaterOpens, &Sample::seconds),
+            std::max(worst(hugeFirstOpens), worst(hugeLaterOpens)));
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     readDisplays(argc, argv);
     benchmark::Initialize(&argc, argv);
     makeRuntime();
-    smallHome = seedHome(8);
-    largeHome = seedHome(200);
-    hugeHome = seedHome(4000);
+    seedHomes();
     Display x;
     if (x.start(true)) display = &x;
     Display bare;
     if (bare.start(false)) trayless = &bare;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    auto column = [](const std::vector<Sample>& samples, double Sample::*field) {
-        std::vector<double> values;
-        for (const Sample& sample : samples) values.push_back(sample.*field);
-        return quorvel::bench::median(values);
-    };
-    if (!minimalSamples.empty()) {
-        std::printf("\nmedians: minimal tray program %.1f ms, %.1f MiB\n",
-                    column(minimalSamples, &Sample::seconds) * 1000,
-                    column(minimalSamples, &Sample::residentMiB));
-        for (const auto& [name, samples] :
-             {std::pair<const char*, const std::vector<Sample>*>{"8 profiles", &smallSamples},
-              {"200 x 40", &largeSamples}}) {
-            if (samples->empty()) continue;
-            std::printf(
-                "Quorvel, %s: %.1f ms, %.1f MiB; ratio to minimal: start-up %.2f, memory %.2f\n",
-                name, column(*samples, &Sample::seconds) * 1000,
-                column(*samples, &Sample::residentMiB),
-                column(*samples, &Sample::seconds) / column(minimalSamples, &Sample::seconds),
-                column(*samples, &Sample::residentMiB) /
-                    column(minimalSamples, &Sample::residentMiB));
-        }
-    }
-    if (!hugeWindowSamples.empty() && !smallWindowSamples.empty()) {
-        const double small = column(smallWindowSamples, &Sample::seconds);
-        const double huge = column(hugeWindowSamples, &Sample::seconds);
-        std::printf(
-            "\nmedians, no tray (the profiles window opens): 8 profiles %.1f ms, "
-            "4000 x 40 %.1f ms; ratio 4000 / 8: %.2f\n",
-            small * 1000, huge * 1000, huge / small);
-    }
+    printMedians();
     std::error_code ignored;
-    for (const fs::path& home : {smallHome, largeHome, hugeHome}) fs::remove_all(home, ignored);
+    for (const fs::path& home : {smallHome, largeHome, smallWindowHome, hugeHome, oddHome}) {
+        fs::remove_all(home, ignored);
+    }
     fs::remove_all(runtime, ignored);
     return 0;
 }

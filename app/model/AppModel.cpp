@@ -66,15 +66,20 @@ AppModel::~AppModel() {
 
 // Observed properties.
 
-void AppModel::setLibrary(ProfileLibrary library) {
+void AppModel::forgetAllKept() {
     signatures_.changedAll();
+    lastMatch_.reset();
+}
+
+void AppModel::setLibrary(ProfileLibrary library) {
+    forgetAllKept();
     assign(this, library_, std::move(library), &AppModel::libraryChanged);
 }
 
 void AppModel::editLibrary(const std::function<void(ProfileLibrary&)>& edit) {
     if (loading_) return;
     edit(library_);
-    signatures_.changedAll();
+    forgetAllKept();
     emit libraryChanged();
 }
 
@@ -83,6 +88,8 @@ void AppModel::editProfiles(const std::function<std::vector<Uuid>(ProfileLibrary
     for (const Uuid& id : edit(library_)) {
         signatures_.changed(id);
     }
+    // The active profile, tried first, may have changed as well.
+    lastMatch_.reset();
     emit libraryChanged();
 }
 
@@ -98,6 +105,8 @@ void AppModel::setSelection(std::optional<Uuid> selection) {
 }
 
 void AppModel::setCurrent(std::optional<DockLayout> current) {
+    // A Dock read again may match otherwise though it reads the same: apps may have moved.
+    lastMatch_.reset();
     assign(this, current_, std::move(current), &AppModel::currentChanged);
 }
 
@@ -157,16 +166,25 @@ bool AppModel::hasOriginalBackup() const {
 }
 
 std::optional<Profile> AppModel::profileMatching(const DockLayout& layout) const {
-    const Profile* profile = library_.matching(layout, services_.locator.get(), &signatures_);
+    if (!lastMatch_ || !(lastMatch_->layout == layout)) {
+        const Profile* profile = library_.matching(layout, services_.locator.get(), &signatures_);
+        lastMatch_ = Match{layout, profile ? std::optional<Uuid>(profile->id) : std::nullopt};
+    }
+    const Profile* profile = lastMatch_->id ? library_.profile(*lastMatch_->id) : nullptr;
     return profile ? std::optional<Profile>(*profile) : std::nullopt;
 }
 
 bool AppModel::keepSignatures(std::chrono::steady_clock::time_point deadline) const {
+    // A few signatures whatever the deadline, so that every call gets on however loaded the
+    // machine, and a short library is done in one.
+    constexpr int made = 16;
     signatures_.begin(library_);
+    int count = 0;
     for (const Profile& profile : library_.profiles) {
         if (!signatures_.canKeep(profile) || signatures_.isKept(profile)) continue;
-        if (std::chrono::steady_clock::now() >= deadline) return false;
+        if (count >= made && std::chrono::steady_clock::now() >= deadline) return false;
         signatures_.get(profile, [](const Profile& kept) { return kept.layout.signature(); });
+        ++count;
     }
     return true;
 }

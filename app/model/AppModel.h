@@ -113,7 +113,8 @@ public:
     // The saved profile that shows the same Dock as `layout`, the active profile tried first.
     std::optional<Profile> profileMatching(const DockLayout& layout) const;
     // Works out the signatures for matching of the profiles that have none kept, until
-    // `deadline`; true once every profile has one. Idle work: a match then only compares.
+    // `deadline` (16 at least); true once every profile has one. Idle work: a match then only
+    // compares.
     bool keepSignatures(std::chrono::steady_clock::time_point deadline) const;
     // The active profile while the live Dock shows no saved profile.
     std::optional<Profile> changedSinceSwitch() const;
@@ -222,6 +223,8 @@ private:
     void registerUndo(const QString& actionName, std::function<void(AppModel&)> inverse);
     void restoreProfiles(const std::vector<ProfileLibrary::Removed>& records,
                          const QString& actionName);
+    // Every profile may have changed: no signature or match is kept.
+    void forgetAllKept();
 
     Services services_;
     ModelPorts ports_;
@@ -230,6 +233,15 @@ private:
     // Worked out from each profile until it changes: kept only for edits that tell which
     // profiles they changed (editProfiles()).
     mutable ProfileCache<DockLayout::Signature> signatures_;
+    // The last match asked for, until the library changes or the live Dock is read again: the
+    // sidebar, the detail pane, the panel and the scroll card all ask for the live Dock's match
+    // after one change, and with thousands of profiles of the Dock's size one match checks files
+    // for each.
+    struct Match {
+        DockLayout layout;
+        std::optional<Uuid> id;
+    };
+    mutable std::optional<Match> lastMatch_;
     std::optional<Uuid> selection_;
     std::optional<DockLayout> current_;
     std::optional<QString> notice_;

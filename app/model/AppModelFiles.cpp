@@ -56,7 +56,7 @@ void AppModel::finishLoad(Loaded loaded) {
         // Taken as it is (setLibrary() would keep the old library were the two equal); no
         // profile has a kept signature yet.
         library_ = std::move(*loaded.library);
-        signatures_.changedAll();
+        forgetAllKept();
         emit libraryChanged();
     }
     if (loaded.readOnly) setReadOnly(true);

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
+#include <chrono>
 
 #include "app/model/AppModel.h"
 #include "app/model/CoalescedRefresh.h"
@@ -13,6 +14,11 @@
 #include "app/windows/ProfileActions.h"
 
 namespace quorvel {
+
+namespace {
+// Well inside one frame, whatever else the turn does.
+constexpr std::chrono::milliseconds signatureSlice(4);
+}  // namespace
 
 ProfileList::ProfileList(AppModel& model, QWidget* parent)
     : QListView(parent),
@@ -45,11 +51,21 @@ ProfileList::ProfileList(AppModel& model, QWidget* parent)
     refresh();
 }
 
-std::vector<ProfileListModel::Row> ProfileList::rowContents() const {
-    std::optional<Uuid> matching;
-    if (const auto& current = model_.current()) {
-        if (auto profile = model_.profileMatching(*current)) matching = profile->id;
+std::optional<Uuid> ProfileList::currentMatch() {
+    const std::optional<DockLayout>& current = model_.current();
+    if (!current) return std::nullopt;
+    // The signatures of a library just loaded are worked out a slice per turn: the "Now" badge
+    // waits for them, not the window.
+    if (!model_.keepSignatures(std::chrono::steady_clock::now() + signatureSlice)) {
+        refresh_->request();
+        return std::nullopt;
     }
+    const std::optional<Profile> profile = model_.profileMatching(*current);
+    return profile ? std::optional<Uuid>(profile->id) : std::nullopt;
+}
+
+std::vector<ProfileListModel::Row> ProfileList::rowContents(
+    const std::optional<Uuid>& matching) const {
     std::vector<ProfileListModel::Row> rows;
     rows.reserve(model_.library().profiles.size());
     for (const Profile& profile : model_.library().profiles) {
@@ -62,7 +78,7 @@ std::vector<ProfileListModel::Row> ProfileList::rowContents() const {
 void ProfileList::refresh() {
     const bool wasSyncing = syncing_;
     syncing_ = true;
-    rows_->setRows(rowContents());
+    rows_->setRows(rowContents(currentMatch()));
     syncing_ = wasSyncing;
     syncSelection();
 }

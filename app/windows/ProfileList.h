@@ -62,7 +62,9 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    std::vector<ProfileListModel::Row> rowContents() const;
+    // The profile the live Dock shows; none until the signatures are worked out.
+    std::optional<Uuid> currentMatch();
+    std::vector<ProfileListModel::Row> rowContents(const std::optional<Uuid>& matching) const;
     void syncSelection();
     void selectionEdited();
     QPixmap rowPicture(int row);

@@ -19,12 +19,21 @@ public:
     using Kept = std::shared_ptr<const Value>;
 
     // The profile with this identifier changed, came or went.
-    void changed(const Uuid& id) { kept_.erase(id); }
-    void changedAll() { kept_.clear(); }
+    void changed(const Uuid& id) {
+        kept_.erase(id);
+        settled_ = false;
+    }
+    void changedAll() {
+        kept_.clear();
+        settled_ = false;
+    }
 
     // Before a pass over `library`: forgets the profiles that left it and notes the identifiers
-    // it uses more than once.
+    // it uses more than once. Since every change is reported, a pass after none finds the list as
+    // the last one left it, and costs nothing: passes made a slice at a time stay in their slice.
     void begin(const ProfileLibrary& library) {
+        if (settled_) return;
+        settled_ = true;
         std::unordered_set<Uuid> seen;
         shared_.clear();
         for (const Profile& profile : library.profiles) {
@@ -55,6 +64,7 @@ public:
 private:
     std::unordered_map<Uuid, Kept> kept_;
     std::unordered_set<Uuid> shared_;
+    bool settled_ = false;
 };
 
 }  // namespace quorvel

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
+#include <string_view>
+#include <unordered_set>
 
+#include "core/dock/DockTile.h"
 #include "core/dock/FileLocator.h"
 #include "core/dock/JsonOutput.h"
 #include "core/dock/UnicodeText.h"
@@ -20,6 +24,27 @@ std::size_t tileCount(const DockLayout& layout, DockSection section) {
     const auto found = values.find(key(section));
     if (found == values.end() || found->second.kind() != PlistValue::Kind::array) return 0;
     return found->second.arrayValue()->size();
+}
+
+// Whether preparing `layout` surely gives a `section` none of whose tiles are those of `wanted`
+// (`own` its identities, one per element), judged by its tiles whose identity `wanted` lacks
+// alone: one kept as it is stays foreign, and each one left out leaves a tile fewer, which only
+// `spare` tiles more than `wanted` can afford. Only those tiles are made, to check their files.
+bool surelyDiffers(const DockLayout& layout, const std::vector<std::string>& own,
+                   const std::unordered_set<std::string_view>& wanted, std::size_t spare,
+                   DockSection section, const FileLocator& locator) {
+    const DomainDictionary& values = layout.values;
+    const auto found = values.find(key(section));
+    if (found == values.end() || found->second.kind() != PlistValue::Kind::array) return false;
+    const PlistValue::Array& elements = *found->second.arrayValue();
+    std::size_t leftOut = 0;
+    for (std::size_t i = 0; i < own.size() && i < elements.size(); ++i) {
+        if (wanted.contains(own[i])) continue;
+        const DockTile tile(elements[i], static_cast<std::int64_t>(i));
+        if (tile.isKeptAsIs(locator)) return true;
+        if (tile.isMissing(locator) && ++leftOut > spare) return true;
+    }
+    return false;
 }
 
 // `base` itself when no taken name equals its lower-cased form, else the first free "base n".
@@ -68,6 +93,17 @@ const Profile* ProfileLibrary::matching(const DockLayout& layout, const FileLoca
     ProfileCache<DockLayout::Signature> once;
     ProfileCache<DockLayout::Signature>& kept = signatures ? *signatures : once;
     kept.begin(*this);
+    std::optional<std::unordered_set<std::string_view>> wantedSets[2];
+    auto wantedIdentities =
+        [&](DockSection section) -> const std::unordered_set<std::string_view>& {
+        const bool apps = section == DockSection::apps;
+        auto& set = wantedSets[apps ? 0 : 1];
+        if (!set) {
+            const auto& identities = apps ? wanted.apps : wanted.others;
+            set.emplace(identities.begin(), identities.end());
+        }
+        return *set;
+    };
     const std::size_t wantedApps = wanted.apps.size();
     const std::size_t wantedOthers = wanted.others.size();
     auto matches = [&](const Profile& candidate) {
@@ -86,6 +122,15 @@ const Profile* ProfileLibrary::matching(const DockLayout& layout, const FileLoca
         // candidate with the same settings and at least as many tiles is worth the file checks.
         if (own.settings != wanted.settings || own.apps.size() < wanted.apps.size() ||
             own.others.size() < wanted.others.size()) {
+            return false;
+        }
+        // The tiles the live Dock has nowhere settle most profiles with a file check or two
+        // each (an app still installed, or one gone that the Dock's count has no room to lose);
+        // the whole preparation is for the rest.
+        if (surelyDiffers(candidate.layout, own.apps, wantedIdentities(DockSection::apps),
+                          own.apps.size() - wantedApps, DockSection::apps, *locator) ||
+            surelyDiffers(candidate.layout, own.others, wantedIdentities(DockSection::others),
+                          own.others.size() - wantedOthers, DockSection::others, *locator)) {
             return false;
         }
         return candidate.layout.prepared(*locator).layout.signature() == wanted;

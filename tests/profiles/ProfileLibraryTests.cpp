@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 
 #include "core/dock/FileLocator.h"
+#include "core/profiles/ProfileCache.h"
 #include "core/profiles/ProfileLibrary.h"
 #include "tests/profiles/ProfileTestSupport.h"
 
@@ -277,6 +279,78 @@ TEST(ProfileLibrary, MatchingWithALocatorSeesMovedAndMissingApps) {
     const Profile* found = library.matching(live, &locator);
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(found->name, "Work");
+}
+
+TEST(ProfileLibrary, MatchingWithALocatorWeighsAnAppTheDockLacksByWhereItIsNow) {
+    // Saved as Safari in /Applications, Mail and Notes; the Dock has the same number of tiles,
+    // Safari at another place. Only a Safari gone from its saved place can be the Dock's.
+    struct Case {
+        const char* what;
+        std::set<std::string> existing;
+        bool knownElsewhere;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"still installed where it was saved: kept as it is",
+         {"/Applications/Safari.app"},
+         true,
+         false},
+        {"moved to where the Dock has it: re-pointed", {}, true, true},
+        {"gone, nowhere known: left out, one tile short", {}, false, false},
+    };
+    const std::string moved = "/Users/me/Applications/Safari.app";
+    ProfileLibrary library;
+    library.profiles = {makeProfile("Other", appsLayout({"Music", "Mail", "Notes"})),
+                        makeProfile("Work", appsLayout({"Safari", "Mail", "Notes"}))};
+    DockLayout live =
+        DockLayout::make({DockTile::app("Safari", moved, "com.example.Safari"),
+                          DockTile::app("Mail", "/Applications/Mail.app", "com.example.Mail"),
+                          DockTile::app("Notes", "/Applications/Notes.app", "com.example.Notes")},
+                         {}, 48.0);
+    for (const Case& c : cases) {
+        MemoryLocator locator;
+        locator.existing = c.existing;
+        locator.existing.insert({moved, "/Applications/Mail.app", "/Applications/Notes.app",
+                                 "/Applications/Music.app"});
+        if (c.knownElsewhere) {
+            locator.apps.emplace("com.example.Safari", Url::fromFilePath(moved, true));
+        }
+        const Profile* found = library.matching(live, &locator);
+        EXPECT_EQ(found ? found->name : "", c.matches ? "Work" : "") << c.what;
+    }
+}
+
+TEST(ProfileCache, KeepsValuesAcrossPassesUntilTheOwnerReportsAChange) {
+    ProfileLibrary library = libraryOf({"Work", "Home"});
+    ProfileCache<std::string> cache;
+    int made = 0;
+    auto make = [&made](const Profile& profile) {
+        ++made;
+        return profile.name;
+    };
+    cache.begin(library);
+    EXPECT_EQ(*cache.get(library.profiles[0], make), "Work");
+    cache.begin(library);
+    EXPECT_EQ(*cache.get(library.profiles[0], make), "Work");
+    EXPECT_EQ(made, 1);
+
+    // A profile arriving with an identifier another has: neither is kept any more.
+    Profile twin = makeProfile("Twin");
+    twin.id = library.profiles[0].id;
+    library.profiles.push_back(twin);
+    cache.changed(twin.id);
+    cache.begin(library);
+    EXPECT_FALSE(cache.canKeep(library.profiles[0]));
+    EXPECT_EQ(*cache.get(library.profiles[2], make), "Twin");
+    EXPECT_FALSE(cache.isKept(library.profiles[0]));
+
+    // Once it leaves again, the first is kept once more.
+    library.profiles.pop_back();
+    cache.changed(twin.id);
+    cache.begin(library);
+    EXPECT_TRUE(cache.canKeep(library.profiles[0]));
+    EXPECT_EQ(*cache.get(library.profiles[0], make), "Work");
+    EXPECT_TRUE(cache.isKept(library.profiles[0]));
 }
 
 }  // namespace
