@@ -1,6 +1,5 @@
 #include "core/profiles/LibraryFile.h"
 
-#include <malloc.h>
 #include <sys/stat.h>
 
 #include <cmath>
@@ -70,15 +69,6 @@ bool conclusive(const LibraryFile::Reading& reading) {
     return reading.content && (reading.content->library || isNewer(reading.content->version));
 }
 
-// From this size on, a text freed after a save is worth handing back to the system.
-constexpr std::size_t largeText = 1 << 20;
-
-void releaseFreedMemory() {
-#ifdef __GLIBC__
-    ::malloc_trim(0);
-#endif
-}
-
 // The pieces as one text with the room past its end that reading it in place needs; each piece
 // is let go once copied.
 std::string joined(std::vector<std::string> pieces) {
@@ -141,9 +131,6 @@ LibraryFile::Reading LibraryFile::read() const {
         reading.bytes = std::move(text);
         return reading;
     }
-    std::string().swap(text);
-    // Reading a large file leaves much freed memory behind; hand it back to the system.
-    releaseFreedMemory();
     return reading;
 }
 
@@ -216,11 +203,6 @@ void LibraryFile::save(const ProfileLibrary& library) const {
     }
     back.reset();
     files::replaceAtomically(url_, text, 0644, writeFailure);
-    const bool large = text.size() >= largeText;
-    std::string().swap(text);
-    // The text, the pieces it was put together from and the library read back are freed in the
-    // middle of the heap, where the allocator keeps them unless asked.
-    if (large) releaseFreedMemory();
 }
 
 std::string LibraryFile::encoded(const ProfileLibrary& library) {
