@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <ctime>
+#include <future>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -194,15 +195,29 @@ void LibraryFile::save(const ProfileLibrary& library) const {
     // Encoded first: a value that cannot be written leaves everything on disk as it was.
     std::error_code unknown;
     const std::uintmax_t present = fs::file_size(url_, unknown);
-    std::string text = joined(encodedInPieces(library, unknown ? 0 : present));
+    const std::string text = joined(encodedInPieces(library, unknown ? 0 : present));
     // Read as the next start will read it: a text that would not give this very library back
     // never replaces the file, which would then be judged damaged and moved aside.
-    std::optional<ProfileJsonText::LibraryContent> back = ProfileJsonText::library(text, now());
-    if (!back || !back->library || !ProfileJsonText::readsBackAs(*back->library, library)) {
-        throw LibraryFileError::readBackDiffers();
+    const ReferenceDate date = now();
+    const auto readBack = [&] {
+        const std::optional<ProfileJsonText::LibraryContent> back =
+            ProfileJsonText::library(text, date);
+        if (!back || !back->library || !ProfileJsonText::readsBackAs(*back->library, library)) {
+            throw LibraryFileError::readBackDiffers();
+        }
+    };
+    // The text is read back while it is written and flushed, which takes as long; it takes the
+    // file's place only once it has read back.
+    std::future<void> checked;
+    try {
+        checked = std::async(std::launch::async, readBack);
+    } catch (const std::system_error&) {
+        // No thread to spare: read back before the write instead.
     }
-    back.reset();
-    files::replaceAtomically(url_, text, 0644, writeFailure);
+    if (!checked.valid()) readBack();
+    files::replaceAtomically(url_, text, 0644, writeFailure, [&] {
+        if (checked.valid()) checked.get();
+    });
 }
 
 std::string LibraryFile::encoded(const ProfileLibrary& library) {
