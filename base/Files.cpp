@@ -79,8 +79,8 @@ public:
     int fd() const { return fd_; }
 
     // Writes the bytes, flushes them to the disk and closes the file.
-    void fill(std::span<const std::string_view> pieces, std::string_view what) {
-        for (std::string_view bytes : pieces) writeAll(fd_, bytes, path_, what);
+    void fill(std::string_view bytes, std::string_view what) {
+        writeAll(fd_, bytes, path_, what);
         if (::fsync(fd_) != 0) fail(what, path_, errno);
         const int closed = ::close(std::exchange(fd_, -1));
         if (closed != 0) fail(what, path_, errno);
@@ -251,11 +251,11 @@ void writeAll(int fd, std::string_view bytes, const fs::path& path, std::string_
 
 void replaceAtomically(const fs::path& path, std::string_view bytes, mode_t newFileMode,
                        std::string_view what) {
-    replaceAtomically(path, std::span(&bytes, 1), newFileMode, what);
+    replaceAtomically(path, bytes, newFileMode, what, [] {});
 }
 
-void replaceAtomically(const fs::path& path, std::span<const std::string_view> pieces,
-                       mode_t newFileMode, std::string_view what) {
+void replaceAtomically(const fs::path& path, std::string_view bytes, mode_t newFileMode,
+                       std::string_view what, const std::function<void()>& beforeReplacing) {
     // A file kept elsewhere and linked here stays linked: the target is replaced.
     const fs::path target = linkTarget(path);
     TemporaryFile temporary(target, {}, what);
@@ -263,7 +263,8 @@ void replaceAtomically(const fs::path& path, std::span<const std::string_view> p
     const mode_t mode =
         ::stat(target.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : newFileMode;
     if (::fchmod(temporary.fd(), mode) != 0) fail(what, temporary.path(), errno);
-    temporary.fill(pieces, what);
+    temporary.fill(bytes, what);
+    beforeReplacing();
     if (::rename(temporary.path().c_str(), target.c_str()) != 0) {
         fail(what, temporary.path(), target, errno);
     }
@@ -274,7 +275,7 @@ void replaceAtomically(const fs::path& path, std::span<const std::string_view> p
 void publish(const fs::path& path, std::string_view bytes, std::string_view what,
              std::string_view prefix) {
     TemporaryFile temporary(path, prefix, what);
-    temporary.fill(std::span(&bytes, 1), what);
+    temporary.fill(bytes, what);
     // link() never replaces a file; the temporary name goes either way.
     if (::link(temporary.path().c_str(), path.c_str()) != 0) {
         fail(what, temporary.path(), path, errno);

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <span>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -54,10 +54,12 @@ void writeAll(int fd, std::string_view bytes, const std::filesystem::path& path,
 // it was.
 void replaceAtomically(const std::filesystem::path& path, std::string_view bytes,
                        mode_t newFileMode, std::string_view what);
-// The same with the bytes given as pieces, written one after the other: a large text need not be
-// put together first.
-void replaceAtomically(const std::filesystem::path& path, std::span<const std::string_view> pieces,
-                       mode_t newFileMode, std::string_view what);
+// The same, calling `beforeReplacing` once the bytes are on the disk under the temporary name and
+// before they take the file's place: when it throws, the file stays as it was and the exception
+// goes on to the caller. A check of the bytes can so run while they are being written.
+void replaceAtomically(const std::filesystem::path& path, std::string_view bytes,
+                       mode_t newFileMode, std::string_view what,
+                       const std::function<void()>& beforeReplacing);
 
 // Puts a new file with `bytes` at `path`, never replacing one there (EEXIST): written in full
 // and flushed under a hidden temporary name first, so nobody sees half a file under the name.

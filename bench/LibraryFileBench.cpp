@@ -134,23 +134,5 @@ void BM_LibraryCopyDeep(benchmark::State& state) {
 }
 BENCHMARK(BM_LibraryCopyDeep)->Unit(benchmark::kMillisecond);
 
-// The assembled save leaves out one copy of the whole text put together from its pieces (one a
-// profile) before the write: what that copy would cost.
-void BM_LibraryTextJoined(benchmark::State& state) {
-    const std::string text = libraryText();
-    std::vector<std::string> pieces;
-    const std::size_t step = text.size() / profileCount + 1;
-    for (std::size_t at = 0; at < text.size(); at += step) pieces.push_back(text.substr(at, step));
-    for (auto _ : state) {
-        std::string joined;
-        std::size_t size = 0;
-        for (const std::string& piece : pieces) size += piece.size();
-        joined.reserve(size);
-        for (const std::string& piece : pieces) joined += piece;
-        benchmark::DoNotOptimize(joined);
-    }
-}
-BENCHMARK(BM_LibraryTextJoined)->Unit(benchmark::kMillisecond);
-
 }  // namespace
 }  // namespace quorvel

@@ -198,14 +198,10 @@ int main(int argc, char** argv) {
                 return 1;
             }
             roundReadBacks.push_back(since(start));
-            // The save as it was before it read back: the pieces written as they come.
+            // The save as it would be without reading back: the text encoded and written.
             start = Steady::now();
-            {
-                const std::vector<std::string> pieces =
-                    LibraryFile::encodedInPieces(loaded, fs::file_size(file));
-                const std::vector<std::string_view> views(pieces.begin(), pieces.end());
-                files::replaceAtomically(folder / "unchecked.json", views, 0644, "Cannot write");
-            }
+            files::replaceAtomically(folder / "unchecked.json", LibraryFile::encoded(loaded), 0644,
+                                     "Cannot write");
             roundUnchecked.push_back(since(start));
         }
         loads.push_back(bench::median(roundLoads));

@@ -7,7 +7,6 @@
 #include <exception>
 #include <filesystem>
 #include <functional>
-#include <future>
 #include <memory>
 #include <optional>
 #include <set>
@@ -135,11 +134,6 @@ public:
     // model is loading and busy, keeps no edit of the library and writes nothing. `then` runs on
     // this thread once the library is there (or the load failed and was reported).
     void loadInBackground(std::function<void()> then = {});
-    // A read of the library file begun before the model was made (at the very start of the
-    // process): the next load takes what it found instead of reading again, when it is a read
-    // of this model's file. What it read is handed on, never copied: a copy of a large library
-    // costs the load milliseconds.
-    void useEarlyRead(std::future<LibraryFile::Reading> reading, std::filesystem::path of);
     bool loading() const { return loading_; }
     // Writes the library 0.6 s after the last call: a copy of it, which shares the profiles'
     // tiles, is encoded and written by the file worker.
@@ -204,8 +198,7 @@ private:
         std::optional<QString> problem;
         bool readOnly = false;
     };
-    // Loads `file`, or settles `early` when it is valid.
-    static Loaded loadFile(const LibraryFile& file, std::future<LibraryFile::Reading> early = {});
+    static Loaded loadFile(const LibraryFile& file);
     void finishLoad(Loaded loaded);
     void finishBackgroundLoad(Loaded loaded, const std::function<void()>& then);
     void saveInBackground();
@@ -255,7 +248,6 @@ private:
 
     QPointer<UndoManager> undoManager_;
     std::shared_ptr<ScheduledTask> saveTask_;
-    std::future<LibraryFile::Reading> earlyRead_;
 };
 
 }  // namespace quorvel

@@ -27,11 +27,10 @@ void AppModel::refreshBackups() {
     setBackups(readBackups());
 }
 
-AppModel::Loaded AppModel::loadFile(const LibraryFile& file,
-                                    std::future<LibraryFile::Reading> early) {
+AppModel::Loaded AppModel::loadFile(const LibraryFile& file) {
     Loaded loaded;
     try {
-        return Loaded{early.valid() ? file.settle(early.get()) : file.load(), std::nullopt, false};
+        return Loaded{file.load(), std::nullopt, false};
     } catch (const LibraryFileError& error) {
         if (error.kind() == LibraryFileError::Kind::newerVersion) {
             loaded.readOnly = true;
@@ -66,7 +65,7 @@ void AppModel::finishLoad(Loaded loaded) {
 void AppModel::load() {
     refreshFromSystem();
     if (!services_.file) return;
-    finishLoad(loadFile(*services_.file, std::exchange(earlyRead_, {})));
+    finishLoad(loadFile(*services_.file));
 }
 
 void AppModel::loadInBackground(std::function<void()> then) {
@@ -78,17 +77,10 @@ void AppModel::loadInBackground(std::function<void()> then) {
     loading_ = true;
     setBusy(true);
     auto loaded = std::make_shared<Loaded>();
-    // The work must be copyable; the read it takes over is not.
-    auto early = std::make_shared<std::future<LibraryFile::Reading>>(std::exchange(earlyRead_, {}));
-    ports_.fileWorker->run(
-        [file = *services_.file, loaded, early] { *loaded = loadFile(file, std::move(*early)); },
-        [model = QPointer<AppModel>(this), loaded, then = std::move(then)] {
-            if (model) model->finishBackgroundLoad(std::move(*loaded), then);
-        });
-}
-
-void AppModel::useEarlyRead(std::future<LibraryFile::Reading> reading, std::filesystem::path of) {
-    if (services_.file && services_.file->url() == of) earlyRead_ = std::move(reading);
+    ports_.fileWorker->run([file = *services_.file, loaded] { *loaded = loadFile(file); },
+                           [model = QPointer<AppModel>(this), loaded, then = std::move(then)] {
+                               if (model) model->finishBackgroundLoad(std::move(*loaded), then);
+                           });
 }
 
 void AppModel::finishBackgroundLoad(Loaded loaded, const std::function<void()>& then) {

@@ -5,8 +5,6 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <cstdio>
-#include <future>
-#include <system_error>
 
 #include "app/bars/BarController.h"
 #include "app/bars/BarLauncher.h"
@@ -279,17 +277,6 @@ void QuorvelApp::endOnSignals() {
 }
 
 int QuorvelApp::main(int argc, char** argv) {
-    // The library is read from the very start, beside Qt's own set-up. Only read: whether this
-    // is the only instance is known later, and the model settles what was found.
-    const std::filesystem::path libraryPath = SystemServices::libraryPath();
-    std::future<LibraryFile::Reading> libraryRead;
-    try {
-        libraryRead = std::async(std::launch::async,
-                                 [libraryPath] { return LibraryFile(libraryPath).read(); });
-    } catch (const std::system_error&) {
-        // No thread to spare: the model reads the file itself, as it would anyway.
-    }
-
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QString::fromLatin1(UserDefaults::organisation));
     // No display name: Qt would add it to every window title, and each window has its own.
@@ -317,7 +304,6 @@ int QuorvelApp::main(int argc, char** argv) {
         endOnSignals();
 
         QuorvelApp app;
-        app.model().useEarlyRead(std::move(libraryRead), libraryPath);
         app.installWindows();
         app.listen(instance);
         app.launch();

@@ -1,10 +1,10 @@
 #include "core/profiles/LibraryFile.h"
 
-#include <malloc.h>
 #include <sys/stat.h>
 
 #include <cmath>
 #include <ctime>
+#include <future>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -70,15 +70,6 @@ bool conclusive(const LibraryFile::Reading& reading) {
     return reading.content && (reading.content->library || isNewer(reading.content->version));
 }
 
-// From this size on, a text freed after a save is worth handing back to the system.
-constexpr std::size_t largeText = 1 << 20;
-
-void releaseFreedMemory() {
-#ifdef __GLIBC__
-    ::malloc_trim(0);
-#endif
-}
-
 // The pieces as one text with the room past its end that reading it in place needs; each piece
 // is let go once copied.
 std::string joined(std::vector<std::string> pieces) {
@@ -141,9 +132,6 @@ LibraryFile::Reading LibraryFile::read() const {
         reading.bytes = std::move(text);
         return reading;
     }
-    std::string().swap(text);
-    // Reading a large file leaves much freed memory behind; hand it back to the system.
-    releaseFreedMemory();
     return reading;
 }
 
@@ -207,20 +195,29 @@ void LibraryFile::save(const ProfileLibrary& library) const {
     // Encoded first: a value that cannot be written leaves everything on disk as it was.
     std::error_code unknown;
     const std::uintmax_t present = fs::file_size(url_, unknown);
-    std::string text = joined(encodedInPieces(library, unknown ? 0 : present));
+    const std::string text = joined(encodedInPieces(library, unknown ? 0 : present));
     // Read as the next start will read it: a text that would not give this very library back
     // never replaces the file, which would then be judged damaged and moved aside.
-    std::optional<ProfileJsonText::LibraryContent> back = ProfileJsonText::library(text, now());
-    if (!back || !back->library || !ProfileJsonText::readsBackAs(*back->library, library)) {
-        throw LibraryFileError::readBackDiffers();
+    const ReferenceDate date = now();
+    const auto readBack = [&] {
+        const std::optional<ProfileJsonText::LibraryContent> back =
+            ProfileJsonText::library(text, date);
+        if (!back || !back->library || !ProfileJsonText::readsBackAs(*back->library, library)) {
+            throw LibraryFileError::readBackDiffers();
+        }
+    };
+    // The text is read back while it is written and flushed, which takes as long; it takes the
+    // file's place only once it has read back.
+    std::future<void> checked;
+    try {
+        checked = std::async(std::launch::async, readBack);
+    } catch (const std::system_error&) {
+        // No thread to spare: read back before the write instead.
     }
-    back.reset();
-    files::replaceAtomically(url_, text, 0644, writeFailure);
-    const bool large = text.size() >= largeText;
-    std::string().swap(text);
-    // The text, the pieces it was put together from and the library read back are freed in the
-    // middle of the heap, where the allocator keeps them unless asked.
-    if (large) releaseFreedMemory();
+    if (!checked.valid()) readBack();
+    files::replaceAtomically(url_, text, 0644, writeFailure, [&] {
+        if (checked.valid()) checked.get();
+    });
 }
 
 std::string LibraryFile::encoded(const ProfileLibrary& library) {

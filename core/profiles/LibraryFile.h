@@ -63,10 +63,9 @@ public:
     // off the event loop.
     ProfileLibrary load() const;
 
-    // The two halves of load(). read() only reads, so it may run before anything else is known
-    // (whether another instance runs, say): what the file held, or that there was none. Throws
-    // std::filesystem::filesystem_error for a read failure. settle() then does what load() does
-    // with it, reading the file again as load() does when it did not decode.
+    // The two halves of load(). read() only reads: what the file held, or that there was none.
+    // Throws std::filesystem::filesystem_error for a read failure. settle() then does what load()
+    // does with it, reading the file again as load() does when it did not decode.
     struct Reading {
         bool missing = false;
         std::optional<ProfileJsonText::LibraryContent> content;  // none: no JSON document
@@ -91,8 +90,8 @@ public:
     void save(const ProfileLibrary& library) const;
     // The text save() writes (throws EncodingError); may run on any thread.
     static std::string encoded(const ProfileLibrary& library);
-    // The same text as pieces to be written one after the other, a long list encoded in parts at
-    // once; `expectedSize`, the size the text is likely to have (the file's present one), lets
+    // The same text as pieces to be put together in order, a long list encoded in parts at once;
+    // `expectedSize`, the size the text is likely to have (the file's present one), lets
     // each part take its room once.
     static std::vector<std::string> encodedInPieces(const ProfileLibrary& library,
                                                     std::uintmax_t expectedSize = 0);

@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <span>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -112,13 +111,32 @@ TEST(Files, ReplaceKeepsThePermissionsAndLeavesNoTemporaryFile) {
     EXPECT_EQ(namesIn(folder / "sub"), std::vector<std::string>{"data.json"});
 }
 
-TEST(Files, ReplaceWritesItsPiecesOneAfterTheOther) {
+// The check sees the new bytes complete on the disk, beside the old file still in its place;
+// a check that throws keeps the old file and leaves no temporary behind.
+TEST(Files, ACheckBeforeTheReplaceDecidesWhetherTheNewBytesTakeThePlace) {
     TempFolder folder;
-    const std::string_view pieces[] = {"{", "", std::string_view("a\0b", 3), "}"};
-    files::replaceAtomically(folder / "data.json", pieces, 0644, "write");
-    EXPECT_EQ(contentOf(folder / "data.json"), std::string("{a\0b}", 5));
-    files::replaceAtomically(folder / "data.json", std::span<const std::string_view>(), 0644, "w");
-    EXPECT_EQ(contentOf(folder / "data.json"), "");
+    const fs::path file = folder / "profiles.json";
+    put(file, "{\"version\":1}\n");
+    const std::string bytes = "{\n  \"version\" : 2\n}\n";
+    struct Refused {};
+    for (const bool accept : {false, true}) {
+        std::vector<std::string> seen;
+        const auto check = [&] {
+            for (const std::string& name : namesIn(folder.path())) {
+                seen.push_back(contentOf(folder / name));
+            }
+            if (!accept) throw Refused{};
+        };
+        if (accept) {
+            files::replaceAtomically(file, bytes, 0644, "write", check);
+        } else {
+            EXPECT_THROW(files::replaceAtomically(file, bytes, 0644, "write", check), Refused);
+        }
+        // By name: the hidden temporary first, then the old file, still whole.
+        EXPECT_EQ(seen, (std::vector<std::string>{bytes, "{\"version\":1}\n"})) << accept;
+        EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"profiles.json"}) << accept;
+        EXPECT_EQ(contentOf(file), accept ? bytes : "{\"version\":1}\n") << accept;
+    }
 }
 
 TEST(Files, AFailedReplaceLeavesTheFileAsItWas) {

@@ -6,7 +6,6 @@
 #include <QSignalSpy>
 #include <QThread>
 #include <deque>
-#include <future>
 #include <mutex>
 
 #include "app/model/ThreadFileWorker.h"
@@ -95,29 +94,6 @@ TEST_F(AppModelFileWorkTest, ALibraryThatFailsToLoadIsReportedAsAtStartUp) {
     worker_->finish();
     EXPECT_TRUE(other.readOnly());
     EXPECT_TRUE(str(*other.problem()).starts_with("Your profiles couldn’t be opened: "));
-}
-
-// The read begun at the very start of the process is taken over when it is of the model's own
-// file, and left alone otherwise.
-TEST_F(AppModelFileWorkTest, AReadBegunBeforeTheModelIsTakenOverOnlyForItsOwnFile) {
-    auto library = [](const char* name) {
-        return std::string(
-                   R"({"version":1,"profiles":[{"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F",)") +
-               R"("name":")" + name + R"("}]})";
-    };
-    writeFile(libraryPath(), library("On disk"));
-    const fs::path early = dataFolder() / "early.json";
-    writeFile(early, library("Read early"));
-    for (const auto& [of, expected] :
-         {std::pair{libraryPath(), "Read early"}, std::pair{early, "On disk"}}) {
-        AppModel& m = modelWithHeldWorker();
-        std::promise<LibraryFile::Reading> reading;
-        reading.set_value(LibraryFile(early).read());
-        m.useEarlyRead(reading.get_future(), of);
-        m.loadInBackground();
-        worker_->finish();
-        EXPECT_EQ(names(), std::vector<std::string>{expected}) << of;
-    }
 }
 
 TEST_F(AppModelFileWorkTest, TheDebouncedSaveIsWrittenByTheWorkerAndQuitWaitsForIt) {
