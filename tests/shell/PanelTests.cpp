@@ -338,7 +338,9 @@ TEST_F(ShellPanel, ShowingThePanelReadsTheDockAndTheBackupsAgain) {
 }
 
 TEST_F(ShellPanel, OpeningReadsTheDockOnceAndMatchesItOnce) {
-    // "Play" is looked at first and needs its files checked before it can be ruled out.
+    // "Play" is looked at first and needs a file checked before it can be ruled out: "Games",
+    // the one tile the Dock lacks, is there, so Play cannot shrink to the Dock. A second match
+    // would check it again.
     addProfile("Play", layoutOf({"Finder", "Mail", "Games"}));
     addProfile("Work", layoutOf({"Finder", "Mail"}));
     showPanel();
@@ -348,7 +350,7 @@ TEST_F(ShellPanel, OpeningReadsTheDockOnceAndMatchesItOnce) {
     window_->showAt(QRect(700, 0, 22, 22));
     settle();
     EXPECT_EQ(preferences_->reads, 1);
-    EXPECT_EQ(locator_->existenceChecks, 3);
+    EXPECT_EQ(locator_->existenceChecks, 1);
     EXPECT_TRUE(hasCheckMark(row(QStringLiteral("Work"))));
 }
 
