@@ -181,7 +181,7 @@ int main(int argc, char** argv) {
     std::vector<double> loads, saves, readBacks, uncheckedSaves, freshLoads, pyLoads, pyDumps,
         pyFreshLoads;
     for (int round = 0; round < rounds; ++round) {
-        std::vector<double> roundLoads, roundSaves, roundReadBacks, roundUnchecked;
+        std::vector<double> roundLoads, roundSaves;
         for (int i = 0; i < perRound; ++i) {
             auto start = Steady::now();
             ProfileLibrary loaded = libraryFile.load();
@@ -189,30 +189,35 @@ int main(int argc, char** argv) {
             start = Steady::now();
             libraryFile.save(loaded);
             roundSaves.push_back(since(start));
-            // The part of the save that reads its text back before the file is replaced, alone.
-            std::string text = LibraryFile::encoded(loaded);
-            text.reserve(text.size() + ProfileJsonText::padding());
-            start = Steady::now();
-            const auto back = ProfileJsonText::library(text, 800000000.0);
-            if (!back || !back->library || !ProfileJsonText::readsBackAs(*back->library, loaded)) {
-                return 1;
-            }
-            roundReadBacks.push_back(since(start));
-            // The save as it would be without reading back: the text encoded and written.
-            start = Steady::now();
-            files::replaceAtomically(folder / "unchecked.json", LibraryFile::encoded(loaded), 0644,
-                                     "Cannot write");
-            roundUnchecked.push_back(since(start));
         }
         loads.push_back(bench::median(roundLoads));
         saves.push_back(bench::median(roundSaves));
-        readBacks.push_back(bench::median(roundReadBacks));
-        uncheckedSaves.push_back(bench::median(roundUnchecked));
         const PythonTimes theirs = python(file, folder / "python.json", perRound);
         pyLoads.push_back(theirs.load);
         pyDumps.push_back(theirs.dump);
         freshLoads.push_back(fresh(argv[0], "--load-once", file));
         pyFreshLoads.push_back(pythonFresh(file));
+    }
+    // The share of the save that reads back, taken after the rounds: the extra texts it makes
+    // leave the heap otherwise than a load and a save do, and the loads above would meet that.
+    {
+        const ProfileLibrary loaded = libraryFile.load();
+        for (int i = 0; i < runs; ++i) {
+            // The part of the save that reads its text back before the file is replaced, alone.
+            std::string text = LibraryFile::encoded(loaded);
+            text.reserve(text.size() + ProfileJsonText::padding());
+            auto start = Steady::now();
+            const auto back = ProfileJsonText::library(text, 800000000.0);
+            if (!back || !back->library || !ProfileJsonText::readsBackAs(*back->library, loaded)) {
+                return 1;
+            }
+            readBacks.push_back(since(start));
+            // The save as it would be without reading back: the text encoded and written.
+            start = Steady::now();
+            files::replaceAtomically(folder / "unchecked.json", LibraryFile::encoded(loaded), 0644,
+                                     "Cannot write");
+            uncheckedSaves.push_back(since(start));
+        }
     }
     const double load = bench::median(loads), save = bench::median(saves);
     const double readBack = bench::median(readBacks);
