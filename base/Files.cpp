@@ -221,7 +221,7 @@ std::string temporaryPrefix(const fs::path& path) {
 }
 
 std::size_t removeStaleTemporaries(const fs::path& folder, std::string_view prefix,
-                                   std::chrono::seconds age) {
+                                   std::chrono::seconds age, bool (*isOurs)(std::string_view six)) {
     std::size_t removed = 0;
     std::error_code error;
     fs::directory_iterator entries(folder, error);
@@ -230,7 +230,9 @@ std::size_t removeStaleTemporaries(const fs::path& folder, std::string_view pref
     for (fs::directory_iterator end; entries != end; entries.increment(error)) {
         if (error) break;
         const fs::path& path = entries->path();
-        if (!isTemporaryName(path.filename().string(), prefix)) continue;
+        const std::string name = path.filename().string();
+        if (!isTemporaryName(name, prefix)) continue;
+        if (isOurs && !isOurs(std::string_view(name).substr(prefix.size()))) continue;
         struct stat info {};
         if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
         if (info.st_mtime >= limit) continue;

@@ -77,10 +77,11 @@ inline constexpr std::chrono::seconds staleAge{60};
 
 // Removes from `folder` the temporary files that interrupted writes (a kill, a power cut) left:
 // regular files named `prefix` followed by exactly six letters or digits whose last change is
-// older than `age`. Nothing else is touched, links are not followed, and nothing fails: the
-// number removed.
+// older than `age`, and whose six `isOurs` accepts when it is given. Nothing else is touched,
+// links are not followed, and nothing fails: the number removed.
 std::size_t removeStaleTemporaries(const std::filesystem::path& folder, std::string_view prefix,
-                                   std::chrono::seconds age = staleAge);
+                                   std::chrono::seconds age = staleAge,
+                                   bool (*isOurs)(std::string_view six) = nullptr);
 
 // Gives `from` the name `to` unless `to` is taken: false then, and nothing moved.
 bool moveAside(const std::filesystem::path& from, const std::filesystem::path& to,

@@ -4,6 +4,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <chrono>
+#include <string>
+#include <vector>
 
 #include "app/model/QtClock.h"
 #include "tests/model/ModelTestSupport.h"
@@ -94,6 +96,10 @@ TEST_F(AppModelStateTest, TheSettingsStoresLeftoversGoAtStartUpWithOurs) {
     leave(folder / "Quorvel.conf.AsDfGh", 0s);       // a write may be running
     leave(folder / "Quorvel.conf.lock", 120s);       // the store's lock, not a leftover
     leave(folder / "Quorvel.conf.bak", 120s);        // not the store's name
+    // Someone's own copies, named as the store's leftovers could be but for their case.
+    const std::vector<std::string> copies = {"Quorvel.conf.backup", "Quorvel.conf.Backup",
+                                             "Quorvel.conf.BEFORE", "Quorvel.conf.2026ok"};
+    for (const std::string& copy : copies) leave(folder / copy, 120s);
 
     m.removeStaleTemporaries();
     EXPECT_FALSE(fs::exists(folder / "Quorvel.conf.qWeRtY"));
@@ -101,6 +107,7 @@ TEST_F(AppModelStateTest, TheSettingsStoresLeftoversGoAtStartUpWithOurs) {
     for (const char* kept : {"Quorvel.conf.AsDfGh", "Quorvel.conf.lock", "Quorvel.conf.bak"}) {
         EXPECT_TRUE(fs::exists(folder / kept)) << kept;
     }
+    for (const std::string& copy : copies) EXPECT_TRUE(fs::exists(folder / copy)) << copy;
     EXPECT_TRUE(fs::exists(settings));
 }
 

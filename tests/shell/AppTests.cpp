@@ -22,6 +22,7 @@
 #include "app/shell/AppDelegate.h"
 #include "app/shell/AppWindows.h"
 #include "app/shell/SingleInstance.h"
+#include "app/shell/UnixSignals.h"
 #include "app/wiring/QuorvelApp.h"
 #include "app/wiring/SystemServices.h"
 #include "core/dock/PlistCoding.h"
@@ -120,12 +121,18 @@ TEST_F(ShellApp, SignalsEndTheApplicationThroughItsNormalQuit) {
         model.scheduleSave();
         ASSERT_TRUE(model.hasPendingSave());
 
-        QElapsedTimer timer;
-        timer.start();
+        // The write must be the quit's own, not the debounced save's running before the signal.
+        bool signalled = false;
+        bool writtenBeforeQuit = false;
+        const QMetaObject::Connection quit = QObject::connect(
+            &UnixSignals::install(), &UnixSignals::received, [&] { signalled = true; });
+        const QMetaObject::Connection wrote = QObject::connect(
+            &model, &AppModel::libraryWritten, [&] { writtenBeforeQuit |= !signalled; });
         ::raise(number);
         EXPECT_EQ(QApplication::exec(), 0);
-        // Well before the debounced save would have run.
-        EXPECT_LT(timer.elapsed(), 600) << number;
+        QObject::disconnect(quit);
+        QObject::disconnect(wrote);
+        EXPECT_FALSE(writtenBeforeQuit) << number;
         EXPECT_FALSE(model.hasPendingSave());
         const ProfileLibrary written = model.file()->load();
         ASSERT_EQ(written.count(), static_cast<std::size_t>(edit)) << number;
