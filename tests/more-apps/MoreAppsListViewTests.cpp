@@ -18,7 +18,7 @@
 #include "platform/QtHttpEngine.h"
 #include "tests/menus/TestApplication.h"
 #include "tests/more-apps/FeedFixtures.h"
-#include "tests/more-apps/TestHttpsServer.h"
+#include "tests/support/LoopbackHttpsServer.h"
 #include "tests/support/TempFolder.h"
 
 namespace quorvel::test {
@@ -203,7 +203,7 @@ public:
         loader.cacheDirectory = QString::fromStdString((temp / "cache").string());
         loader.bundled = [] { return documentOf(validFeed(2)); };
         loader.transport = [this](const HttpRequest& request) { return session.send(request); };
-        server.routes["/v2.json"] = TestHttpsServer::Route{200, {}, documentOf(validFeed(3))};
+        server.routes["/v2.json"] = LoopbackHttpsServer::Route{200, {}, documentOf(validFeed(3))};
     }
 
     std::unique_ptr<MoreAppsListView> shownView(bool allowsNetwork) {
@@ -218,7 +218,7 @@ public:
     }
 
     TempFolder temp;
-    TestHttpsServer server;
+    LoopbackHttpsServer server;
     HttpClient network{QtHttpEngine::source()};
     MoreAppsNetworkSession session{network};
     MoreAppsLoader loader;
@@ -240,7 +240,7 @@ TEST_F(MoreAppsListViewNetworkTest, WithoutNetworkNothingReachesTheServer) {
 
 TEST_F(MoreAppsListViewNetworkTest, ASlowServerDoesNotHoldTheWindow) {
     server.routes["/v2.json"] =
-        TestHttpsServer::Route{200, {}, {}, TestHttpsServer::Route::Mode::trickleForever};
+        LoopbackHttpsServer::Route{200, {}, {}, LoopbackHttpsServer::Route::Mode::trickleForever};
     QElapsedTimer timer;
     timer.start();
     auto shown = shownView(true);

@@ -14,13 +14,13 @@
 #include "platform/QtHttpEngine.h"
 #include "tests/menus/TestApplication.h"
 #include "tests/more-apps/FeedFixtures.h"
-#include "tests/more-apps/TestHttpsServer.h"
+#include "tests/support/LoopbackHttpsServer.h"
 #include "tests/support/TempFolder.h"
 
 namespace quorvel::test {
 namespace {
 
-using Route = TestHttpsServer::Route;
+using Route = LoopbackHttpsServer::Route;
 
 // The real transport against the loopback server; the loader runs on a worker thread while this
 // thread serves.
@@ -55,7 +55,7 @@ public:
     }
 
     TempFolder temp;
-    TestHttpsServer server;
+    LoopbackHttpsServer server;
     HttpClient network{QtHttpEngine::source()};
     MoreAppsNetworkSession session{network};
     MoreAppsNetworkSession* sending = &session;

@@ -27,7 +27,9 @@ using Limits = UpdaterFixture;
 TEST_F(Limits, AReleaseAboveTheLargestAcceptedIsRefusedBeforeItsDownload) {
     ReleaseFeed::Release huge = release(QStringLiteral("2.1"));
     huge.length = 600 * mebibyte;
-    server.answer("/download/2.1", {200, QByteArray(64 * 1024, 'z'), true});
+    server.answer(
+        "/download/2.1",
+        {200, {}, QByteArray(64 * 1024, 'z'), LoopbackHttpsServer::Route::Mode::floodForever});
     publish({huge});
     updater().checkForUpdates();
     ASSERT_TRUE(waitFor(QStringLiteral("found")));
@@ -66,7 +68,7 @@ TEST_F(Limits, ALargeReleaseInstallsWithFlatMemory) {
         large.signature = ReleaseFeed::sign(bytes);
         payload.unmap(mapped);
     }
-    LoopbackHttpsServer::Response served;
+    LoopbackHttpsServer::Route served;
     served.bodyFile = payloadPath;
     server.answer("/download/2.1", served);
     publish({large});
@@ -95,7 +97,7 @@ TEST_F(Limits, ATricklingFeedEndsAndTheNextScheduledCheckRuns) {
     configuration.feedDeadlineMs = 1500;
     configuration.checkIntervalSeconds = 1;
     configuration.firstCheckDelayMs = 100;
-    server.answer("/feed", {200, "<", false, 300});
+    server.answer("/feed", {200, {}, "<", LoopbackHttpsServer::Route::Mode::trickleForever, 300});
 
     // The user hears that the server could not be reached.
     updater().checkForUpdates();
@@ -117,7 +119,8 @@ TEST_F(Limits, ADownloadSlowerThanTheMinimumRateEnds) {
     configuration.minimumDownloadRate = 10 * 1024;
     configuration.downloadRateWindowMs = 800;
     ReleaseFeed::Release slow = release(QStringLiteral("2.1"), QByteArray(512 * 1024, 'q'));
-    server.answer("/download/2.1", {200, "q", false, 300});
+    server.answer("/download/2.1",
+                  {200, {}, "q", LoopbackHttpsServer::Route::Mode::trickleForever, 300});
     publish({slow});
     updater().checkForUpdates();
     ASSERT_TRUE(waitFor(QStringLiteral("found")));

@@ -146,7 +146,7 @@ TEST_F(Sessions, ABadDownloadIsAnErrorAndReplacesNothing) {
         driver = RecordingUserDriver();
         ReleaseFeed::Release r = release(QStringLiteral("2.1"), good);
         c.spoil(r);
-        if (r.payload != good) server.answer("/download/2.1", {200, good, false});
+        if (r.payload != good) server.answer("/download/2.1", {200, {}, good});
         publish({r});
         updater().checkForUpdates();
         ASSERT_TRUE(waitFor(QStringLiteral("found"))) << c.name;
@@ -166,7 +166,9 @@ TEST_F(Sessions, AnHttpDownloadIsRefusedAndAnEndlessOneStops) {
     plain.enclosureUrl.replace(QStringLiteral("https:"), QStringLiteral("http:"));
     plain.informationOnly = false;
     ReleaseFeed::Release endless = release(QStringLiteral("2.2"));
-    server.answer("/download/2.2", {200, QByteArray(64 * 1024, 'z'), true});
+    server.answer(
+        "/download/2.2",
+        {200, {}, QByteArray(64 * 1024, 'z'), LoopbackHttpsServer::Route::Mode::floodForever});
 
     publish({plain});  // an http download is no release at all
     updater().checkForUpdates();
@@ -206,15 +208,17 @@ TEST_F(Sessions, BadFeedsAreClearErrors) {
         "<rss><channel><item><title>&a;</title></item></channel></rss>";
     struct Case {
         const char* name;
-        LoopbackHttpsServer::Response response;
+        LoopbackHttpsServer::Route response;
         UpdaterError::Kind kind;
     };
     const Case cases[] = {
-        {"not xml", {200, "not a feed", false}, UpdaterError::Kind::feedUnreadable},
-        {"2 MiB", {200, QByteArray(2 * 1024 * 1024, ' '), false}, UpdaterError::Kind::feedTooLarge},
-        {"endless", {200, QByteArray(64 * 1024, ' '), true}, UpdaterError::Kind::feedTooLarge},
-        {"entities", {200, entities, false}, UpdaterError::Kind::feedUnreadable},
-        {"server error", {500, "oops", false}, UpdaterError::Kind::network},
+        {"not xml", {200, {}, "not a feed"}, UpdaterError::Kind::feedUnreadable},
+        {"2 MiB", {200, {}, QByteArray(2 * 1024 * 1024, ' ')}, UpdaterError::Kind::feedTooLarge},
+        {"endless",
+         {200, {}, QByteArray(64 * 1024, ' '), LoopbackHttpsServer::Route::Mode::floodForever},
+         UpdaterError::Kind::feedTooLarge},
+        {"entities", {200, {}, entities}, UpdaterError::Kind::feedUnreadable},
+        {"server error", {500, {}, "oops"}, UpdaterError::Kind::network},
     };
     for (const Case& c : cases) {
         driver = RecordingUserDriver();

@@ -9,7 +9,7 @@
 
 #include "platform/HttpClient.h"
 #include "platform/QtHttpEngine.h"
-#include "tests/updater/LoopbackHttpsServer.h"
+#include "tests/support/LoopbackHttpsServer.h"
 #include "tests/updater/RecordingUserDriver.h"
 #include "updater/SoftwareUpdater.h"
 

@@ -11,8 +11,8 @@
 #include "platform/HttpClient.h"
 #include "platform/QtHttpEngine.h"
 #include "tests/menus/TestApplication.h"
+#include "tests/support/LoopbackHttpsServer.h"
 #include "tests/update-banner/MemoryBadgeSink.h"
-#include "tests/updater/LoopbackHttpsServer.h"
 #include "tests/updater/RecordingUserDriver.h"
 #include "tests/updater/ReleaseFeed.h"
 #include "update-banner/UpdateBanner.h"
@@ -66,11 +66,11 @@ protected:
 
     // Serves a feed of these releases, with each download at its path.
     void publish(const QList<ReleaseFeed::Release>& releases) {
-        server.answer("/feed", {200, ReleaseFeed::document(releases), false});
+        server.answer("/feed", {200, {}, ReleaseFeed::document(releases)});
     }
     ReleaseFeed::Release release(const QString& version,
                                  const QByteArray& payload = "new program") {
-        server.answer("/download/" + version.toLatin1(), {200, payload, false});
+        server.answer("/download/" + version.toLatin1(), {200, {}, payload});
         return {version, QString(), QStringLiteral("<ul><li>Faster</li></ul>"),
                 server.url("/download/" + version.toLatin1()).toString(), payload};
     }

@@ -61,7 +61,7 @@ TEST_F(Probe, EachAnswerLeadsToTheFrameworkOrAnAlert) {
     for (const Case& c : cases) {
         alerts.clear();
         framework->calls.clear();
-        server.answer("/feed", {c.status, ReleaseFeed::document({}), false});
+        server.answer("/feed", {c.status, {}, ReleaseFeed::document({})});
         updater->checkForUpdates();
         ASSERT_TRUE(settled()) << c.status;
         EXPECT_EQ(alerts, c.alert) << c.status;
@@ -83,7 +83,7 @@ TEST_F(Probe, ARefusedConnectionIsAFailedCheck) {
 }
 
 TEST_F(Probe, TwoQuickCommandsSendOneProbe) {
-    server.answer("/feed", {404, {}, false});
+    server.answer("/feed", {404});
     updater->checkForUpdates();
     updater->checkForUpdates();
     ASSERT_TRUE(settled());

@@ -1,4 +1,4 @@
-#include "tests/more-apps/TestHttpsServer.h"
+#include "tests/support/LoopbackHttpsServer.h"
 
 #include <QFile>
 #include <QSslCertificate>
@@ -6,6 +6,7 @@
 #include <QSslKey>
 #include <QSslSocket>
 #include <QTimer>
+#include <memory>
 
 namespace quorvel::test {
 
@@ -28,9 +29,17 @@ QByteArray reason(int status) {
     }
 }
 
+void hangUpWhenSent(QSslSocket* socket) {
+    auto hangUp = [socket] {
+        if (socket->bytesToWrite() == 0) socket->disconnectFromHost();
+    };
+    QObject::connect(socket, &QSslSocket::bytesWritten, socket, hangUp);
+    hangUp();
+}
+
 }  // namespace
 
-TestHttpsServer::TestHttpsServer() {
+LoopbackHttpsServer::LoopbackHttpsServer() {
     static const bool trusted = (trustTestCertificate(), true);
     (void)trusted;
     QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
@@ -48,13 +57,13 @@ TestHttpsServer::TestHttpsServer() {
     server_.listen(QHostAddress::LocalHost);
 }
 
-void TestHttpsServer::trustTestCertificate() {
+void LoopbackHttpsServer::trustTestCertificate() {
     QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
     configuration.addCaCertificates(QSslCertificate::fromPath(tlsFile("test-cert.pem")));
     QSslConfiguration::setDefaultConfiguration(configuration);
 }
 
-QUrl TestHttpsServer::url(const QString& path, const QString& host) const {
+QUrl LoopbackHttpsServer::url(const QString& path, const QString& host) const {
     QUrl made;
     made.setScheme(QStringLiteral("https"));
     made.setHost(host);
@@ -63,7 +72,11 @@ QUrl TestHttpsServer::url(const QString& path, const QString& host) const {
     return made;
 }
 
-void TestHttpsServer::serve(QSslSocket* socket) {
+void LoopbackHttpsServer::hangUp() {
+    for (QSslSocket* socket : server_.findChildren<QSslSocket*>()) socket->abort();
+}
+
+void LoopbackHttpsServer::serve(QSslSocket* socket) {
     auto buffer = std::make_shared<QByteArray>();
     connect(socket, &QSslSocket::disconnected, socket, &QObject::deleteLater);
     connect(socket, &QSslSocket::readyRead, socket, [this, socket, buffer] {
@@ -72,9 +85,9 @@ void TestHttpsServer::serve(QSslSocket* socket) {
         if (end < 0) return;
         const QList<QByteArray> lines = buffer->left(end).split('\n');
         buffer->clear();
-        Request request;
         const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
-        request.path = first.value(1);
+        if (first.size() < 2) return;
+        Request request{first[0], first[1], {}};
         for (qsizetype i = 1; i < lines.size(); ++i) {
             const qsizetype colon = lines[i].indexOf(':');
             if (colon > 0)
@@ -82,45 +95,61 @@ void TestHttpsServer::serve(QSslSocket* socket) {
                     lines[i].mid(colon + 1).trimmed();
         }
         requests.append(request);
-        answer(socket, request);
+        respond(socket, request);
     });
 }
 
-void TestHttpsServer::answer(QSslSocket* socket, const Request& request) {
-    auto found = routes.find(request.path);
-    const Route route =
-        found == routes.end() ? Route{404, {}, "missing", Route::Mode::whole} : found->second;
+void LoopbackHttpsServer::respond(QSslSocket* socket, const Request& request) {
+    const auto found = routes.find(request.path);
+    const Route route = found == routes.end() ? Route{404, {}, "missing"} : found->second;
     QByteArray head = "HTTP/1.1 " + QByteArray::number(route.status) + " " + reason(route.status) +
                       "\r\nConnection: close\r\n";
     for (const auto& [name, value] : route.headers) head += name + ": " + value + "\r\n";
     switch (route.mode) {
         case Route::Mode::whole:
+            if (!route.bodyFile.isEmpty()) return sendFile(socket, route.bodyFile, head);
             head += "Content-Length: " + QByteArray::number(route.body.size()) + "\r\n\r\n";
-            socket->write(head + route.body);
-            socket->disconnectFromHost();
+            socket->write(request.method == "HEAD" ? head : head + route.body);
+            hangUpWhenSent(socket);
             return;
         case Route::Mode::trickleForever: {
-            head += "Content-Length: 100000\r\n\r\n";
-            socket->write(head);
+            socket->write(head + "\r\n");
             auto* timer = new QTimer(socket);
-            connect(timer, &QTimer::timeout, socket, [socket] { socket->write(" "); });
-            timer->start(200);
+            const QByteArray byte = route.body.isEmpty() ? QByteArray(" ") : route.body.left(1);
+            connect(timer, &QTimer::timeout, socket, [socket, byte] { socket->write(byte); });
+            timer->start(route.trickleMs);
             return;
         }
         case Route::Mode::floodForever: {
             socket->write(head + "\r\n");
             auto* timer = new QTimer(socket);
-            connect(timer, &QTimer::timeout, socket, [socket] {
-                if (socket->bytesToWrite() < 65536) socket->write(QByteArray(16384, ' '));
+            const QByteArray body = route.body.isEmpty() ? QByteArray(16384, ' ') : route.body;
+            connect(timer, &QTimer::timeout, socket, [socket, body] {
+                if (socket->bytesToWrite() < 1024 * 1024) socket->write(body);
             });
-            timer->start(2);
+            timer->start(1);
             return;
         }
     }
 }
 
-void TestHttpsServer::hangUp() {
-    for (QSslSocket* socket : server_.findChildren<QSslSocket*>()) socket->abort();
+void LoopbackHttpsServer::sendFile(QSslSocket* socket, const QString& path, QByteArray head) {
+    auto* file = new QFile(path, socket);
+    if (!file->open(QIODevice::ReadOnly)) return;
+    head += "Content-Length: " + QByteArray::number(file->size()) + "\r\n\r\n";
+    socket->write(head);
+    // A piece at a time: the body is never whole in memory, on either side.
+    auto* pump = new QTimer(socket);
+    connect(pump, &QTimer::timeout, socket, [socket, file, pump] {
+        if (socket->encryptedBytesToWrite() + socket->bytesToWrite() > 1024 * 1024) return;
+        if (!file->atEnd()) {
+            socket->write(file->read(256 * 1024));
+            return;
+        }
+        pump->stop();
+        hangUpWhenSent(socket);
+    });
+    pump->start(1);
 }
 
 }  // namespace quorvel::test
