@@ -105,6 +105,8 @@ template <typename Bytes>
 void resizeForRead(Bytes& bytes, std::size_t size) {
     if constexpr (std::is_same_v<Bytes, std::string>) {
         strings::resizeUnwritten(bytes, size);
+    } else if constexpr (std::is_same_v<Bytes, PageBuffer>) {
+        bytes.resize(size);
     } else {
         bytes.resize(size);
     }
@@ -137,7 +139,7 @@ Bytes readRest(int fd, std::size_t sizeHint, const fs::path& path, std::string_v
     if (bytes.size() - size < spareCapacity) resizeForRead(bytes, size + spareCapacity);
     // The room left past the end is zeroed, as a reader that looks past the end (an in-place
     // parse) expects known bytes there.
-    std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(size), bytes.end(), 0);
+    std::fill(bytes.data() + size, bytes.data() + bytes.size(), 0);
     bytes.resize(size);
     return bytes;
 }
@@ -191,6 +193,11 @@ std::string readWhole(const fs::path& path, std::string_view what, std::size_t s
 std::string readWhole(const fs::path& path, std::string_view what, std::size_t spareCapacity,
                       struct stat& info) {
     return readAll<std::string>(path, what, spareCapacity, info);
+}
+
+PageBuffer readWholeInPages(const fs::path& path, std::string_view what, std::size_t spareCapacity,
+                            struct stat& info) {
+    return readAll<PageBuffer>(path, what, spareCapacity, info);
 }
 
 std::vector<std::uint8_t> readBytes(const fs::path& path, std::string_view what) {

@@ -13,6 +13,8 @@
 #include <system_error>
 #include <vector>
 
+#include "base/PageBuffer.h"
+
 namespace quorvel::files {
 
 // The program's one way to read and write whole files and to find the user's folders. Every
@@ -32,6 +34,11 @@ std::vector<std::uint8_t> readBytes(const std::filesystem::path& path, std::stri
 // whether the file changed in between.
 std::string readWhole(const std::filesystem::path& path, std::string_view what,
                       std::size_t spareCapacity, struct stat& info);
+
+// The same into memory of its own that goes back to the system with the buffer: for a large file
+// read once and let go, whose bytes would otherwise stay with the process's heap.
+PageBuffer readWholeInPages(const std::filesystem::path& path, std::string_view what,
+                            std::size_t spareCapacity, struct stat& info);
 
 // The error of a path that names something other than a regular file ("Not a regular file").
 std::error_code notRegularFile();

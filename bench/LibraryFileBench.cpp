@@ -10,6 +10,7 @@
 #include "bench/LibraryFixture.h"
 #include "core/dock/FileLocator.h"
 #include "core/profiles/LibraryFile.h"
+#include "core/profiles/LibraryTextSplit.h"
 #include "core/profiles/ProfileCache.h"
 #include "core/profiles/ProfileJsonText.h"
 #include "core/profiles/ProfileLibrary.h"
@@ -99,6 +100,13 @@ void BM_LibraryTextInParts(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LibraryTextInParts)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The cut alone: where the profiles lie in the text, found without parsing it.
+void BM_LibraryTextCut(benchmark::State& state) {
+    const std::string text = libraryText();
+    for (auto _ : state) benchmark::DoNotOptimize(LibraryTextSplit::of(text));
+}
+BENCHMARK(BM_LibraryTextCut)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // ... and whole: the same bytes but the first profile's line break, which the cut needs.
 void BM_LibraryTextWhole(benchmark::State& state) {

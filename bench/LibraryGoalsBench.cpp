@@ -157,15 +157,16 @@ Stall saveStallAfterSwitch(const ProfileLibrary& library) {
 
 int main(int argc, char** argv) {
     // The load as the application makes it in a fresh process at start-up. `--write` leaves the
-    // library's file for a profiler.
+    // library's file for a profiler, of 200 profiles or of the number that follows the file.
     if (argc == 3 && std::strcmp(argv[1], "--load-once") == 0) {
         const auto start = Steady::now();
         ProfileLibrary loaded = LibraryFile(argv[2], [] { return 800000000.0; }).load();
         std::printf("%f\n", since(start));
         return loaded.isEmpty() ? 1 : 0;
     }
-    if (argc == 3 && std::strcmp(argv[1], "--write") == 0) {
-        LibraryFile(argv[2], [] { return 800000000.0; }).save(bench::libraryOf(200, 40));
+    if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "--write") == 0) {
+        const int profiles = argc == 4 ? std::atoi(argv[3]) : 200;
+        LibraryFile(argv[2], [] { return 800000000.0; }).save(bench::libraryOf(profiles, 40));
         return 0;
     }
     QCoreApplication application(argc, argv);

@@ -112,11 +112,12 @@ ProfileLibrary LibraryFile::load() const {
 
 LibraryFile::Reading LibraryFile::read() const {
     Reading reading;
-    std::string text;
+    files::PageBuffer text;
     struct stat info {};
     try {
-        // Read with room past its end, so that it can be parsed in place.
-        text = files::readWhole(url_, readFailure, ProfileJsonText::padding(), info);
+        // Read with room past its end, so that it can be parsed in place, into memory that goes
+        // back to the system once the library is decoded from it.
+        text = files::readWholeInPages(url_, readFailure, ProfileJsonText::padding(), info);
     } catch (const fs::filesystem_error& error) {
         if (error.code() != std::errc::no_such_file_or_directory &&
             error.code() != std::errc::not_a_directory) {
@@ -127,11 +128,8 @@ LibraryFile::Reading LibraryFile::read() const {
     }
     reading.size = static_cast<std::uintmax_t>(info.st_size);
     reading.modifiedNs = modifiedNs(info);
-    reading.content = ProfileJsonText::library(text, now());
-    if (!conclusive(reading)) {
-        reading.bytes = std::move(text);
-        return reading;
-    }
+    reading.content = ProfileJsonText::library(text.view(), now());
+    if (!conclusive(reading)) reading.bytes = std::string(text.view());
     return reading;
 }
 

@@ -76,12 +76,15 @@ TEST(Files, ReadWholeGivesEveryByteAndRefusesWhatIsNoFile) {
 }
 
 // An in-place parse reads past the text's end: the spare room is zeros, and stays so when the
-// string is moved, a short text (a string's inline buffer) included.
+// text is moved, a short text (a string's inline buffer) included, in a string and in pages of
+// its own alike. The sizes sit on either side of a page and of a large page.
 TEST(Files, ReadWholeKeepsZerosPastTheEndThroughAMove) {
     constexpr std::size_t spare = 64;
+    constexpr std::size_t largePage = 2 * 1024 * 1024;
     TempFolder folder;
-    for (const std::size_t size : {std::size_t{0}, std::size_t{3}, std::size_t{4095},
-                                   std::size_t{4096}, std::size_t{3 * 1024 * 1024 + 17}}) {
+    for (const std::size_t size :
+         {std::size_t{0}, std::size_t{3}, std::size_t{4095}, std::size_t{4096},
+          largePage - spare - 1, largePage, std::size_t{3 * 1024 * 1024 + 17}}) {
         SCOPED_TRACE(size);
         std::string bytes(size, '\0');
         for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>('a' + i % 23);
@@ -92,7 +95,33 @@ TEST(Files, ReadWholeKeepsZerosPastTheEndThroughAMove) {
         EXPECT_EQ(moved, bytes);
         EXPECT_EQ(std::string_view(moved.data() + moved.size(), spare), std::string(spare, '\0'));
         EXPECT_EQ(info.st_size, static_cast<off_t>(size));
+
+        struct stat pagesInfo {};
+        files::PageBuffer pages =
+            files::readWholeInPages(folder / "file", "read", spare, pagesInfo);
+        const files::PageBuffer movedPages = std::move(pages);
+        EXPECT_EQ(pages.size(), 0u);
+        EXPECT_EQ(movedPages.view(), bytes);
+        EXPECT_EQ(std::string_view(movedPages.data() + size, spare), std::string(spare, '\0'));
+        EXPECT_EQ(pagesInfo.st_size, static_cast<off_t>(size));
     }
+    EXPECT_EQ(errorOf([&] {
+                  struct stat info {};
+                  files::readWholeInPages(folder / "missing", "read", spare, info);
+              }),
+              ENOENT);
+}
+
+// A file that grew after its size was taken makes the read take more room: what was read before
+// stays, across the step from small pages to large ones too.
+TEST(Files, PageBufferKeepsItsBytesWhenItGrows) {
+    files::PageBuffer buffer(5000);
+    for (std::size_t i = 0; i < buffer.size(); ++i) buffer.data()[i] = static_cast<char>(i % 251);
+    const std::string before(buffer.view());
+    buffer.resize(3 * 1024 * 1024);
+    EXPECT_EQ(buffer.view().substr(0, before.size()), before);
+    buffer.resize(10);
+    EXPECT_EQ(buffer.view(), before.substr(0, 10));
 }
 
 TEST(Files, ReplaceKeepsThePermissionsAndLeavesNoTemporaryFile) {

@@ -21,8 +21,25 @@ ProfileLibrary longLibrary(std::size_t count) {
     return library;
 }
 
+// Names of every length up to the longest allowed, with braces, quotes and letters of several
+// bytes, so that the profiles' closing lines fall at every offset of the text.
+ProfileLibrary variedNames() {
+    const std::string pieces[] = {"}", "{", "\"", "é", "Work", " ", "日本", "\\", "x"};
+    ProfileLibrary library;
+    std::string name;
+    for (std::size_t i = 0; i < 61; ++i) {
+        library.add(test::makeProfile(name, test::appsLayout({"Safari"})));
+        name += pieces[i % std::size(pieces)];
+        if (name.size() > 60) name = pieces[i % 3];
+    }
+    return library;
+}
+
 TEST(LibraryTextSplit, AWrittenLibraryIsCutIntoItsProfilesAndAnEmptiedFrame) {
-    for (const ProfileLibrary& library : {longLibrary(40), longLibrary(1), test::richLibrary()}) {
+    // The long library's text is several times the part that is searched at once, so closings
+    // also lie across the parts' bounds.
+    for (const ProfileLibrary& library :
+         {longLibrary(40), longLibrary(1), test::richLibrary(), variedNames(), longLibrary(3000)}) {
         const std::string text = LibraryFile::encoded(library);
         const std::optional<LibraryTextSplit> split = LibraryTextSplit::of(text);
         ASSERT_TRUE(split);
