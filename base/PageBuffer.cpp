@@ -32,8 +32,8 @@ Block take(std::size_t size) {
     if (size >= largePage) {
         const std::size_t capacity = roundedUp(size, largePage);
         const std::size_t mappedSize = capacity + largePage;
-        void* start = ::mmap(nullptr, mappedSize, PROT_READ | PROT_WRITE,
-                             MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        void* start =
+            ::mmap(nullptr, mappedSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (start != MAP_FAILED) {
             auto* first = static_cast<char*>(start);
             auto* aligned = reinterpret_cast<char*>(

@@ -25,7 +25,9 @@ Profile decodeProfile(const Node& json, ReferenceDate now, const std::string& pa
     auto readString = [](const Node& node, const std::string& at) { return string(node, at); };
     auto readNumber = [](const Node& node, const std::string& at) { return number(node, at); };
 
-    Uuid id = memberOr(json, "id", Uuid::random(), readUuid, path);
+    // A new identifier only for a profile without one: making it asks the system for random bytes.
+    const std::optional<Node> idMember = find(json, "id");
+    const Uuid id = idMember ? readUuid(*idMember, join(path, "id")) : Uuid::random();
     std::string name = memberOr(json, "name", std::string(), readString, path);
     std::string symbol =
         memberOr(json, "symbol", std::string(Profile::defaultSymbol), readString, path);
