@@ -1,10 +1,11 @@
 // The library at the size of a user with many profiles (200 profiles of 40 tiles): loading it,
-// in this process and as the first load of a fresh one, and saving it, each against Python's
-// json module on the same file in the same run, with the share of the save that reads its text
-// back; and how long the main thread stalls for the save that follows a switch. Ours and Python
-// take turns round by round, so that both meet the same load of a shared machine. Prints medians
-// and ratios.
+// in this process and as the first load of a fresh one (also with its text read into a plain
+// string rather than large pages of its own), and saving it, each against Python's json module
+// on the same file in the same run, with the share of the save that reads its text back; and how
+// long the main thread stalls for the save that follows a switch. Ours and Python take turns
+// round by round, so that both meet the same load of a shared machine. Prints medians and ratios.
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -164,6 +165,17 @@ int main(int argc, char** argv) {
         std::printf("%f\n", since(start));
         return loaded.isEmpty() ? 1 : 0;
     }
+    // The same read into a plain string instead of large pages of its own: what the load would
+    // be without them.
+    if (argc == 3 && std::strcmp(argv[1], "--load-once-small-pages") == 0) {
+        const auto start = Steady::now();
+        struct stat info {};
+        const std::string text =
+            files::readWhole(argv[2], "Cannot read", ProfileJsonText::padding(), info);
+        const auto content = ProfileJsonText::library(text, 800000000.0);
+        std::printf("%f\n", since(start));
+        return content && content->library ? 0 : 1;
+    }
     if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "--write") == 0) {
         const int profiles = argc == 4 ? std::atoi(argv[3]) : 200;
         LibraryFile(argv[2], [] { return 800000000.0; }).save(bench::libraryOf(profiles, 40));
@@ -179,8 +191,8 @@ int main(int argc, char** argv) {
     libraryFile.save(library);
 
     // Each side's figure is the median of its rounds' medians.
-    std::vector<double> loads, saves, readBacks, uncheckedSaves, freshLoads, pyLoads, pyDumps,
-        pyFreshLoads;
+    std::vector<double> loads, saves, readBacks, uncheckedSaves, freshLoads, smallPageLoads,
+        pyLoads, pyDumps, pyFreshLoads;
     for (int round = 0; round < rounds; ++round) {
         std::vector<double> roundLoads, roundSaves;
         for (int i = 0; i < perRound; ++i) {
@@ -197,6 +209,7 @@ int main(int argc, char** argv) {
         pyLoads.push_back(theirs.load);
         pyDumps.push_back(theirs.dump);
         freshLoads.push_back(fresh(argv[0], "--load-once", file));
+        smallPageLoads.push_back(fresh(argv[0], "--load-once-small-pages", file));
         pyFreshLoads.push_back(pythonFresh(file));
     }
     // The share of the save that reads back, taken after the rounds: the extra texts it makes
@@ -224,6 +237,7 @@ int main(int argc, char** argv) {
     const double readBack = bench::median(readBacks);
     const double uncheckedSave = bench::median(uncheckedSaves);
     const double freshLoad = bench::median(freshLoads);
+    const double smallPageLoad = bench::median(smallPageLoads);
     const PythonTimes py{bench::median(pyLoads), bench::median(pyDumps)};
     const double pyFreshLoad = bench::median(pyFreshLoads);
     const Stall stall = saveStallAfterSwitch(library);
@@ -234,6 +248,8 @@ int main(int argc, char** argv) {
                 py.load / load);
     std::printf("first load:  Quorvel %.1f ms, json.load %.1f ms: %.1fx faster\n", freshLoad,
                 pyFreshLoad, pyFreshLoad / freshLoad);
+    std::printf("first load read into small pages: %.1f ms, %.2fx the load into large pages\n",
+                smallPageLoad, smallPageLoad / freshLoad);
     std::printf("save:        Quorvel %.1f ms, json.dump %.1f ms: %.1fx faster\n", save, py.dump,
                 py.dump / save);
     std::printf("read-back:   %.1f ms of the save's %.1f ms; the save without it %.1f ms: %.2fx\n",
