@@ -73,6 +73,9 @@ MenuPanel::MenuPanel(AppModel& model, Actions actions, QWidget* parent)
                         &AppModel::settingsChanged, &AppModel::backupsChanged}) {
         connect(&model_, signal, this, &MenuPanel::scheduleRefresh);
     }
+    // The rows' names and symbols come from the library alone; an opening with the library as
+    // it was leaves them be, however many there are.
+    connect(&model_, &AppModel::libraryChanged, this, [this] { rowsStale_ = true; });
     refresh();
 }
 
@@ -188,16 +191,8 @@ void MenuPanel::refresh() {
         matching ? localized("Your Dock now: %@", QString::fromStdString(matching->name))
                  : localized("Your Dock doesn’t match a saved profile."));
 
-    std::vector<PanelProfileRows::Row> specs;
-    specs.reserve(model_.library().profiles.size());
-    for (const Profile& profile : model_.library().profiles) {
-        specs.push_back({profile.id, QString::fromStdString(profile.name),
-                         QString::fromStdString(profile.symbol),
-                         matching && matching->id == profile.id});
-    }
-    emptyText_->parentWidget()->setVisible(specs.empty());
-    profileRows_->setVisible(!specs.empty());
-    profileRows_->setRows(std::move(specs));
+    if (rowsStale_) refreshRows();
+    profileRows_->setCurrent(matching ? std::optional<Uuid>(matching->id) : std::nullopt);
     profileRows_->setRowsEnabled(!busy);
 
     const std::optional<Profile> changed = model_.changedSinceSwitch(matching);
@@ -231,6 +226,19 @@ void MenuPanel::refresh() {
                                                           : localized("Show Rows Above the Dock"));
     restore_->setEnabled(model_.hasOriginalBackup() && !busy);
     emit contentChanged();
+}
+
+void MenuPanel::refreshRows() {
+    rowsStale_ = false;
+    std::vector<PanelProfileRows::Row> specs;
+    specs.reserve(model_.library().profiles.size());
+    for (const Profile& profile : model_.library().profiles) {
+        specs.push_back({profile.id, QString::fromStdString(profile.name),
+                         QString::fromStdString(profile.symbol)});
+    }
+    emptyText_->parentWidget()->setVisible(specs.empty());
+    profileRows_->setVisible(!specs.empty());
+    profileRows_->setRows(std::move(specs));
 }
 
 void MenuPanel::clickRow(const Uuid& id) {

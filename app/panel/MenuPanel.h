@@ -60,6 +60,7 @@ private:
     void addOfferAndMessage();
     void addButtons();
     void scheduleRefresh();
+    void refreshRows();
     PanelButton* addButton(const QString& symbol, const QString& title,
                            std::function<void()> action);
     void dismissThen(const std::function<void()>& action);
@@ -68,6 +69,7 @@ private:
     AppModel& model_;
     Actions actions_;
     bool refreshPending_ = false;
+    bool rowsStale_ = true;
 
     QVBoxLayout* layout_;
     BusySpinner* spinner_;

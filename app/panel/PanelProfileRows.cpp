@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QScreen>
 #include <QScrollBar>
+#include <utility>
 
 #include "app/model/ModelText.h"
 #include "app/views/OneLineLabel.h"
@@ -22,7 +23,7 @@ constexpr int spacing = 4;
 constexpr int spareRows = 2;
 
 // A row's label: the symbol, the name on one line and the check mark on the current row.
-QWidget* rowLabel(const PanelProfileRows::Row& spec) {
+QWidget* rowLabel(const PanelProfileRows::Row& spec, bool isCurrent) {
     auto* label = new QWidget;
     auto* row = new QHBoxLayout(label);
     row->setContentsMargins(0, 0, 0, 0);
@@ -34,7 +35,7 @@ QWidget* rowLabel(const PanelProfileRows::Row& spec) {
     name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     row->addWidget(name, 1);
     row->addSpacing(4);
-    if (spec.isCurrent) {
+    if (isCurrent) {
         auto* check = new SymbolImage(QStringLiteral("checkmark"), 14, label);
         check->setObjectName(QStringLiteral("checkmark"));
         check->setAccessibleName(localized("Current"));
@@ -73,6 +74,21 @@ void PanelProfileRows::setRows(std::vector<Row> rows) {
     showRange();
 }
 
+void PanelProfileRows::setCurrent(const std::optional<Uuid>& id) {
+    if (id == current_) return;
+    const std::optional<Uuid> before = std::exchange(current_, id);
+    for (auto& [index, row] : made_) {
+        const Uuid& shown = rows_[static_cast<std::size_t>(index)].id;
+        if (shown != before && shown != current_) continue;
+        const QRect place = row->geometry();
+        row->hide();
+        row->deleteLater();
+        row = make(rows_[static_cast<std::size_t>(index)]);
+        row->setGeometry(place);
+        row->show();
+    }
+}
+
 void PanelProfileRows::setRowsEnabled(bool enabled) {
     enabled_ = enabled;
     for (const auto& [index, row] : made_) row->setEnabled(enabled);
@@ -88,7 +104,7 @@ void PanelProfileRows::setRoom(int height) {
 int PanelProfileRows::rowHeight() const {
     if (rowHeight_ == 0) {
         const PanelButton probe(
-            rowLabel({{}, QStringLiteral("Xg"), QStringLiteral("checkmark"), true}), {});
+            rowLabel({{}, QStringLiteral("Xg"), QStringLiteral("checkmark")}, true), {});
         rowHeight_ = probe.sizeHint().height();
     }
     return rowHeight_;
@@ -170,11 +186,12 @@ void PanelProfileRows::showRange() {
     }
 }
 
-PanelButton* PanelProfileRows::make(const Row& spec) {
+PanelButton* PanelProfileRows::make(const Row& spec) const {
+    const bool current = isCurrent(spec);
     auto* button = new PanelButton(
-        rowLabel(spec), [this, id = spec.id] { click_(id); }, content_);
+        rowLabel(spec, current), [this, id = spec.id] { click_(id); }, content_);
     button->setAccessibleName(spec.name);
-    button->setToolTip(PlainText::toolTip(spec.isCurrent
+    button->setToolTip(PlainText::toolTip(current
                                               ? localized("This is your Dock now")
                                               : localized("Switch the Dock to “%@”", spec.name)));
     button->setEnabled(enabled_);

@@ -3,6 +3,7 @@
 #include <QScrollArea>
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "core/dock/Uuid.h"
@@ -23,7 +24,6 @@ public:
         Uuid id;
         QString name;
         QString symbol;
-        bool isCurrent = false;
         bool operator==(const Row&) const = default;
     };
 
@@ -33,6 +33,9 @@ public:
     // Replaces the rows; the same rows again change nothing.
     void setRows(std::vector<Row> rows);
     const std::vector<Row>& rows() const { return rows_; }
+    // The profile whose rows carry the check mark; none: no row does. Only the rows in sight
+    // that gain or lose the mark are made again.
+    void setCurrent(const std::optional<Uuid>& id);
     void setRowsEnabled(bool enabled);
     // The most height the rows may take; taller rows scroll.
     void setRoom(int height);
@@ -50,7 +53,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    PanelButton* make(const Row& row);
+    PanelButton* make(const Row& row) const;
+    bool isCurrent(const Row& row) const { return current_ && row.id == *current_; }
     // Makes the rows in sight and lets go of the others.
     void showRange();
     void dropRows();
@@ -59,6 +63,7 @@ private:
 
     std::function<void(const Uuid&)> click_;
     std::vector<Row> rows_;
+    std::optional<Uuid> current_;
     std::map<int, PanelButton*> made_;
     QWidget* content_;
     int room_ = 600;

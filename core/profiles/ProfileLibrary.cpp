@@ -106,15 +106,19 @@ const Profile* ProfileLibrary::matching(const DockLayout& layout, const FileLoca
     };
     const std::size_t wantedApps = wanted.apps.size();
     const std::size_t wantedOthers = wanted.others.size();
+    const auto signatureOf = [](const Profile& profile) { return profile.layout.signature(); };
     auto matches = [&](const Profile& candidate) {
         // Preparing only leaves tiles out, so fewer tiles never match, nor more without a
-        // locator; counting costs nothing next to a signature.
-        const std::size_t apps = tileCount(candidate.layout, DockSection::apps);
-        const std::size_t others = tileCount(candidate.layout, DockSection::others);
+        // locator; counting costs nothing next to making a signature, but a kept one counts
+        // without a look into the layout's values, which thousands of profiles pay for.
+        auto signature = kept.isKept(candidate) ? kept.get(candidate, signatureOf) : nullptr;
+        const std::size_t apps =
+            signature ? signature->apps.size() : tileCount(candidate.layout, DockSection::apps);
+        const std::size_t others =
+            signature ? signature->others.size() : tileCount(candidate.layout, DockSection::others);
         if (apps < wantedApps || others < wantedOthers) return false;
         if (!locator && (apps != wantedApps || others != wantedOthers)) return false;
-        const auto signature =
-            kept.get(candidate, [](const Profile& profile) { return profile.layout.signature(); });
+        if (!signature) signature = kept.get(candidate, signatureOf);
         const DockLayout::Signature& own = *signature;
         if (own == wanted) return true;
         if (!locator) return false;

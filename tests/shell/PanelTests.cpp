@@ -5,6 +5,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <fstream>
+#include <string_view>
 
 #include "app/panel/MenuPanel.h"
 #include "app/panel/PanelProfileRows.h"
@@ -131,6 +132,37 @@ TEST_F(ShellPanel, MatchingProfileHasTheCheckMarkAndClickingItDoesNotSwitch) {
     EXPECT_TRUE(hasCheckMark(row(QStringLiteral("Play"))));
     EXPECT_FALSE(hasCheckMark(row(QStringLiteral("Work"))));
     EXPECT_NE(model().library().activeID, work);
+}
+
+TEST_F(ShellPanel, TheCheckMarkFollowsTheDockChangedOutsideBetweenOpenings) {
+    addProfile("Work", layoutOf({"Finder", "Mail"}));
+    addProfile("Play", layoutOf({"Finder", "Games"}));
+    addProfile("Travel", layoutOf({"Finder", "Maps", "Mail"}));
+    struct Case {
+        std::vector<std::string> dock;
+        const char* checked;  // none: no row has the mark
+    };
+    const Case cases[] = {{{"Finder", "Games"}, "Play"},
+                          {{"Finder", "Maps", "Mail"}, "Travel"},
+                          {{"Notes"}, nullptr},
+                          {{"Finder", "Mail"}, "Work"}};
+    showPanel();
+    for (const Case& step : cases) {
+        window_->dismiss();
+        setDock(step.dock);
+        window_->showAt(QRect(700, 0, 22, 22));
+        settle();
+        for (const char* name : {"Work", "Play", "Travel"}) {
+            PanelButton* shown = row(QString::fromUtf8(name));
+            ASSERT_NE(shown, nullptr) << name;
+            const bool wanted = step.checked && std::string_view(step.checked) == name;
+            EXPECT_EQ(hasCheckMark(shown), wanted) << name << " with " << step.dock.size();
+            EXPECT_EQ(str(shown->toolTip()), wanted
+                                                 ? "This is your Dock now"
+                                                 : "Switch the Dock to “" + std::string(name) + "”")
+                << name;
+        }
+    }
 }
 
 TEST_F(ShellPanel, WhileBusyOnlyTheRowsAndRestoreAreDisabled) {
