@@ -40,6 +40,19 @@ inline ProfileLibrary libraryOf(int profiles, int tiles) {
     return libraryOf(profiles, [tiles](int) { return tiles; });
 }
 
+// A name as long as the library allows, of letters from several scripts, ending in `i`.
+inline std::string longName(int i) {
+    static const char* const letters[] = {"\u00C9", "t",      "\u00E9", " ",      "\u6771",
+                                          "\u4EAC", " ",      "\u0416", "\u0438", "\u0437",
+                                          "\u043D", "\u044C", " ",      "\u03A9", "\u2615",
+                                          " ",      "\u0639", "\u0645", "\u0644", " "};
+    const std::string number = " " + std::to_string(i);
+    std::string name;
+    const std::size_t length = Profile::maxNameLength - number.size();
+    for (std::size_t k = 0; k < length; ++k) name += letters[k % std::size(letters)];
+    return name + number;
+}
+
 inline double median(std::vector<double> values) {
     if (values.empty()) return 0;
     std::sort(values.begin(), values.end());

@@ -3,9 +3,9 @@
 // panel with 8 profiles, with 200 profiles of 40 tiles over a 60-tile Dock whose apps are not
 // installed and with 4,000 profiles, and the profiles window opened later ("Manage Profiles…")
 // with 8 and with 4,000 profiles, next to the anchor: a plain Qt popup of nine rows. Bad input
-// rides along: profiles of 0 and of 500 tiles, and names as long as the library allows. The
-// panel with 200 x 40 profiles also opens without its idle work ahead (PanelWarmUp), which is
-// what that work buys.
+// rides along: profiles of 0 and of 500 tiles, names as long as the library allows, and 4,000
+// profiles of all of these mixed. The panel with 200 x 40 profiles also opens without its idle
+// work ahead (PanelWarmUp), which is what that work buys.
 //
 // Each side runs in a process of its own, so that its first opening pays what a first opening
 // pays in the program; the sides take turns, round after round. Each process measures its first
@@ -111,9 +111,23 @@ std::pair<double, double> openings(QWidget*& window, Show show) {
     return {first, bench::median(later)};
 }
 
-// The same library as the program keeps it, with names cut to the length the library allows.
+// The mixed library of bad input: most profiles of 40 tiles, a third of none, one in a thousand
+// of 500, every name as long as the library allows.
+ProfileLibrary oddLibrary(int profiles) {
+    ProfileLibrary made = bench::libraryOf(profiles, [](int i) {
+        return i % 1000 == 1 ? 500 : i % 3 == 0 ? 0 : 40;
+    });
+    for (std::size_t i = 0; i < made.profiles.size(); ++i) {
+        made.profiles[i].name = bench::longName(static_cast<int>(i));
+    }
+    return made;
+}
+
+// The same library as the program keeps it, with names cut to the length the library allows;
+// `tiles` below 0: the odd library.
 ProfileLibrary library(int profiles, int tiles, bool longNames) {
-    ProfileLibrary made = bench::libraryOf(profiles, tiles == 0 ? 40 : tiles);
+    ProfileLibrary made =
+        tiles < 0 ? oddLibrary(profiles) : bench::libraryOf(profiles, tiles == 0 ? 40 : tiles);
     // The symbols a user picks, in turn, as a library's rows show them.
     const char* symbols[] = {"briefcase",  "graduationcap", "play.tv",    "gamecontroller",
                              "paintbrush", "house",         "music.note", "hammer",
@@ -237,7 +251,7 @@ struct Side {
     const char* name;
     const char* kind;  // "popup", "panel" or "window"
     int profiles = 0;
-    int tiles = 0;
+    int tiles = 0;  // -1: the odd library
     bool longNames = false;
     bool warm = true;  // the panel's idle work done before the first click
 };
@@ -251,6 +265,7 @@ const Side sides[] = {
     {"panel, 200 x 0", "panel", 200, 0},
     {"panel, 200 x 500", "panel", 200, 500},
     {"panel, 4000 x 40, longest names", "panel", 4000, 40, true},
+    {"panel, 4000 odd (0/40/500 tiles, long names)", "panel", 4000, -1},
     {"profiles window, 8 profiles", "window", 8, 40},
     {"profiles window, 4000 x 40", "window", 4000, 40},
     {"profiles window, 200 x 500", "window", 200, 500},

@@ -673,19 +673,6 @@ void readDisplays(int& argc, char** argv) {
     argc = kept;
 }
 
-// A name as long as the library allows, of letters from several scripts, ending in `i`.
-std::string longName(int i) {
-    static const char* const letters[] = {"\u00C9", "t",      "\u00E9", " ",      "\u6771",
-                                          "\u4EAC", " ",      "\u0416", "\u0438", "\u0437",
-                                          "\u043D", "\u044C", " ",      "\u03A9", "\u2615",
-                                          " ",      "\u0639", "\u0645", "\u0644", " "};
-    const std::string number = " " + std::to_string(i);
-    std::string name;
-    const std::size_t length = quorvel::Profile::maxNameLength - number.size();
-    for (std::size_t k = 0; k < length; ++k) name += letters[k % std::size(letters)];
-    return name + number;
-}
-
 void seedHomes() {
     smallHome = seedHome({"8", 8});
     largeHome = seedHome({"200x40", 200});
@@ -695,7 +682,8 @@ void seedHomes() {
     oddHome = seedHome({"4000-odd", 4000, 40,
                         [](int i) { return i % 1000 == 1 ? 500
                                            : i % 3 == 0  ? 0
-                                                         : 40; }, longName});
+                                                         : 40; },
+                        quorvel::bench::longName});
 }
 
 void printMedians() {
