@@ -265,7 +265,7 @@ const Side sides[] = {
     {"panel, 200 x 0", "panel", 200, 0},
     {"panel, 200 x 500", "panel", 200, 500},
     {"panel, 4000 x 40, longest names", "panel", 4000, 40, true},
-    {"panel, 4000 odd (0/40/500 tiles, long names)", "panel", 4000, -1},
+    {"panel, 4000 odd (0/40/500 tiles)", "panel", 4000, -1},
     {"profiles window, 8 profiles", "window", 8, 40},
     {"profiles window, 4000 x 40", "window", 4000, 40},
     {"profiles window, 200 x 500", "window", 200, 500},
