@@ -68,6 +68,7 @@ AppModel::~AppModel() {
 
 void AppModel::forgetAllKept() {
     signatures_.changedAll();
+    shortlist_.forget();
     lastMatch_.reset();
 }
 
@@ -88,6 +89,7 @@ void AppModel::editProfiles(const std::function<std::vector<Uuid>(ProfileLibrary
     for (const Uuid& id : edit(library_)) {
         signatures_.changed(id);
     }
+    shortlist_.forget();
     // The active profile, tried first, may have changed as well.
     lastMatch_.reset();
     emit libraryChanged();
@@ -167,7 +169,8 @@ bool AppModel::hasOriginalBackup() const {
 
 std::optional<Profile> AppModel::profileMatching(const DockLayout& layout) const {
     if (!lastMatch_ || !(lastMatch_->layout == layout)) {
-        const Profile* profile = library_.matching(layout, services_.locator.get(), &signatures_);
+        const Profile* profile =
+            library_.matching(layout, services_.locator.get(), &signatures_, &shortlist_);
         lastMatch_ = Match{layout, profile ? std::optional<Uuid>(profile->id) : std::nullopt};
     }
     const Profile* profile = lastMatch_->id ? library_.profile(*lastMatch_->id) : nullptr;

@@ -19,6 +19,7 @@
 #include "core/dock/FileLocator.h"
 #include "core/dock/Uuid.h"
 #include "core/profiles/LibraryFile.h"
+#include "core/profiles/MatchShortlist.h"
 #include "core/profiles/Profile.h"
 #include "core/profiles/ProfileCache.h"
 #include "core/profiles/ProfileLibrary.h"
@@ -226,6 +227,9 @@ private:
     // Worked out from each profile until it changes: kept only for edits that tell which
     // profiles they changed (editProfiles()).
     mutable ProfileCache<DockLayout::Signature> signatures_;
+    // The profiles the live Dock's signature leaves a chance, until the library changes: a Dock
+    // read again as it was rechecks the files of these only, not thousands of profiles.
+    mutable MatchShortlist shortlist_;
     // The last match asked for, until the library changes or the live Dock is read again: the
     // sidebar, the detail pane, the panel and the scroll card all ask for the live Dock's match
     // after one change, and with thousands of profiles of the Dock's size one match checks files

@@ -10,6 +10,7 @@
 #include "core/dock/FileLocator.h"
 #include "core/dock/JsonOutput.h"
 #include "core/dock/UnicodeText.h"
+#include "core/profiles/MatchShortlist.h"
 #include "core/profiles/ProfileCache.h"
 #include "core/profiles/ProfileJsonDecoding.h"
 
@@ -88,7 +89,8 @@ const Profile* ProfileLibrary::active() const {
 }
 
 const Profile* ProfileLibrary::matching(const DockLayout& layout, const FileLocator* locator,
-                                        ProfileCache<DockLayout::Signature>* signatures) const {
+                                        ProfileCache<DockLayout::Signature>* signatures,
+                                        MatchShortlist* shortlist) const {
     const DockLayout::Signature wanted = layout.signature();
     ProfileCache<DockLayout::Signature> once;
     ProfileCache<DockLayout::Signature>& kept = signatures ? *signatures : once;
@@ -107,7 +109,9 @@ const Profile* ProfileLibrary::matching(const DockLayout& layout, const FileLoca
     const std::size_t wantedApps = wanted.apps.size();
     const std::size_t wantedOthers = wanted.others.size();
     const auto signatureOf = [](const Profile& profile) { return profile.layout.signature(); };
-    auto matches = [&](const Profile& candidate) {
+    // The candidate's signature when the signatures alone leave it a chance; none when they rule
+    // it out, whatever the files.
+    auto judged = [&](const Profile& candidate) -> ProfileCache<DockLayout::Signature>::Kept {
         // Preparing only leaves tiles out, so fewer tiles never match, nor more without a
         // locator; counting costs nothing next to making a signature, but a kept one counts
         // without a look into the layout's values, which thousands of profiles pay for.
@@ -116,18 +120,23 @@ const Profile* ProfileLibrary::matching(const DockLayout& layout, const FileLoca
             signature ? signature->apps.size() : tileCount(candidate.layout, DockSection::apps);
         const std::size_t others =
             signature ? signature->others.size() : tileCount(candidate.layout, DockSection::others);
-        if (apps < wantedApps || others < wantedOthers) return false;
-        if (!locator && (apps != wantedApps || others != wantedOthers)) return false;
+        if (apps < wantedApps || others < wantedOthers) return nullptr;
+        if (!locator && (apps != wantedApps || others != wantedOthers)) return nullptr;
         if (!signature) signature = kept.get(candidate, signatureOf);
         const DockLayout::Signature& own = *signature;
-        if (own == wanted) return true;
-        if (!locator) return false;
+        if (own == wanted) return signature;
+        if (!locator) return nullptr;
         // Preparing only leaves tiles out or re-points them and keeps the settings, so only a
         // candidate with the same settings and at least as many tiles is worth the file checks.
         if (own.settings != wanted.settings || own.apps.size() < wanted.apps.size() ||
             own.others.size() < wanted.others.size()) {
-            return false;
+            return nullptr;
         }
+        return signature;
+    };
+    // Whether a candidate the signatures left a chance matches, its files as they are now.
+    auto confirmed = [&](const Profile& candidate, const DockLayout::Signature& own) {
+        if (own == wanted) return true;
         // The tiles the live Dock has nowhere settle most profiles with a file check or two
         // each (an app still installed, or one gone that the Dock's count has no room to lose);
         // the whole preparation is for the rest.
@@ -139,9 +148,31 @@ const Profile* ProfileLibrary::matching(const DockLayout& layout, const FileLoca
         }
         return candidate.layout.prepared(*locator).layout.signature() == wanted;
     };
+    auto matches = [&](const Profile& candidate) {
+        const auto signature = judged(candidate);
+        return signature && confirmed(candidate, *signature);
+    };
     if (const Profile* first = active(); first && matches(*first)) return first;
-    for (const auto& candidate : profiles) {
-        if (matches(candidate)) return &candidate;
+    // A Dock read again as it was, over the library as it was, skips the profiles that its
+    // signature ruled out last time: only the files can have changed since.
+    MatchShortlist passing;
+    MatchShortlist& list = shortlist ? *shortlist : passing;
+    if (list.dock != wanted || list.judged > profiles.size()) {
+        list.forget();
+        list.dock = wanted;
+    }
+    for (const std::size_t place : list.candidates) {
+        if (place < profiles.size() && matches(profiles[place])) return &profiles[place];
+    }
+    for (; list.judged < profiles.size(); ++list.judged) {
+        const Profile& candidate = profiles[list.judged];
+        const auto signature = judged(candidate);
+        if (!signature) continue;
+        list.candidates.push_back(list.judged);
+        if (confirmed(candidate, *signature)) {
+            ++list.judged;
+            return &candidate;
+        }
     }
     return nullptr;
 }

@@ -20,6 +20,7 @@ class FileLocator;
 class JsonOutput;
 template <typename Value>
 class ProfileCache;
+struct MatchShortlist;
 
 // Every profile in the user's order, plus the one the Dock was last switched to. No operation
 // throws: an identifier that names no profile changes nothing.
@@ -57,9 +58,11 @@ struct ProfileLibrary {
     // The profile that shows the same Dock as `layout`: the active one is tried first, then every
     // profile in order. With a locator, a profile also matches once its missing files are left out
     // and its moved apps re-pointed; `layout` itself is taken as it is.
-    // `signatures` keeps each profile's signature between calls.
+    // `signatures` keeps each profile's signature between calls, `shortlist` the profiles that a
+    // Dock of the same signature can match at all.
     const Profile* matching(const DockLayout& layout, const FileLocator* locator = nullptr,
-                            ProfileCache<DockLayout::Signature>* signatures = nullptr) const;
+                            ProfileCache<DockLayout::Signature>* signatures = nullptr,
+                            MatchShortlist* shortlist = nullptr) const;
 
     // The cleaned name, with " 2", " 3", … appended until no profile has it in any case.
     std::string uniqueName(std::string_view name) const;

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "core/dock/FileLocator.h"
+#include "core/profiles/MatchShortlist.h"
 #include "core/profiles/ProfileCache.h"
 #include "core/profiles/ProfileLibrary.h"
 #include "tests/profiles/ProfileTestSupport.h"
@@ -317,6 +318,56 @@ TEST(ProfileLibrary, MatchingWithALocatorWeighsAnAppTheDockLacksByWhereItIsNow) 
         }
         const Profile* found = library.matching(live, &locator);
         EXPECT_EQ(found ? found->name : "", c.matches ? "Work" : "") << c.what;
+    }
+}
+
+TEST(ProfileLibrary, MatchingWithAShortlistRechecksTheFilesOfTheProfilesLeftAChance) {
+    // One shortlist over a Dock read again and again while Safari moves; the answers are those of
+    // a match that keeps nothing.
+    const std::string moved = "/Users/me/Applications/Safari.app";
+    ProfileLibrary library;
+    library.profiles = {
+        makeProfile("Short", appsLayout({"Mail"})),
+        makeProfile("Work", appsLayout({"Safari", "Mail", "Notes"})),
+        makeProfile("Other", appsLayout({"Music", "Mail", "Notes"})),
+        makeProfile("Later",
+                    DockLayout::make(
+                        {DockTile::app("Safari", moved, "com.example.Safari"),
+                         DockTile::app("Mail", "/Applications/Mail.app", "com.example.Mail"),
+                         DockTile::app("Notes", "/Applications/Notes.app", "com.example.Notes")},
+                        {}, 48.0))};
+    const DockLayout live = library.profiles[3].layout;
+    const DockLayout mailOnly = library.profiles[0].layout;
+    struct Step {
+        const char* what;
+        bool safariWhereSaved;
+        bool safariKnownElsewhere;
+        const DockLayout* dock;
+        const char* found;
+    };
+    const Step steps[] = {
+        {"moved: Work re-pointed, found before Later", false, true, &live, "Work"},
+        {"back where saved: Work kept as it is, Later", true, true, &live, "Later"},
+        {"moved again", false, true, &live, "Work"},
+        {"another Dock: the profile ruled out by its count before", false, true, &mailOnly,
+         "Short"},
+        {"the first Dock again, Safari gone for good: Work one tile short", false, false, &live,
+         "Later"},
+        {"moved once more", false, true, &live, "Work"},
+    };
+    MatchShortlist shortlist;
+    for (const Step& step : steps) {
+        MemoryLocator locator;
+        locator.existing = {moved, "/Applications/Mail.app", "/Applications/Notes.app",
+                            "/Applications/Music.app"};
+        if (step.safariWhereSaved) locator.existing.insert("/Applications/Safari.app");
+        if (step.safariKnownElsewhere) {
+            locator.apps.emplace("com.example.Safari", Url::fromFilePath(moved, true));
+        }
+        const Profile* kept = library.matching(*step.dock, &locator, nullptr, &shortlist);
+        const Profile* fresh = library.matching(*step.dock, &locator);
+        EXPECT_EQ(kept ? kept->name : "", step.found) << step.what;
+        EXPECT_EQ(kept, fresh) << step.what;
     }
 }
 
