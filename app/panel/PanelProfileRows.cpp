@@ -101,12 +101,20 @@ void PanelProfileRows::setRoom(int height) {
     updateGeometry();
 }
 
+namespace {
+int probedRowHeight() {
+    const PanelButton probe(rowLabel({{}, QStringLiteral("Xg"), QStringLiteral("checkmark")}, true),
+                            {});
+    return probe.sizeHint().height();
+}
+}  // namespace
+
+void PanelProfileRows::warmUp() {
+    probedRowHeight();
+}
+
 int PanelProfileRows::rowHeight() const {
-    if (rowHeight_ == 0) {
-        const PanelButton probe(
-            rowLabel({{}, QStringLiteral("Xg"), QStringLiteral("checkmark")}, true), {});
-        rowHeight_ = probe.sizeHint().height();
-    }
+    if (rowHeight_ == 0) rowHeight_ = probedRowHeight();
     return rowHeight_;
 }
 

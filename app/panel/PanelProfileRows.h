@@ -43,6 +43,9 @@ public:
     int fullHeight() const;
     // The rows made now, in library order.
     std::vector<PanelButton*> shownRows() const;
+    // Lays out a row once, off any window, so that the fonts and the shaping of its texts are
+    // ready before the first panel is made.
+    static void warmUp();
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "app/model/AppModel.h"
+#include "app/panel/PanelProfileRows.h"
 #include "app/panel/PanelWindow.h"
 
 namespace quorvel {
@@ -38,8 +39,17 @@ void PanelWarmUp::step() {
     switch (stage_) {
         case Stage::signatures:
             if (model_.keepSignatures(std::chrono::steady_clock::now() + slice)) {
-                stage_ = Stage::window;
+                stage_ = Stage::fonts;
             }
+            break;
+        case Stage::fonts:
+            // A turn of its own: the first text laid out loads and shapes the fonts, which may
+            // take longer than all the rest of the panel's making.
+            if (!fontsReady_ && wanted_()) {
+                PanelProfileRows::warmUp();
+                fontsReady_ = true;
+            }
+            stage_ = Stage::window;
             break;
         case Stage::window:
             // Made on a turn of its own: its first use reads the style, fonts and symbols.

@@ -11,7 +11,8 @@ class PanelWindow;
 
 // Does the work of the panel's next opening ahead, on idle turns of the event loop after the
 // library loads and after each change that the panel shows: the profiles' signatures for
-// matching the live Dock, then the panel made, brought up to date and drawn once off screen.
+// matching the live Dock, the fonts loaded by a row laid out once, then the panel made, brought
+// up to date and drawn once off screen.
 // The work goes in slices of a few milliseconds, one step of the panel's per turn, so no turn
 // waits long for it, and none while the panel is open; a click on the tray icon then costs
 // what a later one does.
@@ -29,7 +30,7 @@ public:
     bool pending() const { return stage_ != Stage::done; }
 
 private:
-    enum class Stage { signatures, window, panel, paint, done };
+    enum class Stage { signatures, fonts, window, panel, paint, done };
     void step();
 
     AppModel& model_;
@@ -37,6 +38,7 @@ private:
     std::function<bool()> wanted_;
     QTimer turn_;
     Stage stage_ = Stage::done;
+    bool fontsReady_ = false;
 };
 
 }  // namespace quorvel
