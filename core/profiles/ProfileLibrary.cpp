@@ -89,6 +89,15 @@ const Profile* ProfileLibrary::active() const {
 
 const Profile* ProfileLibrary::matching(const DockLayout& layout, const FileLocator* locator,
                                         ProfileCache<DockLayout::Signature>* signatures) const {
+    return matchingFrom(layout, locator, signatures, 0,
+                        std::chrono::steady_clock::time_point::max())
+        .profile;
+}
+
+ProfileLibrary::MatchProgress ProfileLibrary::matchingFrom(
+    const DockLayout& layout, const FileLocator* locator,
+    ProfileCache<DockLayout::Signature>* signatures, std::size_t from,
+    std::chrono::steady_clock::time_point deadline, std::size_t atLeast) const {
     const DockLayout::Signature wanted = layout.signature();
     ProfileCache<DockLayout::Signature> once;
     ProfileCache<DockLayout::Signature>& kept = signatures ? *signatures : once;
@@ -135,11 +144,14 @@ const Profile* ProfileLibrary::matching(const DockLayout& layout, const FileLoca
         }
         return candidate.layout.prepared(*locator).layout.signature() == wanted;
     };
-    if (const Profile* first = active(); first && matches(*first)) return first;
-    for (const auto& candidate : profiles) {
-        if (matches(candidate)) return &candidate;
+    for (std::size_t place = from, tried = 0; place <= profiles.size(); ++place, ++tried) {
+        if (tried >= atLeast && std::chrono::steady_clock::now() >= deadline) {
+            return {false, nullptr, place};
+        }
+        const Profile* candidate = place == 0 ? active() : &profiles[place - 1];
+        if (candidate && matches(*candidate)) return {true, candidate, place + 1};
     }
-    return nullptr;
+    return {true, nullptr, profiles.size() + 1};
 }
 
 std::string ProfileLibrary::uniqueName(std::string_view name) const {
