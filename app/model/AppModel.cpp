@@ -70,6 +70,7 @@ void AppModel::forgetAllKept() {
     signatures_.changedAll();
     shortlist_.forget();
     lastMatch_.reset();
+    matchSearch_.reset();
 }
 
 void AppModel::setLibrary(ProfileLibrary library) {
@@ -92,6 +93,7 @@ void AppModel::editProfiles(const std::function<std::vector<Uuid>(ProfileLibrary
     shortlist_.forget();
     // The active profile, tried first, may have changed as well.
     lastMatch_.reset();
+    matchSearch_.reset();
     emit libraryChanged();
 }
 
@@ -109,6 +111,7 @@ void AppModel::setSelection(std::optional<Uuid> selection) {
 void AppModel::setCurrent(std::optional<DockLayout> current) {
     // A Dock read again may match otherwise though it reads the same: apps may have moved.
     lastMatch_.reset();
+    matchSearch_.reset();
     assign(this, current_, std::move(current), &AppModel::currentChanged);
 }
 
@@ -189,6 +192,20 @@ bool AppModel::keepSignatures(std::chrono::steady_clock::time_point deadline) co
         signatures_.get(profile, [](const Profile& kept) { return kept.layout.signature(); });
         ++count;
     }
+    return true;
+}
+
+bool AppModel::knowsCurrentMatch(std::chrono::steady_clock::time_point deadline) const {
+    if (!current_ || (lastMatch_ && lastMatch_->layout == *current_)) return true;
+    const ProfileLibrary::MatchProgress progress = library_.matchingFrom(
+        *current_, services_.locator.get(), &signatures_, matchSearch_.value_or(0), deadline);
+    if (!progress.done) {
+        matchSearch_ = progress.next;
+        return false;
+    }
+    matchSearch_.reset();
+    lastMatch_ = Match{*current_,
+                       progress.profile ? std::optional<Uuid>(progress.profile->id) : std::nullopt};
     return true;
 }
 

@@ -116,6 +116,10 @@ public:
     // `deadline` (16 at least); true once every profile has one. Idle work: a match then only
     // compares.
     bool keepSignatures(std::chrono::steady_clock::time_point deadline) const;
+    // Whether the live Dock's match is known (profileMatching(*current()) then only looks it up);
+    // otherwise works on it until `deadline` (16 profiles at least) and keeps its place, so that
+    // a match against thousands of profiles goes over several turns.
+    bool knowsCurrentMatch(std::chrono::steady_clock::time_point deadline) const;
     // The active profile while the live Dock shows no saved profile.
     std::optional<Profile> changedSinceSwitch() const;
     // The same, for a caller that has just matched the live Dock: `matchingCurrent` is what
@@ -239,6 +243,9 @@ private:
         std::optional<Uuid> id;
     };
     mutable std::optional<Match> lastMatch_;
+    // Where the live Dock's match, being worked out a part at a time, goes on from; forgotten
+    // with the last match.
+    mutable std::optional<std::size_t> matchSearch_;
     std::optional<Uuid> selection_;
     std::optional<DockLayout> current_;
     std::optional<QString> notice_;

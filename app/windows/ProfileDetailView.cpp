@@ -11,6 +11,7 @@
 
 #include "app/model/AppModel.h"
 #include "app/model/CoalescedRefresh.h"
+#include "app/model/CurrentMatchSearch.h"
 #include "app/model/ModelText.h"
 #include "app/views/DockPositionTitle.h"
 #include "app/views/DockPreview.h"
@@ -66,7 +67,9 @@ ProfileDetailView::ProfileDetailView(AppModel& model, const Uuid& id, QWidget* p
     : QScrollArea(parent),
       model_(model),
       id_(id),
-      refresh_(new CoalescedRefresh(this, [this] { refresh(); })) {
+      refresh_(new CoalescedRefresh(this, [this] { refresh(); })),
+      matchSearch_(new CurrentMatchSearch(
+          model, [this] { refresh_->request(); }, this)) {
     setObjectName(QStringLiteral("profileDetail"));
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
@@ -174,6 +177,8 @@ QWidget* ProfileDetailView::buildSwitchRow() {
     }
     currentMark_->setAccessibleName(localized("This is your Dock now"));
     layout->addWidget(currentMark_);
+    // Shown once the live Dock is known to match.
+    currentMark_->hide();
 
     switchButton_ = new ProminentButton(localized("Switch to This Profile"), row);
     switchButton_->setToolTip(PlainText::toolTip(
@@ -277,9 +282,13 @@ void ProfileDetailView::refresh() {
 
     picker_->showSymbol(QString::fromStdString(profile.symbol));
 
-    const bool current = isCurrent();
-    currentMark_->setVisible(current);
-    switchButton_->setVisible(!current);
+    // With thousands of profiles the match takes a few turns: the mark or the button stays as it
+    // was until then.
+    if (matchSearch_->ready()) {
+        const bool current = isCurrent();
+        currentMark_->setVisible(current);
+        switchButton_->setVisible(!current);
+    }
     switchButton_->setEnabled(!model_.busy());
 
     std::vector<QString> values;

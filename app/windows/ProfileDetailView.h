@@ -18,6 +18,7 @@ namespace quorvel {
 
 class AppModel;
 class CoalescedRefresh;
+class CurrentMatchSearch;
 class DetailSection;
 class SymbolPicker;
 
@@ -77,6 +78,7 @@ private:
     AppModel& model_;
     const Uuid id_;
     CoalescedRefresh* refresh_;
+    CurrentMatchSearch* matchSearch_;
     std::optional<std::string> savedName_;
 
     QWidget* content_ = nullptr;

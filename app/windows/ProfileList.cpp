@@ -6,26 +6,23 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
-#include <chrono>
 
 #include "app/model/AppModel.h"
 #include "app/model/CoalescedRefresh.h"
+#include "app/model/CurrentMatchSearch.h"
 #include "app/model/ModelText.h"
 #include "app/windows/ProfileActions.h"
 
 namespace quorvel {
-
-namespace {
-// Well inside one frame, whatever else the turn does.
-constexpr std::chrono::milliseconds signatureSlice(4);
-}  // namespace
 
 ProfileList::ProfileList(AppModel& model, QWidget* parent)
     : QListView(parent),
       model_(model),
       rows_(new ProfileListModel(this)),
       delegate_(new ProfileRowDelegate(this)),
-      refresh_(new CoalescedRefresh(this, [this] { refresh(); })) {
+      refresh_(new CoalescedRefresh(this, [this] { refresh(); })),
+      matchSearch_(new CurrentMatchSearch(
+          model, [this] { refresh_->request(); }, this)) {
     setObjectName(QStringLiteral("profileList"));
     setAccessibleName(ModelText::localized("Profiles"));
     setModel(rows_);
@@ -54,12 +51,9 @@ ProfileList::ProfileList(AppModel& model, QWidget* parent)
 std::optional<Uuid> ProfileList::currentMatch() {
     const std::optional<DockLayout>& current = model_.current();
     if (!current) return std::nullopt;
-    // The signatures of a library just loaded are worked out a slice per turn: the "Now" badge
-    // waits for them, not the window.
-    if (!model_.keepSignatures(std::chrono::steady_clock::now() + signatureSlice)) {
-        refresh_->request();
-        return std::nullopt;
-    }
+    // With thousands of profiles the match is worked out a slice per turn: the "Now" badge waits
+    // for it, not the window.
+    if (!matchSearch_->ready()) return std::nullopt;
     const std::optional<Profile> profile = model_.profileMatching(*current);
     return profile ? std::optional<Uuid>(profile->id) : std::nullopt;
 }

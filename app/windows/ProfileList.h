@@ -15,6 +15,7 @@ namespace quorvel {
 
 class AppModel;
 class CoalescedRefresh;
+class CurrentMatchSearch;
 
 // The profiles sidebar: every profile in library order, the one the live Dock shows marked
 // "Now". The selection is the model's; rows are reordered by dragging, deleted with the Delete
@@ -74,6 +75,7 @@ private:
     ProfileListModel* rows_;
     ProfileRowDelegate* delegate_;
     CoalescedRefresh* refresh_;
+    CurrentMatchSearch* matchSearch_;
     bool syncing_ = false;
     QMenu* menu_ = nullptr;
 };

@@ -73,6 +73,91 @@ std::vector<std::string> loweredNames(const std::vector<Profile>& profiles, cons
     return names;
 }
 
+// One Dock's match against one library: whether each candidate shows that Dock, the signatures
+// ruling out most of them before any file is checked.
+class Matcher {
+public:
+    Matcher(const ProfileLibrary& library, const DockLayout& layout, const FileLocator* locator,
+            ProfileCache<DockLayout::Signature>* signatures)
+        : wanted_(layout.signature()),
+          wantedApps_(wanted_.apps.size()),
+          wantedOthers_(wanted_.others.size()),
+          locator_(locator),
+          kept_(signatures ? *signatures : once_) {
+        kept_.begin(library);
+    }
+
+    const DockLayout::Signature& wanted() const { return wanted_; }
+
+    // The candidate's signature when the signatures alone leave it a chance; none when they rule
+    // it out, whatever the files.
+    ProfileCache<DockLayout::Signature>::Kept judged(const Profile& candidate) {
+        static constexpr auto signatureOf = [](const Profile& profile) {
+            return profile.layout.signature();
+        };
+        // Preparing only leaves tiles out, so fewer tiles never match, nor more without a
+        // locator; counting costs nothing next to making a signature, but a kept one counts
+        // without a look into the layout's values, which thousands of profiles pay for.
+        auto signature = kept_.isKept(candidate) ? kept_.get(candidate, signatureOf) : nullptr;
+        const std::size_t apps =
+            signature ? signature->apps.size() : tileCount(candidate.layout, DockSection::apps);
+        const std::size_t others =
+            signature ? signature->others.size() : tileCount(candidate.layout, DockSection::others);
+        if (apps < wantedApps_ || others < wantedOthers_) return nullptr;
+        if (!locator_ && (apps != wantedApps_ || others != wantedOthers_)) return nullptr;
+        if (!signature) signature = kept_.get(candidate, signatureOf);
+        const DockLayout::Signature& own = *signature;
+        if (own == wanted_) return signature;
+        if (!locator_) return nullptr;
+        // Preparing only leaves tiles out or re-points them and keeps the settings, so only a
+        // candidate with the same settings and at least as many tiles is worth the file checks.
+        if (own.settings != wanted_.settings || own.apps.size() < wantedApps_ ||
+            own.others.size() < wantedOthers_) {
+            return nullptr;
+        }
+        return signature;
+    }
+
+    // Whether a candidate the signatures left a chance matches, its files as they are now.
+    bool confirmed(const Profile& candidate, const DockLayout::Signature& own) {
+        if (own == wanted_) return true;
+        // The tiles the live Dock has nowhere settle most profiles with a file check or two
+        // each (an app still installed, or one gone that the Dock's count has no room to lose);
+        // the whole preparation is for the rest.
+        if (surelyDiffers(candidate.layout, own.apps, wantedIdentities(DockSection::apps),
+                          own.apps.size() - wantedApps_, DockSection::apps, *locator_) ||
+            surelyDiffers(candidate.layout, own.others, wantedIdentities(DockSection::others),
+                          own.others.size() - wantedOthers_, DockSection::others, *locator_)) {
+            return false;
+        }
+        return candidate.layout.prepared(*locator_).layout.signature() == wanted_;
+    }
+
+    bool matches(const Profile& candidate) {
+        const auto signature = judged(candidate);
+        return signature && confirmed(candidate, *signature);
+    }
+
+private:
+    const std::unordered_set<std::string_view>& wantedIdentities(DockSection section) {
+        const bool apps = section == DockSection::apps;
+        auto& set = wantedSets_[apps ? 0 : 1];
+        if (!set) {
+            const auto& identities = apps ? wanted_.apps : wanted_.others;
+            set.emplace(identities.begin(), identities.end());
+        }
+        return *set;
+    }
+
+    const DockLayout::Signature wanted_;
+    const std::size_t wantedApps_;
+    const std::size_t wantedOthers_;
+    const FileLocator* const locator_;
+    ProfileCache<DockLayout::Signature> once_;
+    ProfileCache<DockLayout::Signature>& kept_;
+    std::optional<std::unordered_set<std::string_view>> wantedSets_[2];
+};
+
 }  // namespace
 
 ProfileLibrary::ProfileLibrary(std::vector<Profile> list, std::optional<Uuid> active)
@@ -91,90 +176,45 @@ const Profile* ProfileLibrary::active() const {
 const Profile* ProfileLibrary::matching(const DockLayout& layout, const FileLocator* locator,
                                         ProfileCache<DockLayout::Signature>* signatures,
                                         MatchShortlist* shortlist) const {
-    const DockLayout::Signature wanted = layout.signature();
-    ProfileCache<DockLayout::Signature> once;
-    ProfileCache<DockLayout::Signature>& kept = signatures ? *signatures : once;
-    kept.begin(*this);
-    std::optional<std::unordered_set<std::string_view>> wantedSets[2];
-    auto wantedIdentities =
-        [&](DockSection section) -> const std::unordered_set<std::string_view>& {
-        const bool apps = section == DockSection::apps;
-        auto& set = wantedSets[apps ? 0 : 1];
-        if (!set) {
-            const auto& identities = apps ? wanted.apps : wanted.others;
-            set.emplace(identities.begin(), identities.end());
-        }
-        return *set;
-    };
-    const std::size_t wantedApps = wanted.apps.size();
-    const std::size_t wantedOthers = wanted.others.size();
-    const auto signatureOf = [](const Profile& profile) { return profile.layout.signature(); };
-    // The candidate's signature when the signatures alone leave it a chance; none when they rule
-    // it out, whatever the files.
-    auto judged = [&](const Profile& candidate) -> ProfileCache<DockLayout::Signature>::Kept {
-        // Preparing only leaves tiles out, so fewer tiles never match, nor more without a
-        // locator; counting costs nothing next to making a signature, but a kept one counts
-        // without a look into the layout's values, which thousands of profiles pay for.
-        auto signature = kept.isKept(candidate) ? kept.get(candidate, signatureOf) : nullptr;
-        const std::size_t apps =
-            signature ? signature->apps.size() : tileCount(candidate.layout, DockSection::apps);
-        const std::size_t others =
-            signature ? signature->others.size() : tileCount(candidate.layout, DockSection::others);
-        if (apps < wantedApps || others < wantedOthers) return nullptr;
-        if (!locator && (apps != wantedApps || others != wantedOthers)) return nullptr;
-        if (!signature) signature = kept.get(candidate, signatureOf);
-        const DockLayout::Signature& own = *signature;
-        if (own == wanted) return signature;
-        if (!locator) return nullptr;
-        // Preparing only leaves tiles out or re-points them and keeps the settings, so only a
-        // candidate with the same settings and at least as many tiles is worth the file checks.
-        if (own.settings != wanted.settings || own.apps.size() < wanted.apps.size() ||
-            own.others.size() < wanted.others.size()) {
-            return nullptr;
-        }
-        return signature;
-    };
-    // Whether a candidate the signatures left a chance matches, its files as they are now.
-    auto confirmed = [&](const Profile& candidate, const DockLayout::Signature& own) {
-        if (own == wanted) return true;
-        // The tiles the live Dock has nowhere settle most profiles with a file check or two
-        // each (an app still installed, or one gone that the Dock's count has no room to lose);
-        // the whole preparation is for the rest.
-        if (surelyDiffers(candidate.layout, own.apps, wantedIdentities(DockSection::apps),
-                          own.apps.size() - wantedApps, DockSection::apps, *locator) ||
-            surelyDiffers(candidate.layout, own.others, wantedIdentities(DockSection::others),
-                          own.others.size() - wantedOthers, DockSection::others, *locator)) {
-            return false;
-        }
-        return candidate.layout.prepared(*locator).layout.signature() == wanted;
-    };
-    auto matches = [&](const Profile& candidate) {
-        const auto signature = judged(candidate);
-        return signature && confirmed(candidate, *signature);
-    };
-    if (const Profile* first = active(); first && matches(*first)) return first;
+    Matcher matcher(*this, layout, locator, signatures);
+    if (const Profile* first = active(); first && matcher.matches(*first)) return first;
     // A Dock read again as it was, over the library as it was, skips the profiles that its
     // signature ruled out last time: only the files can have changed since.
     MatchShortlist passing;
     MatchShortlist& list = shortlist ? *shortlist : passing;
-    if (list.dock != wanted || list.judged > profiles.size()) {
+    if (list.dock != matcher.wanted() || list.judged > profiles.size()) {
         list.forget();
-        list.dock = wanted;
+        list.dock = matcher.wanted();
     }
     for (const std::size_t place : list.candidates) {
-        if (place < profiles.size() && matches(profiles[place])) return &profiles[place];
+        if (place < profiles.size() && matcher.matches(profiles[place])) return &profiles[place];
     }
     for (; list.judged < profiles.size(); ++list.judged) {
         const Profile& candidate = profiles[list.judged];
-        const auto signature = judged(candidate);
+        const auto signature = matcher.judged(candidate);
         if (!signature) continue;
         list.candidates.push_back(list.judged);
-        if (confirmed(candidate, *signature)) {
+        if (matcher.confirmed(candidate, *signature)) {
             ++list.judged;
             return &candidate;
         }
     }
     return nullptr;
+}
+
+ProfileLibrary::MatchProgress ProfileLibrary::matchingFrom(
+    const DockLayout& layout, const FileLocator* locator,
+    ProfileCache<DockLayout::Signature>* signatures, std::size_t from,
+    std::chrono::steady_clock::time_point deadline, std::size_t atLeast) const {
+    Matcher matcher(*this, layout, locator, signatures);
+    for (std::size_t place = from, tried = 0; place <= profiles.size(); ++place, ++tried) {
+        if (tried >= atLeast && std::chrono::steady_clock::now() >= deadline) {
+            return {false, nullptr, place};
+        }
+        const Profile* candidate = place == 0 ? active() : &profiles[place - 1];
+        if (candidate && matcher.matches(*candidate)) return {true, candidate, place + 1};
+    }
+    return {true, nullptr, profiles.size() + 1};
 }
 
 std::string ProfileLibrary::uniqueName(std::string_view name) const {

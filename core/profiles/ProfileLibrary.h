@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -63,6 +64,22 @@ struct ProfileLibrary {
     const Profile* matching(const DockLayout& layout, const FileLocator* locator = nullptr,
                             ProfileCache<DockLayout::Signature>* signatures = nullptr,
                             MatchShortlist* shortlist = nullptr) const;
+    // How far a search for the matching profile went: over, with the match or none, or not yet,
+    // with the place to go on from.
+    struct MatchProgress {
+        bool done = false;
+        const Profile* profile = nullptr;
+        std::size_t next = 0;
+    };
+    // The same search (without a shortlist) a part at a time, so that a caller can spread it over
+    // several turns: from
+    // place `from` (0 is the active profile, 1 and on each profile in order) until `deadline`,
+    // though never fewer than `atLeast` places. Only for an unchanged library, `layout` and
+    // locator between the parts.
+    MatchProgress matchingFrom(const DockLayout& layout, const FileLocator* locator,
+                               ProfileCache<DockLayout::Signature>* signatures, std::size_t from,
+                               std::chrono::steady_clock::time_point deadline,
+                               std::size_t atLeast = 16) const;
 
     // The cleaned name, with " 2", " 3", … appended until no profile has it in any case.
     std::string uniqueName(std::string_view name) const;

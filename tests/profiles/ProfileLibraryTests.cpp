@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
 #include <set>
 
@@ -368,6 +369,50 @@ TEST(ProfileLibrary, MatchingWithAShortlistRechecksTheFilesOfTheProfilesLeftACha
         const Profile* fresh = library.matching(*step.dock, &locator);
         EXPECT_EQ(kept ? kept->name : "", step.found) << step.what;
         EXPECT_EQ(kept, fresh) << step.what;
+    }
+}
+
+TEST(ProfileLibrary, MatchingInPartsFindsWhatOneSearchFinds) {
+    // Thirty profiles of other apps, with the Dock's at places the search reaches early, late or
+    // never; searched a place per call, as a caller out of time goes on at its next turn.
+    struct Case {
+        const char* what;
+        std::optional<std::size_t> matchingAt;  // index of the profile that shows the Dock
+        std::optional<std::size_t> activeAt;
+    };
+    const Case cases[] = {
+        {"the active profile, tried first", 17, 17},
+        {"the last profile, the active one another", 29, 3},
+        {"none: every place tried", std::nullopt, 5},
+        {"no active profile: the first", 0, std::nullopt},
+    };
+    const DockLayout live = appsLayout({"Safari", "Mail", "Notes"});
+    for (const Case& c : cases) {
+        ProfileLibrary library;
+        for (std::size_t i = 0; i < 30; ++i) {
+            library.profiles.push_back(
+                i == c.matchingAt
+                    ? makeProfile("Dock's", live)
+                    : makeProfile("Profile " + std::to_string(i),
+                                  appsLayout({"Safari", "Mail", "App " + std::to_string(i)})));
+        }
+        if (c.activeAt) library.activeID = library.profiles[*c.activeAt].id;
+        ProfileCache<DockLayout::Signature> signatures;
+        const auto passed = std::chrono::steady_clock::now() - std::chrono::seconds(1);
+        ProfileLibrary::MatchProgress progress;
+        std::size_t calls = 0;
+        while (!progress.done && calls < 100) {
+            const std::size_t from = progress.next;
+            progress = library.matchingFrom(live, nullptr, &signatures, from, passed, 1);
+            EXPECT_TRUE(progress.done || progress.next == from + 1) << c.what;
+            ++calls;
+        }
+        EXPECT_TRUE(progress.done) << c.what;
+        EXPECT_EQ(progress.profile, library.matching(live)) << c.what;
+        const std::size_t places = !c.matchingAt                ? 31
+                                   : c.activeAt == c.matchingAt ? 1
+                                                                : *c.matchingAt + 2;
+        EXPECT_EQ(calls, places) << c.what;
     }
 }
 

@@ -139,6 +139,35 @@ TEST_F(MainViewTest, OnlyTheRowOfTheProfileTheDockShowsIsMarkedNow) {
     EXPECT_FALSE(view->alert()->box());
 }
 
+TEST_F(MainViewTest, ALongLibraryMarksTheDocksProfileOnceMatchedAndAgainAfterAnEdit) {
+    // Thousands of profiles the size of the Dock, each with an app the Dock lacks, so that each
+    // takes a file check; the Dock's own profile comes last. Matched over several turns, the
+    // sidebar's row and the detail pane's mark must still land on it.
+    constexpr int others = 3000;
+    for (int i = 0; i < others; ++i) {
+        addProfile("Profile " + std::to_string(i + 1),
+                   layoutOf({"Finder", "Äpp " + std::to_string(i * 7919 % 10007)}));
+    }
+    const Uuid home = addProfile("Home", layoutOf({"Finder", "Mail"}));  // the fixture's Dock
+    model().setSelection(home);
+    open();
+    auto marked = [&] {
+        return isCurrent(others) && view->detail() &&
+               view->detail()->currentMark()->isVisibleTo(view->detail());
+    };
+    for (int round = 0; round < 400 && !marked(); ++round) settle();
+    ASSERT_TRUE(marked());
+    EXPECT_FALSE(view->detail()->switchButton()->isVisibleTo(view->detail()));
+    for (int row = 0; row < others; row += 97) EXPECT_FALSE(isCurrent(row)) << row;
+
+    // A rename forgets the kept match; the search starts over and finds the same profile.
+    model().rename(home, QStringLiteral("Home at the desk"));
+    settle();
+    for (int round = 0; round < 400 && !marked(); ++round) settle();
+    EXPECT_TRUE(marked());
+    EXPECT_EQ(shown(others, ProfileListModel::badgeRole).toString(), "Now");
+}
+
 TEST_F(MainViewTest, ShowingTheWindowReadsTheDockAndTheBackupsAgain) {
     addProfile("Work", layoutOf({"Safari"}));
     open();
