@@ -59,6 +59,13 @@ public:
                 reader_.leave(ref);
                 return true;
             }
+            case PlistValue::Kind::integer:
+                // Most of a tile's numbers: read from the object in hand, not looked up again.
+                if (object.type == 0x1) {
+                    const std::optional<PlistValue> read = reader_.integer(object);
+                    return read && *read->ifInteger() == *expected.ifInteger();
+                }
+                return false;
             default: {
                 std::optional<PlistValue> read = reader_.value(ref, depth);
                 return read && identical(*read, expected);

@@ -67,11 +67,12 @@ DockLayout::Prepared DockLayout::prepared(const FileLocator& locator) const {
         std::optional<PlistValue::Array> kept;  // made at the first tile that does not stay
         for (std::size_t i = 0; i < elements->size(); ++i) {
             const PlistValue& element = (*elements)[i];
-            DockTile tile(element, static_cast<std::int64_t>(i));
-            if (!needsCheck(tile) || locator.fileExists(*tile.url)) {
+            const std::optional<Url> file = DockTile::fileToCheck(element);
+            if (!file || locator.fileExists(*file)) {
                 if (kept) kept->push_back(element);
                 continue;
             }
+            DockTile tile(element, static_cast<std::int64_t>(i));
             if (!kept) {
                 kept.emplace(elements->begin(), elements->begin() + static_cast<std::ptrdiff_t>(i));
                 kept->reserve(elements->size());

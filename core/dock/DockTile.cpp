@@ -110,6 +110,14 @@ DockTile::DockTile(const PlistValue& element, std::int64_t position) : index(pos
     }
 }
 
+std::optional<Url> DockTile::fileToCheck(const PlistValue& element) {
+    const std::string* type = text(element.member(tileTypeKey));
+    if (type && *type == "url-tile") return std::nullopt;
+    std::optional<Url> url = fileDataUrl(member(element.member(tileDataKey), fileDataKey));
+    if (url && !url->isFileUrl()) return std::nullopt;
+    return url;
+}
+
 std::string DockTile::identity() const {
     std::string result(toString(kind));
     result += '|';

@@ -34,6 +34,10 @@ struct DockTile {
     std::int64_t id() const { return index; }
     // kind text, "|", then the standardised path of the URL, or the label when there is none.
     std::string identity() const;
+    // The file a tile element refers to that preparing a layout checks is still there: the
+    // file URL of any tile but a web link. Reads no more of the element than that, so the many
+    // tiles that are there cost no label, identifier or kind.
+    static std::optional<Url> fileToCheck(const PlistValue& element);
     // True exactly when preparing the layout would leave this tile out.
     bool isMissing(const FileLocator& locator) const;
     // True exactly when preparing the layout would keep this tile as it is (neither left out nor

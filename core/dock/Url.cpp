@@ -1,5 +1,6 @@
 #include "core/dock/Url.h"
 
+#include <array>
 #include <filesystem>
 #include <vector>
 
@@ -7,19 +8,19 @@ namespace quorvel {
 
 namespace {
 
-bool isAlpha(char c) {
+constexpr bool isAlpha(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
-bool isDigit(char c) {
+constexpr bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
-bool isHex(char c) {
+constexpr bool isHex(char c) {
     return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
-bool isUnreserved(char c) {
+constexpr bool isUnreserved(char c) {
     return isAlpha(c) || isDigit(c) || c == '-' || c == '.' || c == '_' || c == '~';
 }
-bool isSubDelim(char c) {
+constexpr bool isSubDelim(char c) {
     switch (c) {
         case '!':
         case '$':
@@ -37,7 +38,7 @@ bool isSubDelim(char c) {
             return false;
     }
 }
-bool isGenDelim(char c) {
+constexpr bool isGenDelim(char c) {
     switch (c) {
         case ':':
         case '/':
@@ -62,6 +63,17 @@ int hexValue(char c) {
     return c - 'A' + 10;
 }
 
+// The characters a URL may hold unencoded, looked up rather than compared one class at a time:
+// every tile's URL is parsed on each switch.
+constexpr std::array<bool, 256> urlCharacters = [] {
+    std::array<bool, 256> table{};
+    for (int byte = 0; byte < 256; ++byte) {
+        const char c = static_cast<char>(byte);
+        table[static_cast<std::size_t>(byte)] = isUnreserved(c) || isSubDelim(c) || isGenDelim(c);
+    }
+    return table;
+}();
+
 // Every character is one a URL may hold unencoded, and every "%" starts a two-digit escape.
 bool hasOnlyUrlCharacters(std::string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -70,15 +82,27 @@ bool hasOnlyUrlCharacters(std::string_view text) {
             if (i + 2 >= text.size()) return false;
             if (!isHex(text[i + 1]) || !isHex(text[i + 2])) return false;
             i += 2;
-        } else if (!isUnreserved(c) && !isSubDelim(c) && !isGenDelim(c)) {
+        } else if (!urlCharacters[static_cast<unsigned char>(c)]) {
             return false;
         }
     }
     return true;
 }
 
+// The first of `chars` in `text` from `from` on. The sets here are a few characters, so each
+// character of the text is compared with them in place rather than searched for in the set
+// (string_view::find_first_of calls memchr on the set once per character of the text).
+std::size_t firstOf(std::string_view text, std::string_view chars, std::size_t from = 0) {
+    for (std::size_t i = from; i < text.size(); ++i) {
+        for (char c : chars) {
+            if (text[i] == c) return i;
+        }
+    }
+    return std::string_view::npos;
+}
+
 bool containsAny(std::string_view text, std::string_view chars) {
-    return text.find_first_of(chars) != std::string_view::npos;
+    return firstOf(text, chars) != std::string_view::npos;
 }
 
 std::string percentDecoded(std::string_view text) {
@@ -174,7 +198,7 @@ std::optional<Url::Layout> Url::layoutOf(std::string_view text) {
     }
     if (text.substr(pos).starts_with("//")) {
         std::size_t begin = pos + 2;
-        std::size_t end = text.find_first_of("/?#", begin);
+        std::size_t end = firstOf(text, "/?#", begin);
         if (end == std::string_view::npos) end = text.size();
         auto host = hostRange(text.substr(begin, end - begin));
         if (!host) return std::nullopt;
@@ -183,7 +207,7 @@ std::optional<Url::Layout> Url::layoutOf(std::string_view text) {
         layout.hostEnd = begin + host->second;
         pos = end;
     }
-    std::size_t pathEnd = text.find_first_of("?#", pos);
+    std::size_t pathEnd = firstOf(text, "?#", pos);
     if (pathEnd == std::string_view::npos) pathEnd = text.size();
     std::string_view path = text.substr(pos, pathEnd - pos);
     if (containsAny(path, "[]")) return std::nullopt;

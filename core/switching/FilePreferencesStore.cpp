@@ -115,10 +115,10 @@ void FilePreferencesStore::removeStaleTemporaries(const std::string& domain) con
 }
 
 FilePreferencesStore::Domain& FilePreferencesStore::loadedDomain(const std::string& domain) {
-    fs::path file = fileOf(domain);
+    // A domain held was named rightly when it was read: its file name is not made again.
     auto found = domains_.find(domain);
     if (found != domains_.end()) return found->second;
-    return domains_.emplace(domain, readFile(file)).first->second;
+    return domains_.emplace(domain, readFile(fileOf(domain))).first->second;
 }
 
 bool FilePreferencesStore::synchronize(const std::string& domain) {

@@ -283,6 +283,7 @@ TEST(BinaryPlistTest, TheCheckOfWrittenBytesSeesEveryDifference) {
          }},
         {"integer", [](PlistDomain& d) { d.values["count"] = V::integer(6); }},
         {"kind", [](PlistDomain& d) { d.values["count"] = V::real(5); }},
+        {"integer for a real", [](PlistDomain& d) { d.values["zero"] = V::integer(0); }},
         {"negative zero", [](PlistDomain& d) { d.values["zero"] = V::real(-0.0); }},
         {"nested key",
          [](PlistDomain& d) {
