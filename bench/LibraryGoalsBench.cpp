@@ -191,8 +191,8 @@ int main(int argc, char** argv) {
     libraryFile.save(library);
 
     // Each side's figure is the median of its rounds' medians.
-    std::vector<double> loads, saves, readBacks, uncheckedSaves, freshLoads, smallPageLoads,
-        pyLoads, pyDumps, pyFreshLoads;
+    std::vector<double> loads, saves, readBacks, laterSaves, uncheckedSaves, freshLoads,
+        smallPageLoads, pyLoads, pyDumps, pyFreshLoads;
     for (int round = 0; round < rounds; ++round) {
         std::vector<double> roundLoads, roundSaves;
         for (int i = 0; i < perRound; ++i) {
@@ -226,7 +226,11 @@ int main(int argc, char** argv) {
                 return 1;
             }
             readBacks.push_back(since(start));
-            // The save as it would be without reading back: the text encoded and written.
+            // The save, and then the save as it would be without reading back (the text encoded
+            // and written), taking turns in the same state of the heap.
+            start = Steady::now();
+            libraryFile.save(loaded);
+            laterSaves.push_back(since(start));
             start = Steady::now();
             files::replaceAtomically(folder / "unchecked.json", LibraryFile::encoded(loaded), 0644,
                                      "Cannot write");
@@ -235,6 +239,7 @@ int main(int argc, char** argv) {
     }
     const double load = bench::median(loads), save = bench::median(saves);
     const double readBack = bench::median(readBacks);
+    const double laterSave = bench::median(laterSaves);
     const double uncheckedSave = bench::median(uncheckedSaves);
     const double freshLoad = bench::median(freshLoads);
     const double smallPageLoad = bench::median(smallPageLoads);
@@ -252,8 +257,10 @@ int main(int argc, char** argv) {
                 smallPageLoad, smallPageLoad / freshLoad);
     std::printf("save:        Quorvel %.1f ms, json.dump %.1f ms: %.1fx faster\n", save, py.dump,
                 py.dump / save);
-    std::printf("read-back:   %.1f ms of the save's %.1f ms; the save without it %.1f ms: %.2fx\n",
-                readBack, save, uncheckedSave, save / uncheckedSave);
+    std::printf(
+        "read-back:   %.1f ms alone; after the rounds the save %.1f ms, without its read-back "
+        "%.1f ms: %.2fx\n",
+        readBack, laterSave, uncheckedSave, laterSave / uncheckedSave);
     std::printf(
         "save stall after a switch: %.2f ms on the main thread (%.2f of a 16 ms frame), "
         "worst of %d %.2f ms\n",
