@@ -105,8 +105,6 @@ template <typename Bytes>
 void resizeForRead(Bytes& bytes, std::size_t size) {
     if constexpr (std::is_same_v<Bytes, std::string>) {
         strings::resizeUnwritten(bytes, size);
-    } else if constexpr (std::is_same_v<Bytes, PageBuffer>) {
-        bytes.resize(size);
     } else {
         bytes.resize(size);
     }
