@@ -68,6 +68,7 @@ AppModel::~AppModel() {
 
 void AppModel::forgetAllKept() {
     signatures_.changedAll();
+    allSignaturesKept_ = false;
     shortlist_.forget();
     lastMatch_.reset();
     matchSearch_.reset();
@@ -89,6 +90,7 @@ void AppModel::editProfiles(const std::function<std::vector<Uuid>(ProfileLibrary
     if (loading_) return;
     for (const Uuid& id : edit(library_)) {
         signatures_.changed(id);
+        allSignaturesKept_ = false;
     }
     shortlist_.forget();
     // The active profile, tried first, may have changed as well.
@@ -184,6 +186,8 @@ bool AppModel::keepSignatures(std::chrono::steady_clock::time_point deadline) co
     // A few signatures whatever the deadline, so that every call gets on however loaded the
     // machine, and a short library is done in one.
     constexpr int made = 16;
+    // Every opening of the panel asks again; a library unchanged since needs no pass at all.
+    if (allSignaturesKept_) return true;
     signatures_.begin(library_);
     int count = 0;
     for (const Profile& profile : library_.profiles) {
@@ -192,13 +196,15 @@ bool AppModel::keepSignatures(std::chrono::steady_clock::time_point deadline) co
         signatures_.get(profile, [](const Profile& kept) { return kept.layout.signature(); });
         ++count;
     }
+    allSignaturesKept_ = true;
     return true;
 }
 
 bool AppModel::knowsCurrentMatch(std::chrono::steady_clock::time_point deadline) const {
     if (!current_ || (lastMatch_ && lastMatch_->layout == *current_)) return true;
-    const ProfileLibrary::MatchProgress progress = library_.matchingFrom(
-        *current_, services_.locator.get(), &signatures_, matchSearch_.value_or(0), deadline);
+    const ProfileLibrary::MatchProgress progress =
+        library_.matchingFrom(*current_, services_.locator.get(), &signatures_, &shortlist_,
+                              matchSearch_.value_or(0), deadline);
     if (!progress.done) {
         matchSearch_ = progress.next;
         return false;

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "app/model/AppModel.h"
+#include "app/model/CurrentMatchSearch.h"
 #include "app/model/ModelText.h"
 #include "app/panel/PanelProfileRows.h"
 #include "app/views/BusySpinner.h"
@@ -58,7 +59,11 @@ QWidget* inset(QWidget* content, int top, int bottom, QWidget* parent) {
 }  // namespace
 
 MenuPanel::MenuPanel(AppModel& model, Actions actions, QWidget* parent)
-    : QWidget(parent), model_(model), actions_(std::move(actions)) {
+    : QWidget(parent),
+      model_(model),
+      actions_(std::move(actions)),
+      matchSearch_(new CurrentMatchSearch(
+          model, [this] { scheduleRefresh(); }, this)) {
     setFixedWidth(panelWidth);
     layout_ = new QVBoxLayout(this);
     layout_->setContentsMargins(0, margin, 0, margin);
@@ -185,8 +190,7 @@ void MenuPanel::refresh() {
     const bool busy = model_.busy();
     spinner_->setVisible(busy);
 
-    std::optional<Profile> matching;
-    if (model_.current()) matching = model_.profileMatching(*model_.current());
+    const std::optional<Profile> matching = shownMatch();
     currentLine_->setText(
         matching ? localized("Your Dock now: %@", QString::fromStdString(matching->name))
                  : localized("Your Dock doesn’t match a saved profile."));
@@ -226,6 +230,23 @@ void MenuPanel::refresh() {
                                                           : localized("Show Rows Above the Dock"));
     restore_->setEnabled(model_.hasOriginalBackup() && !busy);
     emit contentChanged();
+}
+
+std::optional<Profile> MenuPanel::shownMatch() {
+    std::optional<Profile> matching;
+    if (!model_.current()) {
+        // Nothing to match.
+    } else if (matchSearch_->ready()) {
+        matching = model_.profileMatching(*model_.current());
+    } else if (const Profile* shown =
+                   shownMatch_ ? model_.library().profile(*shownMatch_) : nullptr) {
+        // The panel opens at once however long the match takes (thousands of profiles, or
+        // hundreds of tiles whose files each profile has checked): it shows what it showed
+        // last, which a Dock read again nearly always still shows, until the search is over.
+        matching = *shown;
+    }
+    shownMatch_ = matching ? std::optional<Uuid>(matching->id) : std::nullopt;
+    return matching;
 }
 
 void MenuPanel::refreshRows() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/dock/Uuid.h"
+#include "core/profiles/Profile.h"
 
 class QLabel;
 class QVBoxLayout;
@@ -15,6 +16,7 @@ namespace quorvel {
 
 class AppModel;
 class BusySpinner;
+class CurrentMatchSearch;
 class PanelButton;
 class PanelProfileRows;
 
@@ -61,6 +63,7 @@ private:
     void addButtons();
     void scheduleRefresh();
     void refreshRows();
+    std::optional<Profile> shownMatch();
     PanelButton* addButton(const QString& symbol, const QString& title,
                            std::function<void()> action);
     void dismissThen(const std::function<void()>& action);
@@ -70,6 +73,8 @@ private:
     Actions actions_;
     bool refreshPending_ = false;
     bool rowsStale_ = true;
+    CurrentMatchSearch* matchSearch_;
+    std::optional<Uuid> shownMatch_;  // what the live Dock's line names
 
     QVBoxLayout* layout_;
     BusySpinner* spinner_;

@@ -9,6 +9,7 @@
 #include "core/dock/DockTile.h"
 #include "core/dock/FileLocator.h"
 #include "core/dock/JsonOutput.h"
+#include "core/dock/RememberedFiles.h"
 #include "core/dock/UnicodeText.h"
 #include "core/profiles/MatchShortlist.h"
 #include "core/profiles/ProfileCache.h"
@@ -82,7 +83,8 @@ public:
         : wanted_(layout.signature()),
           wantedApps_(wanted_.apps.size()),
           wantedOthers_(wanted_.others.size()),
-          locator_(locator),
+          files_(locator ? std::optional<RememberedFiles>(std::in_place, *locator) : std::nullopt),
+          locator_(files_ ? &*files_ : nullptr),
           kept_(signatures ? *signatures : once_) {
         kept_.begin(library);
     }
@@ -152,6 +154,8 @@ private:
     const DockLayout::Signature wanted_;
     const std::size_t wantedApps_;
     const std::size_t wantedOthers_;
+    // The candidates share most of their files: each is checked once per search.
+    const std::optional<RememberedFiles> files_;
     const FileLocator* const locator_;
     ProfileCache<DockLayout::Signature> once_;
     ProfileCache<DockLayout::Signature>& kept_;
@@ -176,43 +180,62 @@ const Profile* ProfileLibrary::active() const {
 const Profile* ProfileLibrary::matching(const DockLayout& layout, const FileLocator* locator,
                                         ProfileCache<DockLayout::Signature>* signatures,
                                         MatchShortlist* shortlist) const {
+    return matchingFrom(layout, locator, signatures, shortlist, 0,
+                        std::chrono::steady_clock::time_point::max())
+        .profile;
+}
+
+ProfileLibrary::MatchProgress ProfileLibrary::matchingFrom(
+    const DockLayout& layout, const FileLocator* locator,
+    ProfileCache<DockLayout::Signature>* signatures, MatchShortlist* shortlist, std::size_t from,
+    std::chrono::steady_clock::time_point deadline, std::size_t atLeast) const {
     Matcher matcher(*this, layout, locator, signatures);
-    if (const Profile* first = active(); first && matcher.matches(*first)) return first;
     // A Dock read again as it was, over the library as it was, skips the profiles that its
-    // signature ruled out last time: only the files can have changed since.
+    // signature ruled out last time: only the files can have changed since. The places the list
+    // keeps are in library order, so a search that uses it visits the profiles it visits
+    // without it, in the same order.
     MatchShortlist passing;
     MatchShortlist& list = shortlist ? *shortlist : passing;
     if (list.dock != matcher.wanted() || list.judged > profiles.size()) {
         list.forget();
         list.dock = matcher.wanted();
     }
-    for (const std::size_t place : list.candidates) {
-        if (place < profiles.size() && matcher.matches(profiles[place])) return &profiles[place];
-    }
-    for (; list.judged < profiles.size(); ++list.judged) {
-        const Profile& candidate = profiles[list.judged];
-        const auto signature = matcher.judged(candidate);
-        if (!signature) continue;
-        list.candidates.push_back(list.judged);
-        if (matcher.confirmed(candidate, *signature)) {
-            ++list.judged;
-            return &candidate;
-        }
-    }
-    return nullptr;
-}
-
-ProfileLibrary::MatchProgress ProfileLibrary::matchingFrom(
-    const DockLayout& layout, const FileLocator* locator,
-    ProfileCache<DockLayout::Signature>* signatures, std::size_t from,
-    std::chrono::steady_clock::time_point deadline, std::size_t atLeast) const {
-    Matcher matcher(*this, layout, locator, signatures);
-    for (std::size_t place = from, tried = 0; place <= profiles.size(); ++place, ++tried) {
-        if (tried >= atLeast && std::chrono::steady_clock::now() >= deadline) {
+    for (std::size_t place = from, tried = 0; place <= profiles.size(); ++tried) {
+        if (tried >= atLeast && deadline != std::chrono::steady_clock::time_point::max() &&
+            std::chrono::steady_clock::now() >= deadline) {
             return {false, nullptr, place};
         }
-        const Profile* candidate = place == 0 ? active() : &profiles[place - 1];
-        if (candidate && matcher.matches(*candidate)) return {true, candidate, place + 1};
+        if (place == 0) {
+            const Profile* first = active();
+            if (first && matcher.matches(*first)) return {true, first, 1};
+            ++place;
+            continue;
+        }
+        const std::size_t index = place - 1;
+        if (index < list.judged) {
+            // Judged before: on to the next profile the signatures left a chance, if any.
+            const auto next =
+                std::lower_bound(list.candidates.begin(), list.candidates.end(), index);
+            if (next == list.candidates.end() || *next >= list.judged) {
+                place = list.judged + 1;
+            } else if (*next != index) {
+                place = *next + 1;
+            } else {
+                if (matcher.matches(profiles[index])) return {true, &profiles[index], place + 1};
+                ++place;
+            }
+            continue;
+        }
+        const Profile& candidate = profiles[index];
+        const auto signature = matcher.judged(candidate);
+        if (index == list.judged) {
+            if (signature) list.candidates.push_back(index);
+            ++list.judged;
+        }
+        if (signature && matcher.confirmed(candidate, *signature)) {
+            return {true, &candidate, place + 1};
+        }
+        ++place;
     }
     return {true, nullptr, profiles.size() + 1};
 }

@@ -71,13 +71,13 @@ struct ProfileLibrary {
         const Profile* profile = nullptr;
         std::size_t next = 0;
     };
-    // The same search (without a shortlist) a part at a time, so that a caller can spread it over
-    // several turns: from
+    // The same search a part at a time, so that a caller can spread it over several turns: from
     // place `from` (0 is the active profile, 1 and on each profile in order) until `deadline`,
     // though never fewer than `atLeast` places. Only for an unchanged library, `layout` and
     // locator between the parts.
     MatchProgress matchingFrom(const DockLayout& layout, const FileLocator* locator,
-                               ProfileCache<DockLayout::Signature>* signatures, std::size_t from,
+                               ProfileCache<DockLayout::Signature>* signatures,
+                               MatchShortlist* shortlist, std::size_t from,
                                std::chrono::steady_clock::time_point deadline,
                                std::size_t atLeast = 16) const;
 

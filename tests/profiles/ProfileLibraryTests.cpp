@@ -372,6 +372,36 @@ TEST(ProfileLibrary, MatchingWithAShortlistRechecksTheFilesOfTheProfilesLeftACha
     }
 }
 
+TEST(ProfileLibrary, ASearchAsksAboutEachFileOnceAndTheNextSearchAsksAgain) {
+    // Forty variants of the Dock, each with one more app of its own, gone since: left out, each
+    // would show the Dock, but Safari is gone too. Every candidate needs the same Safari checked.
+    struct Counting : MemoryLocator {
+        mutable std::map<std::string, int> asked;
+        bool fileExists(const Url& url) const override {
+            ++asked[url.standardizedPath()];
+            return MemoryLocator::fileExists(url);
+        }
+    };
+    ProfileLibrary library;
+    for (int i = 0; i < 40; ++i) {
+        library.profiles.push_back(
+            makeProfile("Variant " + std::to_string(i),
+                        appsLayout({"Safari", "Mail", "Notes", "App " + std::to_string(i)})));
+    }
+    const DockLayout live = appsLayout({"Safari", "Mail", "Notes"});
+    Counting locator;
+    locator.existing = {"/Applications/Mail.app", "/Applications/Notes.app"};
+    ProfileCache<DockLayout::Signature> signatures;
+    for (int search = 1; search <= 2; ++search) {
+        EXPECT_EQ(library.matching(live, &locator, &signatures), nullptr);
+        EXPECT_EQ(locator.asked["/Applications/Safari.app"], search);
+        EXPECT_EQ(locator.asked["/Applications/App 39.app"], search);
+    }
+    // Back by the next search, Safari counts.
+    locator.existing.insert("/Applications/Safari.app");
+    EXPECT_EQ(library.matching(live, &locator, &signatures), &library.profiles[0]);
+}
+
 TEST(ProfileLibrary, MatchingInPartsFindsWhatOneSearchFinds) {
     // Thirty profiles of other apps, with the Dock's at places the search reaches early, late or
     // never; searched a place per call, as a caller out of time goes on at its next turn.
@@ -397,22 +427,34 @@ TEST(ProfileLibrary, MatchingInPartsFindsWhatOneSearchFinds) {
                                   appsLayout({"Safari", "Mail", "App " + std::to_string(i)})));
         }
         if (c.activeAt) library.activeID = library.profiles[*c.activeAt].id;
-        ProfileCache<DockLayout::Signature> signatures;
-        const auto passed = std::chrono::steady_clock::now() - std::chrono::seconds(1);
-        ProfileLibrary::MatchProgress progress;
-        std::size_t calls = 0;
-        while (!progress.done && calls < 100) {
-            const std::size_t from = progress.next;
-            progress = library.matchingFrom(live, nullptr, &signatures, from, passed, 1);
-            EXPECT_TRUE(progress.done || progress.next == from + 1) << c.what;
-            ++calls;
-        }
-        EXPECT_TRUE(progress.done) << c.what;
-        EXPECT_EQ(progress.profile, library.matching(live)) << c.what;
         const std::size_t places = !c.matchingAt                ? 31
                                    : c.activeAt == c.matchingAt ? 1
                                                                 : *c.matchingAt + 2;
-        EXPECT_EQ(calls, places) << c.what;
+        // Without a shortlist, then with one kept from a first search of the same Dock, which
+        // skips the profiles ruled out but visits the rest in the same order.
+        MatchShortlist shortlist;
+        for (MatchShortlist* kept : {static_cast<MatchShortlist*>(nullptr), &shortlist}) {
+            ProfileCache<DockLayout::Signature> signatures;
+            if (kept) library.matching(live, nullptr, &signatures, kept);
+            const auto passed = std::chrono::steady_clock::now() - std::chrono::seconds(1);
+            ProfileLibrary::MatchProgress progress;
+            std::size_t calls = 0;
+            while (!progress.done && calls < 100) {
+                const std::size_t from = progress.next;
+                progress = library.matchingFrom(live, nullptr, &signatures, kept, from, passed, 1);
+                EXPECT_TRUE(progress.done || progress.next == from + 1 ||
+                            (kept && progress.next > from))
+                    << c.what;
+                ++calls;
+            }
+            EXPECT_TRUE(progress.done) << c.what;
+            EXPECT_EQ(progress.profile, library.matching(live)) << c.what;
+            if (kept) {
+                EXPECT_LE(calls, places) << c.what;
+            } else {
+                EXPECT_EQ(calls, places) << c.what;
+            }
+        }
     }
 }
 

@@ -421,6 +421,10 @@ TEST_F(ShellPanel, ALibraryTallerThanTheScreenScrollsAndMakesOnlyTheRowsInSight)
     MenuPanel& panel = showPanel();
     EXPECT_LE(window_->height(), window_->screen()->availableGeometry().height());
     EXPECT_LT(panel.rows().size(), 100u);
+    // Matched over several turns, so as not to hold up the opening.
+    for (int round = 0; round < 400 && labelText("currentDock") != "Your Dock now: Last"; ++round) {
+        settle();
+    }
     EXPECT_EQ(str(labelText("currentDock")), "Your Dock now: Last");
 
     // Scrolled to the end, the last rows are made and act as any other.
@@ -438,6 +442,32 @@ TEST_F(ShellPanel, ALibraryTallerThanTheScreenScrollsAndMakesOnlyTheRowsInSight)
     settle();
     EXPECT_EQ(preferences_->memory.restarts(), 1);
     EXPECT_EQ(model().library().activeID, model().library().profiles[3999].id);
+}
+
+TEST_F(ShellPanel, AnOpeningNamesTheLastMatchUntilALongSearchFindsTheNewOne) {
+    // Thousands of profiles of the Dock's size, each with an app the Dock lacks, so that each
+    // takes a file check; the two that matter come last.
+    for (int i = 0; i < 3000; ++i) {
+        addProfile("Profile " + std::to_string(i + 1),
+                   layoutOf({"Finder", "Äpp " + std::to_string(i * 7919 % 10007)}));
+    }
+    addProfile("Home", layoutOf({"Finder", "Mail"}));  // the fixture's Dock
+    addProfile("Away", layoutOf({"Finder", "Notes"}));
+    showPanel();
+    for (int round = 0; round < 400 && labelText("currentDock") != "Your Dock now: Home"; ++round) {
+        settle();
+    }
+    ASSERT_EQ(str(labelText("currentDock")), "Your Dock now: Home");
+
+    // Opened again over another Dock, the line never claims that nothing matches on the way.
+    window_->hide();
+    setDock(layoutOf({"Finder", "Notes"}));
+    window_->showAt(QRect(700, 0, 22, 22));
+    for (int round = 0; round < 400 && labelText("currentDock") != "Your Dock now: Away"; ++round) {
+        ASSERT_EQ(str(labelText("currentDock")), "Your Dock now: Home") << round;
+        settle();
+    }
+    EXPECT_EQ(str(labelText("currentDock")), "Your Dock now: Away");
 }
 
 TEST_F(ShellPanel, TheNextOpeningIsPreparedOnIdleTurnsAfterAChange) {
