@@ -4,7 +4,6 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QThread>
-#include <algorithm>
 #include <cstdlib>
 
 namespace quorvel::test {
@@ -119,42 +118,6 @@ bool XHarness::viewable(xcb_window_t window) {
 
 void XHarness::sync() {
     std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
-}
-
-WindowManager::~WindowManager() {
-    if (process_.state() == QProcess::NotRunning) return;
-    // A window manager killed before it has let go leaves its client list on the root, naming
-    // windows the next program's ids may reuse; on a loaded machine its clean exit takes a while.
-    process_.terminate();
-    process_.waitForFinished(30000);
-}
-
-bool WindowManager::start(XHarness& x) {
-    process_.start(QStringLiteral("openbox"), {});
-    if (!process_.waitForStarted(30000)) return false;
-    // It announces itself before it is ready to manage windows, and a window mapped in between
-    // stays unmapped for good: it is ready once a window mapped now is shown in its list.
-    return waitFor(
-        [&] {
-            const xcb_window_t probe = x.window(0, {0, 0, 10, 10});
-            const bool managed =
-                waitFor([&] { return x.viewable(probe) && x.listsClient(probe); }, 1000);
-            x.destroy(probe);
-            return managed;
-        },
-        30000);
-}
-
-bool XHarness::listsClient(xcb_window_t window) {
-    xcb_ewmh_get_windows_reply_t list;
-    if (!xcb_ewmh_get_client_list_reply(&ewmh_, xcb_ewmh_get_client_list(&ewmh_, screen_), &list,
-                                        nullptr)) {
-        return false;
-    }
-    const bool listed = std::find(list.windows, list.windows + list.windows_len, window) !=
-                        list.windows + list.windows_len;
-    xcb_ewmh_get_windows_reply_wipe(&list);
-    return listed;
 }
 
 bool XHarness::forgetGoneWindowManager() {

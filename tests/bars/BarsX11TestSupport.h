@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "tests/shell/ShellTestSupport.h"
+#include "tests/support/WindowManager.h"
 
 namespace quorvel::test {
 
@@ -35,8 +36,6 @@ public:
     // The window's frame relative to the root, and whether it is mapped.
     QRect frameOf(xcb_window_t window);
     bool viewable(xcb_window_t window);
-    // Whether the window manager lists the window among its clients.
-    bool listsClient(xcb_window_t window);
     // Waits until the server has carried out every request sent so far.
     void sync();
     // Waits until no window manager runs and removes what a killed one left on the root (its
@@ -49,16 +48,6 @@ private:
     int screen_ = 0;
     xcb_window_t root_ = XCB_NONE;
     bool ok_ = false;
-};
-
-// openbox, for the cases with a window manager; stopped with the object.
-class WindowManager {
-public:
-    ~WindowManager();
-    bool start(XHarness& x);
-
-private:
-    QProcess process_;
 };
 
 // A process named "Dock" that does nothing (a copy of sleep), standing in for the Dock's owner.

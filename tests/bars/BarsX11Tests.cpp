@@ -59,7 +59,7 @@ protected:
         if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "not xcb";
         ASSERT_TRUE(x_.ok());
         if (GetParam()) {
-            ASSERT_TRUE(manager_.start(x_));
+            ASSERT_TRUE(manager_.start());
         } else {
             ASSERT_TRUE(x_.forgetGoneWindowManager()) << "a window manager is running";
         }

@@ -38,7 +38,7 @@ TEST(HiddenAppsX11Test, anAppIsHiddenOnlyWhenAllItsWindowsAreAndUnhidingShowsThe
     x.destroy(bare);
 
     WindowManager manager;
-    ASSERT_TRUE(manager.start(x));
+    ASSERT_TRUE(manager.start());
     EXPECT_TRUE(workspace.canUnhide());
     const xcb_window_t first = x.window(app, {20, 20, 300, 200});
     const xcb_window_t second = x.window(app, {60, 60, 300, 200});

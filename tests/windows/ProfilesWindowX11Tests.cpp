@@ -37,6 +37,7 @@
 #include "tests/support/AppTestSupport.h"
 #include "tests/support/PixelColours.h"
 #include "tests/support/TempHome.h"
+#include "tests/support/WindowManager.h"
 #include "tests/support/WindowPicture.h"
 
 namespace quorvel::test {
@@ -221,22 +222,8 @@ TEST(ProfilesWindowX11, TheWindowShowsTheSidebarAndTheDetailPane) {
 // With a window manager, as on a desktop: the selected row's name and caption are in the
 // highlighted-text colour on the selection, with nothing left in the normal text colour.
 TEST(ProfilesWindowX11, TheSelectedRowIsReadableOnTheSelectionColour) {
-    QProcess windowManager;
-    windowManager.start(QStringLiteral("openbox"), {});
-    ASSERT_TRUE(windowManager.waitForStarted(5000)) << "openbox did not start";
-    // Ready once it has announced itself on the root and listed its clients there.
-    ASSERT_TRUE(QTest::qWaitFor(
-        [] {
-            QProcess xprop;
-            xprop.start(QStringLiteral("xprop"),
-                        {"-root", "_NET_SUPPORTING_WM_CHECK", "_NET_CLIENT_LIST"});
-            xprop.waitForFinished(10000);
-            const QString root = QString::fromUtf8(xprop.readAllStandardOutput());
-            return root.contains(QStringLiteral("_NET_SUPPORTING_WM_CHECK(WINDOW)")) &&
-                   root.contains(QStringLiteral("_NET_CLIENT_LIST(WINDOW)"));
-        },
-        30000))
-        << "openbox did not take over";
+    WindowManager windowManager;
+    ASSERT_TRUE(windowManager.start()) << "openbox did not take over";
 
     AppModel& model = AppModel::shared();
     model.load();
@@ -275,8 +262,6 @@ TEST(ProfilesWindowX11, TheSelectedRowIsReadableOnTheSelectionColour) {
     }
     window->close();
     QCoreApplication::processEvents();
-    windowManager.terminate();
-    windowManager.waitForFinished(3000);
 }
 
 }  // namespace
