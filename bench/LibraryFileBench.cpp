@@ -74,6 +74,28 @@ void BM_MatchingNoneWithLocator(benchmark::State& state) {
 }
 BENCHMARK(BM_MatchingNoneWithLocator)->Unit(benchmark::kMillisecond);
 
+// Files as they are on this machine, where no app of the fixture is installed.
+struct FilesOnDisk : FileLocator {
+    bool fileExists(const Url& url) const override {
+        std::error_code error;
+        return fs::exists(url.path(), error);
+    }
+    std::optional<Url> appURL(const std::string&) const override { return std::nullopt; }
+};
+
+// A 60-tile Dock against 200 profiles of 500 tiles whose apps are all gone: leaving them out
+// could give the Dock, so every profile has its tiles' files checked, the same files each time.
+void BM_MatchingAppsGone(benchmark::State& state) {
+    static const ProfileLibrary large = bench::libraryOf(200, 500);
+    const DockLayout live(bench::dockDomain(60));
+    const FilesOnDisk locator;
+    ProfileCache<DockLayout::Signature> signatures;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(large.matching(live, &locator, &signatures));
+    }
+}
+BENCHMARK(BM_MatchingAppsGone)->Unit(benchmark::kMillisecond);
+
 // The kept signatures: the same match with each profile's signature kept from the last one.
 void BM_MatchingLastProfileKept(benchmark::State& state) {
     const DockLayout live = library().profiles.back().layout;
