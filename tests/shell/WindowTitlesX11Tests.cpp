@@ -16,6 +16,8 @@
 #include <set>
 #include <string>
 
+#include "tests/support/WindowManager.h"
+
 namespace quorvel::test {
 namespace {
 
@@ -111,15 +113,8 @@ private:
 };
 
 TEST(WindowTitlesX11, EveryWindowCarriesExactlyItsOwnTitle) {
-    const Process windowManager(QStringLiteral("openbox"));
-    ASSERT_TRUE(windowManager.running()) << "openbox did not start";
-    // Ready once it has announced itself on the root and listed its (no) clients there.
-    ASSERT_TRUE(waitUntil([] {
-        const QString root =
-            run(QStringLiteral("xprop"), {"-root", "_NET_SUPPORTING_WM_CHECK", "_NET_CLIENT_LIST"});
-        return root.contains(QStringLiteral("_NET_SUPPORTING_WM_CHECK(WINDOW)")) &&
-               root.contains(QStringLiteral("_NET_CLIENT_LIST(WINDOW)"));
-    })) << "openbox did not take over";
+    WindowManager windowManager;
+    ASSERT_TRUE(windowManager.start()) << "openbox did not take over";
 
     // A first launch: no tray here, so the profiles window opens beside the welcome window.
     QTemporaryDir home;

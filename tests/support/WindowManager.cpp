@@ -38,8 +38,8 @@ bool listsClient(xcb_ewmh_connection_t& ewmh, int screen, xcb_window_t window) {
 bool managesAWindowMappedNow(xcb_ewmh_connection_t& ewmh, int screen, int ms) {
     xcb_connection_t* connection = ewmh.connection;
     const xcb_window_t probe = xcb_generate_id(connection);
-    xcb_create_window(connection, XCB_COPY_FROM_PARENT, probe, ewmh.screens[screen]->root, 0, 0,
-                      10, 10, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, probe, ewmh.screens[screen]->root, 0, 0, 10,
+                      10, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
     xcb_map_window(connection, probe);
     xcb_flush(connection);
     const auto shownAndListed = [&] {
