@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bench/DockDomainFixture.h"
+#include "bench/FileStoreFixture.h"
 #include "bench/LibraryFixture.h"
 #include "core/dock/FileLocator.h"
 #include "core/profiles/LibraryFile.h"
@@ -36,12 +37,6 @@ const fs::path& benchFile() {
     return file;
 }
 
-// Every file exists: preparation walks every tile and keeps it.
-struct EverythingExists : FileLocator {
-    bool fileExists(const Url&) const override { return true; }
-    std::optional<Url> appURL(const std::string&) const override { return std::nullopt; }
-};
-
 void BM_LibraryFileSave(benchmark::State& state) {
     LibraryFile file(benchFile());
     for (auto _ : state) file.save(library());
@@ -69,7 +64,8 @@ BENCHMARK(BM_MatchingLastProfile)->Unit(benchmark::kMillisecond);
 // No profile matches; with a locator each is also prepared before it is given up.
 void BM_MatchingNoneWithLocator(benchmark::State& state) {
     const DockLayout live(bench::dockDomain(tilesPerProfile - 1));
-    const EverythingExists locator;
+    // Every file exists: preparation walks every tile and keeps it.
+    const bench::EverythingExists locator;
     for (auto _ : state) benchmark::DoNotOptimize(library().matching(live, &locator));
 }
 BENCHMARK(BM_MatchingNoneWithLocator)->Unit(benchmark::kMillisecond);
