@@ -68,7 +68,6 @@ AppModel::~AppModel() {
 
 void AppModel::forgetAllKept() {
     signatures_.changedAll();
-    allSignaturesKept_ = false;
     shortlist_.forget();
     lastMatch_.reset();
     matchSearch_.reset();
@@ -90,7 +89,6 @@ void AppModel::editProfiles(const std::function<std::vector<Uuid>(ProfileLibrary
     if (loading_) return;
     for (const Uuid& id : edit(library_)) {
         signatures_.changed(id);
-        allSignaturesKept_ = false;
     }
     shortlist_.forget();
     // The active profile, tried first, may have changed as well.
@@ -186,8 +184,6 @@ bool AppModel::keepSignatures(std::chrono::steady_clock::time_point deadline) co
     // A few signatures whatever the deadline, so that every call gets on however loaded the
     // machine, and a short library is done in one.
     constexpr int made = 16;
-    // Every opening of the panel asks again; a library unchanged since needs no pass at all.
-    if (allSignaturesKept_) return true;
     signatures_.begin(library_);
     int count = 0;
     for (const Profile& profile : library_.profiles) {
@@ -196,7 +192,6 @@ bool AppModel::keepSignatures(std::chrono::steady_clock::time_point deadline) co
         signatures_.get(profile, [](const Profile& kept) { return kept.layout.signature(); });
         ++count;
     }
-    allSignaturesKept_ = true;
     return true;
 }
 

@@ -231,7 +231,6 @@ private:
     // Worked out from each profile until it changes: kept only for edits that tell which
     // profiles they changed (editProfiles()).
     mutable ProfileCache<DockLayout::Signature> signatures_;
-    mutable bool allSignaturesKept_ = false;  // every profile that can keep one has one
     // The profiles the live Dock's signature leaves a chance, until the library changes: a Dock
     // read again as it was rechecks the files of these only, not thousands of profiles.
     mutable MatchShortlist shortlist_;

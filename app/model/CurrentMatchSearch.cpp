@@ -22,7 +22,7 @@ CurrentMatchSearch::CurrentMatchSearch(const AppModel& model, std::function<void
 bool CurrentMatchSearch::slice() {
     if (!model_.current()) return true;
     const auto deadline = std::chrono::steady_clock::now() + matchSlice;
-    return model_.keepSignatures(deadline) && model_.knowsCurrentMatch(deadline);
+    return model_.knowsCurrentMatch(deadline);
 }
 
 bool CurrentMatchSearch::ready() {

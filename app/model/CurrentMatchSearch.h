@@ -8,9 +8,8 @@ namespace quorvel {
 class AppModel;
 class CoalescedRefresh;
 
-// Finds out which profile the live Dock shows a slice per turn, the signatures first, so that no
-// turn of a view waits for a match against thousands of profiles; tells its owner once the match
-// is known.
+// Finds out which profile the live Dock shows a slice per turn, so that no turn of a view waits
+// for a match against thousands of profiles; tells its owner once the match is known.
 class CurrentMatchSearch : public QObject {
     Q_OBJECT
 

@@ -43,10 +43,6 @@ PlistValue repointed(const PlistValue& element, const Url& url) {
 
 }  // namespace
 
-bool DockTile::isKeptAsIs(const FileLocator& locator) const {
-    return !needsCheck(*this) || locator.fileExists(*url);
-}
-
 bool DockTile::isMissing(const FileLocator& locator) const {
     if (!needsCheck(*this)) return false;
     if (locator.fileExists(*url)) return false;

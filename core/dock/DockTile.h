@@ -40,9 +40,6 @@ struct DockTile {
     static std::optional<Url> fileToCheck(const PlistValue& element);
     // True exactly when preparing the layout would leave this tile out.
     bool isMissing(const FileLocator& locator) const;
-    // True exactly when preparing the layout would keep this tile as it is (neither left out nor
-    // re-pointed), so with the same identity.
-    bool isKeptAsIs(const FileLocator& locator) const;
 
     // Tile dictionaries in the Dock's own form.
     static PlistValue app(const std::string& label, const std::string& path,

@@ -31,7 +31,8 @@ std::size_t tileCount(const DockLayout& layout, DockSection section) {
 // Whether preparing `layout` surely gives a `section` none of whose tiles are those of `wanted`
 // (`own` its identities, one per element), judged by its tiles whose identity `wanted` lacks
 // alone: one kept as it is stays foreign, and each one left out leaves a tile fewer, which only
-// `spare` tiles more than `wanted` can afford. Only those tiles are made, to check their files.
+// `spare` tiles more than `wanted` can afford. Only those whose file is gone are made, to see
+// whether they moved.
 bool surelyDiffers(const DockLayout& layout, const std::vector<std::string>& own,
                    const std::unordered_set<std::string_view>& wanted, std::size_t spare,
                    DockSection section, const FileLocator& locator) {
@@ -42,8 +43,10 @@ bool surelyDiffers(const DockLayout& layout, const std::vector<std::string>& own
     std::size_t leftOut = 0;
     for (std::size_t i = 0; i < own.size() && i < elements.size(); ++i) {
         if (wanted.contains(own[i])) continue;
+        // Kept as it is when its file is there (or it has none to check).
+        const std::optional<Url> file = DockTile::fileToCheck(elements[i]);
+        if (!file || locator.fileExists(*file)) return true;
         const DockTile tile(elements[i], static_cast<std::int64_t>(i));
-        if (tile.isKeptAsIs(locator)) return true;
         if (tile.isMissing(locator) && ++leftOut > spare) return true;
     }
     return false;
