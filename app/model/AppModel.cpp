@@ -195,13 +195,18 @@ bool AppModel::keepSignatures(std::chrono::steady_clock::time_point deadline) co
     return true;
 }
 
-bool AppModel::knowsCurrentMatch(std::chrono::steady_clock::time_point deadline) const {
+bool AppModel::knowsCurrentMatch(std::chrono::steady_clock::time_point deadline,
+                                 std::size_t atLeast) const {
     if (!current_ || (lastMatch_ && lastMatch_->layout == *current_)) return true;
+    if (!matchSearch_) {
+        matchSearch_.emplace();
+        if (services_.locator) matchSearch_->files.emplace(*services_.locator);
+    }
     const ProfileLibrary::MatchProgress progress =
-        library_.matchingFrom(*current_, services_.locator.get(), &signatures_, &shortlist_,
-                              matchSearch_.value_or(0), deadline);
+        library_.matchingFrom(*current_, matchSearch_->files ? &*matchSearch_->files : nullptr,
+                              &signatures_, &shortlist_, matchSearch_->next, deadline, atLeast);
     if (!progress.done) {
-        matchSearch_ = progress.next;
+        matchSearch_->next = progress.next;
         return false;
     }
     matchSearch_.reset();

@@ -17,6 +17,7 @@
 #include "app/model/UndoManager.h"
 #include "core/dock/DockLayout.h"
 #include "core/dock/FileLocator.h"
+#include "core/dock/RememberedFiles.h"
 #include "core/dock/Uuid.h"
 #include "core/profiles/LibraryFile.h"
 #include "core/profiles/MatchShortlist.h"
@@ -117,9 +118,10 @@ public:
     // compares.
     bool keepSignatures(std::chrono::steady_clock::time_point deadline) const;
     // Whether the live Dock's match is known (profileMatching(*current()) then only looks it up);
-    // otherwise works on it until `deadline` (16 profiles at least) and keeps its place, so that
-    // a match against thousands of profiles goes over several turns.
-    bool knowsCurrentMatch(std::chrono::steady_clock::time_point deadline) const;
+    // otherwise works on it until `deadline` (`atLeast` profiles though) and keeps its place, so
+    // that a match against thousands of profiles goes over several turns.
+    bool knowsCurrentMatch(std::chrono::steady_clock::time_point deadline,
+                           std::size_t atLeast = 16) const;
     // The active profile while the live Dock shows no saved profile.
     std::optional<Profile> changedSinceSwitch() const;
     // The same, for a caller that has just matched the live Dock: `matchingCurrent` is what
@@ -243,9 +245,14 @@ private:
         std::optional<Uuid> id;
     };
     mutable std::optional<Match> lastMatch_;
-    // Where the live Dock's match, being worked out a part at a time, goes on from; forgotten
-    // with the last match.
-    mutable std::optional<std::size_t> matchSearch_;
+    // The live Dock's match being worked out a part at a time: where it goes on from, and the
+    // files it asked about, so that a part does not ask again what an earlier part did.
+    // Forgotten with the last match.
+    struct MatchSearch {
+        std::size_t next = 0;
+        std::optional<RememberedFiles> files;
+    };
+    mutable std::optional<MatchSearch> matchSearch_;
     std::optional<Uuid> selection_;
     std::optional<DockLayout> current_;
     std::optional<QString> notice_;

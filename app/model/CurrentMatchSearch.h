@@ -1,12 +1,15 @@
 #pragma once
 
 #include <QObject>
+#include <chrono>
+#include <cstddef>
 #include <functional>
+
+class QTimer;
 
 namespace quorvel {
 
 class AppModel;
-class CoalescedRefresh;
 
 // Finds out which profile the live Dock shows a slice per turn, so that no turn of a view waits
 // for a match against thousands of profiles; tells its owner once the match is known.
@@ -18,16 +21,20 @@ public:
     CurrentMatchSearch(const AppModel& model, std::function<void()> known, QObject* owner);
 
     // True when the match is known (AppModel::profileMatching(*current()) then only looks it up);
-    // otherwise works on it for a slice and goes on at the next turns.
+    // otherwise works on it for a short slice, the whole of a small library, and goes on a frame
+    // later, once the view that asked has painted what it knows, and then at each turn. While a
+    // search goes on it answers false without a slice of its own and puts the next slice off by
+    // a frame: a view refreshed again meanwhile waits for `known` as the first did.
     bool ready();
 
 private:
-    bool slice();
+    bool slice(std::chrono::milliseconds length, std::size_t atLeast);
     void goOn();
 
     const AppModel& model_;
     std::function<void()> known_;
-    CoalescedRefresh* next_;
+    QTimer* next_;
+    bool searching_ = false;
 };
 
 }  // namespace quorvel

@@ -10,13 +10,17 @@ bool needsCheck(const DockTile& tile) {
     return tile.url && tile.url->isFileUrl() && tile.kind != DockTile::Kind::url;
 }
 
-// Where the tile's application lives now, when it is gone from its recorded place but the
+// Where a tile's application lives now, when it is gone from its recorded place but the
 // locator knows it by its bundle identifier.
-std::optional<Url> newPlace(const DockTile& tile, const FileLocator& locator) {
-    if (!tile.bundleID) return std::nullopt;
-    std::optional<Url> found = locator.appURL(*tile.bundleID);
+std::optional<Url> newPlace(const std::string* bundleID, const FileLocator& locator) {
+    if (!bundleID) return std::nullopt;
+    std::optional<Url> found = locator.appURL(*bundleID);
     if (found && locator.fileExists(*found)) return found;
     return std::nullopt;
+}
+
+std::optional<Url> newPlace(const DockTile& tile, const FileLocator& locator) {
+    return newPlace(tile.bundleID ? &*tile.bundleID : nullptr, locator);
 }
 
 // Re-points a tile dictionary to a new place, keeping everything else the Dock stored in it.
@@ -47,6 +51,15 @@ bool DockTile::isMissing(const FileLocator& locator) const {
     if (!needsCheck(*this)) return false;
     if (locator.fileExists(*url)) return false;
     return !newPlace(*this, locator).has_value();
+}
+
+DockTile::Fate DockTile::fate(const PlistValue& element, const FileLocator& locator) {
+    const std::optional<Url> file = fileToCheck(element);
+    if (!file || locator.fileExists(*file)) return Fate::kept;
+    const PlistValue* data = element.member("tile-data");
+    const PlistValue* bundleID = data ? data->member("bundle-identifier") : nullptr;
+    return newPlace(bundleID ? bundleID->ifString() : nullptr, locator) ? Fate::moved
+                                                                        : Fate::leftOut;
 }
 
 DockLayout::Prepared DockLayout::prepared(const FileLocator& locator) const {

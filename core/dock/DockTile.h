@@ -40,6 +40,11 @@ struct DockTile {
     static std::optional<Url> fileToCheck(const PlistValue& element);
     // True exactly when preparing the layout would leave this tile out.
     bool isMissing(const FileLocator& locator) const;
+    // What preparing a layout does with a tile element: keeps it as it is, re-points it to where
+    // its app moved, or leaves it out. Reads only the file and the app's identifier, as a match
+    // asks this of hundreds of tiles per profile.
+    enum class Fate { kept, moved, leftOut };
+    static Fate fate(const PlistValue& element, const FileLocator& locator);
 
     // Tile dictionaries in the Dock's own form.
     static PlistValue app(const std::string& label, const std::string& path,

@@ -30,9 +30,9 @@ std::size_t tileCount(const DockLayout& layout, DockSection section) {
 
 // Whether preparing `layout` surely gives a `section` none of whose tiles are those of `wanted`
 // (`own` its identities, one per element), judged by its tiles whose identity `wanted` lacks
-// alone: one kept as it is stays foreign, and each one left out leaves a tile fewer, which only
-// `spare` tiles more than `wanted` can afford. Only those whose file is gone are made, to see
-// whether they moved.
+// first: one kept as it is stays foreign, and each one left out leaves a tile fewer, which only
+// `spare` tiles more than `wanted` can afford. When those use up every spare tile, the others
+// must all stay: one of them left out too leaves too few.
 bool surelyDiffers(const DockLayout& layout, const std::vector<std::string>& own,
                    const std::unordered_set<std::string_view>& wanted, std::size_t spare,
                    DockSection section, const FileLocator& locator) {
@@ -40,14 +40,22 @@ bool surelyDiffers(const DockLayout& layout, const std::vector<std::string>& own
     const auto found = values.find(key(section));
     if (found == values.end() || found->second.kind() != PlistValue::Kind::array) return false;
     const PlistValue::Array& elements = *found->second.arrayValue();
+    const std::size_t count = std::min(own.size(), elements.size());
     std::size_t leftOut = 0;
-    for (std::size_t i = 0; i < own.size() && i < elements.size(); ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
         if (wanted.contains(own[i])) continue;
-        // Kept as it is when its file is there (or it has none to check).
-        const std::optional<Url> file = DockTile::fileToCheck(elements[i]);
-        if (!file || locator.fileExists(*file)) return true;
-        const DockTile tile(elements[i], static_cast<std::int64_t>(i));
-        if (tile.isMissing(locator) && ++leftOut > spare) return true;
+        const DockTile::Fate fate = DockTile::fate(elements[i], locator);
+        if (fate == DockTile::Fate::kept ||
+            (fate == DockTile::Fate::leftOut && ++leftOut > spare)) {
+            return true;
+        }
+    }
+    if (leftOut < spare) return false;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (wanted.contains(own[i]) &&
+            DockTile::fate(elements[i], locator) == DockTile::Fate::leftOut) {
+            return true;
+        }
     }
     return false;
 }
@@ -81,13 +89,13 @@ std::vector<std::string> loweredNames(const std::vector<Profile>& profiles, cons
 // ruling out most of them before any file is checked.
 class Matcher {
 public:
-    Matcher(const ProfileLibrary& library, const DockLayout& layout, const FileLocator* locator,
+    // `files` answers for the whole search: the candidates share most of their files.
+    Matcher(const ProfileLibrary& library, const DockLayout& layout, const RememberedFiles* files,
             ProfileCache<DockLayout::Signature>* signatures)
         : wanted_(layout.signature()),
           wantedApps_(wanted_.apps.size()),
           wantedOthers_(wanted_.others.size()),
-          files_(locator ? std::optional<RememberedFiles>(std::in_place, *locator) : std::nullopt),
-          locator_(files_ ? &*files_ : nullptr),
+          locator_(files),
           kept_(signatures ? *signatures : once_) {
         kept_.begin(library);
     }
@@ -157,8 +165,6 @@ private:
     const DockLayout::Signature wanted_;
     const std::size_t wantedApps_;
     const std::size_t wantedOthers_;
-    // The candidates share most of their files: each is checked once per search.
-    const std::optional<RememberedFiles> files_;
     const FileLocator* const locator_;
     ProfileCache<DockLayout::Signature> once_;
     ProfileCache<DockLayout::Signature>& kept_;
@@ -183,16 +189,18 @@ const Profile* ProfileLibrary::active() const {
 const Profile* ProfileLibrary::matching(const DockLayout& layout, const FileLocator* locator,
                                         ProfileCache<DockLayout::Signature>* signatures,
                                         MatchShortlist* shortlist) const {
-    return matchingFrom(layout, locator, signatures, shortlist, 0,
+    const std::optional<RememberedFiles> files =
+        locator ? std::optional<RememberedFiles>(std::in_place, *locator) : std::nullopt;
+    return matchingFrom(layout, files ? &*files : nullptr, signatures, shortlist, 0,
                         std::chrono::steady_clock::time_point::max())
         .profile;
 }
 
 ProfileLibrary::MatchProgress ProfileLibrary::matchingFrom(
-    const DockLayout& layout, const FileLocator* locator,
+    const DockLayout& layout, const RememberedFiles* files,
     ProfileCache<DockLayout::Signature>* signatures, MatchShortlist* shortlist, std::size_t from,
     std::chrono::steady_clock::time_point deadline, std::size_t atLeast) const {
-    Matcher matcher(*this, layout, locator, signatures);
+    Matcher matcher(*this, layout, files, signatures);
     // A Dock read again as it was, over the library as it was, skips the profiles that its
     // signature ruled out last time: only the files can have changed since. The places the list
     // keeps are in library order, so a search that uses it visits the profiles it visits

@@ -18,6 +18,7 @@
 namespace quorvel {
 
 class FileLocator;
+class RememberedFiles;
 class JsonOutput;
 template <typename Value>
 class ProfileCache;
@@ -74,8 +75,9 @@ struct ProfileLibrary {
     // The same search a part at a time, so that a caller can spread it over several turns: from
     // place `from` (0 is the active profile, 1 and on each profile in order) until `deadline`,
     // though never fewer than `atLeast` places. Only for an unchanged library, `layout` and
-    // locator between the parts.
-    MatchProgress matchingFrom(const DockLayout& layout, const FileLocator* locator,
+    // `files` between the parts; `files`, kept by the caller for the whole search, asks about
+    // each file once however many parts the search takes.
+    MatchProgress matchingFrom(const DockLayout& layout, const RememberedFiles* files,
                                ProfileCache<DockLayout::Signature>* signatures,
                                MatchShortlist* shortlist, std::size_t from,
                                std::chrono::steady_clock::time_point deadline,

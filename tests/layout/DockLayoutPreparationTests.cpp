@@ -116,16 +116,23 @@ TEST(DockLayoutPreparationTest, LeavesOutMissingTilesAndRepointsMovedApps) {
     EXPECT_EQ(moved.bundleID, "com.example.notes");
 }
 
-TEST(DockLayoutPreparationTest, IsMissingAgreesWithPreparation) {
+TEST(DockLayoutPreparationTest, IsMissingAndFateAgreeWithPreparation) {
     const Scenario scenario;
     const DockLayout input = scenario.layout();
     const RecordingLocator locator = scenario.locator();
     const auto prepared = input.prepared(locator);
-    for (const auto& tiles : {input.apps(), input.others()}) {
-        for (const DockTile& tile : tiles) {
+    for (const char* section : {"persistent-apps", "persistent-others"}) {
+        const PlistValue::Array& elements = *input.values.at(section).arrayValue();
+        for (std::size_t i = 0; i < elements.size(); ++i) {
+            const DockTile tile(elements[i], static_cast<std::int64_t>(i));
             const bool skipped =
                 std::ranges::find(prepared.skipped, tile) != prepared.skipped.end();
+            const bool moved = std::ranges::find(prepared.moved, tile) != prepared.moved.end();
             EXPECT_EQ(tile.isMissing(locator), skipped) << tile.identity();
+            EXPECT_EQ(DockTile::fate(elements[i], locator), skipped ? DockTile::Fate::leftOut
+                                                            : moved ? DockTile::Fate::moved
+                                                                    : DockTile::Fate::kept)
+                << tile.identity();
         }
     }
 }
@@ -176,6 +183,11 @@ TEST(DockLayoutPreparationTest, AsksTheLocatorOnlyWhatItNeeds) {
 
         locator.calls.clear();
         EXPECT_EQ(DockTile(c.tile, 0).isMissing(locator), !c.kept);
+        EXPECT_EQ(locator.calls, c.calls);
+
+        locator.calls.clear();
+        EXPECT_EQ(DockTile::fate(c.tile, locator),
+                  c.kept ? DockTile::Fate::kept : DockTile::Fate::leftOut);
         EXPECT_EQ(locator.calls, c.calls);
     }
 }

@@ -5,6 +5,7 @@
 #include <QTest>
 #include <chrono>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/model/QtClock.h"
@@ -260,6 +261,32 @@ TEST_F(AppModelStateTest, ChangedSinceSwitchNamesTheActiveProfileOnlyWhenNothing
 
     m.setCurrent(std::nullopt);
     EXPECT_FALSE(m.changedSinceSwitch());
+}
+
+TEST_F(AppModelStateTest, TheDocksMatchWorkedOutInPartsAsksAboutEachFileOnce) {
+    // Variants of the Dock, each with an app of its own gone since, and Mail gone too: every
+    // variant needs the same Mail checked, and none matches.
+    AppModel& m = makeModel();
+    for (int i = 0; i < 40; ++i) {
+        addProfile("Variant " + std::to_string(i),
+                   layoutOf({"Finder", "Mail", "App " + std::to_string(i)}));
+        locator_->missing.insert("/Applications/App " + std::to_string(i) + ".app");
+    }
+    locator_->missing.insert("/Applications/Mail.app");
+    m.setCurrent(layoutOf({"Finder", "Mail"}));
+    const auto passed = std::chrono::steady_clock::now() - 1s;
+    int parts = 1;
+    for (; parts < 100 && !m.knowsCurrentMatch(passed, 1); ++parts) {
+    }
+    EXPECT_GT(parts, 2);
+    EXPECT_FALSE(m.profileMatching(*m.current()));
+    const int inParts = std::exchange(locator_->existenceChecks, 0);
+
+    // The same search in one part, after the Dock is read again.
+    m.setCurrent(layoutOf({"Finder", "Mail"}));
+    EXPECT_TRUE(m.knowsCurrentMatch(std::chrono::steady_clock::time_point::max()));
+    EXPECT_EQ(inParts, locator_->existenceChecks);
+    EXPECT_EQ(inParts, 42);  // each variant's own app, then Finder and Mail once
 }
 
 TEST_F(AppModelStateTest, SelectedProfileFollowsTheSelection) {

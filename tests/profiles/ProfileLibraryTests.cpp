@@ -5,6 +5,7 @@
 #include <set>
 
 #include "core/dock/FileLocator.h"
+#include "core/dock/RememberedFiles.h"
 #include "core/profiles/MatchShortlist.h"
 #include "core/profiles/ProfileCache.h"
 #include "core/profiles/ProfileLibrary.h"
@@ -397,6 +398,18 @@ TEST(ProfileLibrary, ASearchAsksAboutEachFileOnceAndTheNextSearchAsksAgain) {
         EXPECT_EQ(locator.asked["/Applications/Safari.app"], search);
         EXPECT_EQ(locator.asked["/Applications/App 39.app"], search);
     }
+    // A search in parts asks once too, when its files are kept for all of its parts.
+    const RememberedFiles files(locator);
+    const auto passed = std::chrono::steady_clock::now() - std::chrono::seconds(1);
+    ProfileLibrary::MatchProgress progress;
+    for (int part = 0; part < 100 && !progress.done; ++part) {
+        progress =
+            library.matchingFrom(live, &files, &signatures, nullptr, progress.next, passed, 1);
+    }
+    EXPECT_TRUE(progress.done);
+    EXPECT_EQ(progress.profile, nullptr);
+    EXPECT_EQ(locator.asked["/Applications/Safari.app"], 3);
+    EXPECT_EQ(locator.asked["/Applications/App 39.app"], 3);
     // Back by the next search, Safari counts.
     locator.existing.insert("/Applications/Safari.app");
     EXPECT_EQ(library.matching(live, &locator, &signatures), &library.profiles[0]);

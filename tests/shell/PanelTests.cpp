@@ -5,6 +5,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <fstream>
+#include <set>
 #include <string_view>
 
 #include "app/panel/MenuPanel.h"
@@ -422,9 +423,8 @@ TEST_F(ShellPanel, ALibraryTallerThanTheScreenScrollsAndMakesOnlyTheRowsInSight)
     EXPECT_LE(window_->height(), window_->screen()->availableGeometry().height());
     EXPECT_LT(panel.rows().size(), 100u);
     // Matched over several turns, so as not to hold up the opening.
-    for (int round = 0; round < 400 && labelText("currentDock") != "Your Dock now: Last"; ++round) {
-        settle();
-    }
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return labelText("currentDock") == "Your Dock now: Last"; }, 20000));
     EXPECT_EQ(str(labelText("currentDock")), "Your Dock now: Last");
 
     // Scrolled to the end, the last rows are made and act as any other.
@@ -454,20 +454,22 @@ TEST_F(ShellPanel, AnOpeningNamesTheLastMatchUntilALongSearchFindsTheNewOne) {
     addProfile("Home", layoutOf({"Finder", "Mail"}));  // the fixture's Dock
     addProfile("Away", layoutOf({"Finder", "Notes"}));
     showPanel();
-    for (int round = 0; round < 400 && labelText("currentDock") != "Your Dock now: Home"; ++round) {
-        settle();
-    }
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return labelText("currentDock") == "Your Dock now: Home"; }, 20000));
     ASSERT_EQ(str(labelText("currentDock")), "Your Dock now: Home");
 
     // Opened again over another Dock, the line never claims that nothing matches on the way.
     window_->hide();
     setDock(layoutOf({"Finder", "Notes"}));
     window_->showAt(QRect(700, 0, 22, 22));
-    for (int round = 0; round < 400 && labelText("currentDock") != "Your Dock now: Away"; ++round) {
-        ASSERT_EQ(str(labelText("currentDock")), "Your Dock now: Home") << round;
-        settle();
-    }
-    EXPECT_EQ(str(labelText("currentDock")), "Your Dock now: Away");
+    std::set<std::string> shown;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            shown.insert(str(labelText("currentDock")));
+            return labelText("currentDock") == "Your Dock now: Away";
+        },
+        20000));
+    EXPECT_EQ(shown, (std::set<std::string>{"Your Dock now: Home", "Your Dock now: Away"}));
 }
 
 TEST_F(ShellPanel, TheNextOpeningIsPreparedOnIdleTurnsAfterAChange) {

@@ -155,7 +155,7 @@ TEST_F(MainViewTest, ALongLibraryMarksTheDocksProfileOnceMatchedAndAgainAfterAnE
         return isCurrent(others) && view->detail() &&
                view->detail()->currentMark()->isVisibleTo(view->detail());
     };
-    for (int round = 0; round < 400 && !marked(); ++round) settle();
+    EXPECT_TRUE(QTest::qWaitFor(marked, 20000));
     ASSERT_TRUE(marked());
     EXPECT_FALSE(view->detail()->switchButton()->isVisibleTo(view->detail()));
     for (int row = 0; row < others; row += 97) EXPECT_FALSE(isCurrent(row)) << row;
@@ -163,7 +163,7 @@ TEST_F(MainViewTest, ALongLibraryMarksTheDocksProfileOnceMatchedAndAgainAfterAnE
     // A rename forgets the kept match; the search starts over and finds the same profile.
     model().rename(home, QStringLiteral("Home at the desk"));
     settle();
-    for (int round = 0; round < 400 && !marked(); ++round) settle();
+    EXPECT_TRUE(QTest::qWaitFor(marked, 20000));
     EXPECT_TRUE(marked());
     EXPECT_EQ(shown(others, ProfileListModel::badgeRole).toString(), "Now");
 }
