@@ -6,10 +6,10 @@
 // shows one tray icon and answers the same question, the three taking turns. Then, on an X server
 // without a tray, where the program opens its profiles window at the start, the same until that
 // window answers, with 8 and 4,000 profiles and 4,000 odd ones (no tiles, 500 tiles, names as long
-// as the library allows) taking turns, and the longest turn of its event loop in the two seconds
-// after. Last, the profiles window opened from the tray by a settled program, until painted, with
-// 8 and 4,000 profiles. Runs its own virtual X servers (one with a tray host); prints the medians'
-// ratios at the end.
+// as the library allows) and a bare Qt window of the same size taking turns, and the longest
+// turn of the event loop in the two seconds after. Last, the profiles window opened from the tray
+// by a settled program, until painted, with 8 and 4,000 profiles. Runs its own virtual X servers
+// (one with a tray host); prints the medians' ratios at the end.
 //
 // `--displays=FIRST-LAST` names the display numbers it may take (90-139 unless told), so that
 // runs beside other X servers keep to their own.
@@ -59,7 +59,7 @@ struct Sample {
     double worstTurnMs = 0;      // the longest event-loop turn seen after it answered
 };
 std::vector<Sample> smallSamples, largeSamples, minimalSamples;
-std::vector<Sample> smallWindowSamples, hugeWindowSamples, oddWindowSamples;
+std::vector<Sample> smallWindowSamples, hugeWindowSamples, oddWindowSamples, bareWindowSamples;
 // The profiles window opened from the tray, the first time and again, by a settled program.
 std::vector<Sample> smallFirstOpens, hugeFirstOpens, smallLaterOpens, hugeLaterOpens;
 int firstDisplay = 90, lastDisplay = 139;
@@ -599,15 +599,18 @@ void InterleavedStarts(benchmark::State& state) {
 BENCHMARK(InterleavedStarts)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Without a tray the program opens its profiles window at the start: 8 and 4,000 profiles, and
-// 4,000 odd ones, take turns, each until that window answers with the library loaded.
+// 4,000 odd ones, take turns, each until that window answers with the library loaded, with a
+// bare Qt window of the same size, whose first paint is what any window's start costs.
 void WindowStarts(benchmark::State& state) {
     if (!trayless) {
         state.SkipWithError("no virtual X server");
         return;
     }
-    const Run runs[] = {{QUORVEL_PROGRAM, &smallWindowHome, true, &smallWindowSamples, trayless},
-                        {QUORVEL_PROGRAM, &hugeHome, true, &hugeWindowSamples, trayless},
-                        {QUORVEL_PROGRAM, &oddHome, true, &oddWindowSamples, trayless}};
+    const Run runs[] = {
+        {MINIMAL_WINDOW_PROGRAM, &smallWindowHome, false, &bareWindowSamples, trayless},
+        {QUORVEL_PROGRAM, &smallWindowHome, true, &smallWindowSamples, trayless},
+        {QUORVEL_PROGRAM, &hugeHome, true, &hugeWindowSamples, trayless},
+        {QUORVEL_PROGRAM, &oddHome, true, &oddWindowSamples, trayless}};
     takeTurns(state, runs);
 }
 
@@ -724,11 +727,16 @@ void printMedians() {
             const double seconds = column(*samples, &Sample::seconds);
             std::printf("; %s %.1f ms, ratio to 8: %.2f", name, seconds * 1000, seconds / small);
         }
+        if (!bareWindowSamples.empty()) {
+            std::printf("; bare Qt window of the same size %.1f ms, ratio of 8 to it: %.2f",
+                        column(bareWindowSamples, &Sample::seconds) * 1000,
+                        small / column(bareWindowSamples, &Sample::seconds));
+        }
         std::printf(
             "\nworst event-loop turn in the %lld ms after the start: 8 x 40 %.1f ms, "
-            "4000 x 40 %.1f ms, 4000 odd %.1f ms\n",
+            "4000 x 40 %.1f ms, 4000 odd %.1f ms; the bare Qt window %.1f ms\n",
             static_cast<long long>(watchedAfterStart.count()), worst(smallWindowSamples),
-            worst(hugeWindowSamples), worst(oddWindowSamples));
+            worst(hugeWindowSamples), worst(oddWindowSamples), worst(bareWindowSamples));
     }
     if (!hugeFirstOpens.empty() && !smallFirstOpens.empty()) {
         std::printf(
