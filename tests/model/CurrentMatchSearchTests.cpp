@@ -12,11 +12,11 @@ namespace {
 
 class CurrentMatchSearchTest : public ModelFixture {
 protected:
-    // Profiles of the Dock's size, each with an app the Dock lacks, then the Dock's own: each
-    // takes a file check, and the match comes last.
-    AppModel& longLibrary() {
+    // `others` profiles of the Dock's size, each with an app the Dock lacks, then the Dock's
+    // own: each takes a file check, and the match comes last.
+    AppModel& libraryBefore(int others) {
         AppModel& m = makeModel();
-        for (int i = 0; i < 3000; ++i) {
+        for (int i = 0; i < others; ++i) {
             addProfile("Profile " + std::to_string(i),
                        layoutOf({"Finder", "App " + std::to_string(i)}));
         }
@@ -24,16 +24,11 @@ protected:
         m.setCurrent(layoutOf({"Finder", "Mail"}));
         return m;
     }
+    AppModel& longLibrary() { return libraryBefore(3000); }
 };
 
 TEST_F(CurrentMatchSearchTest, ASmallLibraryIsMatchedInTheTurnThatAsks) {
-    AppModel& m = makeModel();
-    for (int i = 0; i < 15; ++i) {
-        addProfile("Profile " + std::to_string(i),
-                   layoutOf({"Finder", "App " + std::to_string(i)}));
-    }
-    addProfile("Home", layoutOf({"Finder", "Mail"}));
-    m.setCurrent(layoutOf({"Finder", "Mail"}));
+    AppModel& m = libraryBefore(15);
     int known = 0;
     CurrentMatchSearch search(
         m, [&] { ++known; }, nullptr);
