@@ -196,15 +196,15 @@ bool AppModel::keepSignatures(std::chrono::steady_clock::time_point deadline) co
 }
 
 bool AppModel::knowsCurrentMatch(std::chrono::steady_clock::time_point deadline,
-                                 std::size_t atLeast) const {
+                                 std::size_t atLeast, bool stopAtFiles) const {
     if (!current_ || (lastMatch_ && lastMatch_->layout == *current_)) return true;
     if (!matchSearch_) {
         matchSearch_.emplace();
         if (services_.locator) matchSearch_->files.emplace(*services_.locator);
     }
-    const ProfileLibrary::MatchProgress progress =
-        library_.matchingFrom(*current_, matchSearch_->files ? &*matchSearch_->files : nullptr,
-                              &signatures_, &shortlist_, matchSearch_->next, deadline, atLeast);
+    const ProfileLibrary::MatchProgress progress = library_.matchingFrom(
+        *current_, matchSearch_->files ? &*matchSearch_->files : nullptr, &signatures_, &shortlist_,
+        matchSearch_->next, deadline, atLeast, stopAtFiles);
     if (!progress.done) {
         matchSearch_->next = progress.next;
         return false;

@@ -119,9 +119,10 @@ public:
     bool keepSignatures(std::chrono::steady_clock::time_point deadline) const;
     // Whether the live Dock's match is known (profileMatching(*current()) then only looks it up);
     // otherwise works on it until `deadline` (`atLeast` profiles though) and keeps its place, so
-    // that a match against thousands of profiles goes over several turns.
-    bool knowsCurrentMatch(std::chrono::steady_clock::time_point deadline,
-                           std::size_t atLeast = 16) const;
+    // that a match against thousands of profiles goes over several turns. With `stopAtFiles`,
+    // past `atLeast` profiles it also stops before one that only its files can settle.
+    bool knowsCurrentMatch(std::chrono::steady_clock::time_point deadline, std::size_t atLeast = 16,
+                           bool stopAtFiles = false) const;
     // The active profile while the live Dock shows no saved profile.
     std::optional<Profile> changedSinceSwitch() const;
     // The same, for a caller that has just matched the live Dock: `matchingCurrent` is what

@@ -10,8 +10,10 @@ namespace quorvel {
 namespace {
 // Well inside one frame, whatever else the turn does.
 constexpr std::chrono::milliseconds matchSlice(4);
-// The turn that asks also paints, so its own slice is shorter, except that a library of this
-// many profiles is matched in it whatever that takes: the view then never shows a stale match.
+// The turn that asks also paints, so its own slice is short and checks no file: it finds a
+// profile the Dock shows as saved, and leaves one that only the files can settle (apps moved or
+// gone) to the slices after. A library of this many profiles, though, is matched in that turn
+// whatever it takes: the view then never shows a stale match.
 constexpr std::chrono::milliseconds askingSlice(1);
 constexpr std::size_t matchedAtOnce = 16;
 // A view that asks paints before the search goes on: a slice due at once would run before the
@@ -26,9 +28,11 @@ CurrentMatchSearch::CurrentMatchSearch(const AppModel& model, std::function<void
     connect(next_, &QTimer::timeout, this, [this] { goOn(); });
 }
 
-bool CurrentMatchSearch::slice(std::chrono::milliseconds length, std::size_t atLeast) {
+bool CurrentMatchSearch::slice(std::chrono::milliseconds length, std::size_t atLeast,
+                               bool stopAtFiles) {
     if (!model_.current()) return true;
-    return model_.knowsCurrentMatch(std::chrono::steady_clock::now() + length, atLeast);
+    return model_.knowsCurrentMatch(std::chrono::steady_clock::now() + length, atLeast,
+                                    stopAtFiles);
 }
 
 bool CurrentMatchSearch::ready() {
@@ -39,7 +43,7 @@ bool CurrentMatchSearch::ready() {
     }
     // Every place: the active profile first, then each profile.
     const std::size_t profiles = model_.library().count();
-    if (slice(askingSlice, profiles <= matchedAtOnce ? profiles + 1 : 1)) return true;
+    if (slice(askingSlice, profiles <= matchedAtOnce ? profiles + 1 : 0, true)) return true;
     searching_ = true;
     next_->start(oneFrame);
     return false;
@@ -47,7 +51,7 @@ bool CurrentMatchSearch::ready() {
 
 void CurrentMatchSearch::goOn() {
     // Later slices keep to their time, however long a profile takes: hundreds of tiles each.
-    if (!slice(matchSlice, 1)) {
+    if (!slice(matchSlice, 1, false)) {
         next_->start(0);
         return;
     }

@@ -21,14 +21,15 @@ public:
     CurrentMatchSearch(const AppModel& model, std::function<void()> known, QObject* owner);
 
     // True when the match is known (AppModel::profileMatching(*current()) then only looks it up);
-    // otherwise works on it for a short slice, the whole of a small library, and goes on a frame
-    // later, once the view that asked has painted what it knows, and then at each turn. While a
-    // search goes on it answers false without a slice of its own and puts the next slice off by
-    // a frame: a view refreshed again meanwhile waits for `known` as the first did.
+    // otherwise works on it for a short slice that checks no file (the whole of a small library
+    // though), and goes on a frame later, once the view that asked has painted what it knows,
+    // and then at each turn. While a search goes on it answers false without a slice of its own
+    // and puts the next slice off by a frame: a view refreshed again meanwhile waits for `known`
+    // as the first did.
     bool ready();
 
 private:
-    bool slice(std::chrono::milliseconds length, std::size_t atLeast);
+    bool slice(std::chrono::milliseconds length, std::size_t atLeast, bool stopAtFiles);
     void goOn();
 
     const AppModel& model_;

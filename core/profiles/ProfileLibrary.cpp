@@ -146,11 +146,6 @@ public:
         return candidate.layout.prepared(*locator_).layout.signature() == wanted_;
     }
 
-    bool matches(const Profile& candidate) {
-        const auto signature = judged(candidate);
-        return signature && confirmed(candidate, *signature);
-    }
-
 private:
     const std::unordered_set<std::string_view>& wantedIdentities(DockSection section) {
         const bool apps = section == DockSection::apps;
@@ -199,7 +194,7 @@ const Profile* ProfileLibrary::matching(const DockLayout& layout, const FileLoca
 ProfileLibrary::MatchProgress ProfileLibrary::matchingFrom(
     const DockLayout& layout, const RememberedFiles* files,
     ProfileCache<DockLayout::Signature>* signatures, MatchShortlist* shortlist, std::size_t from,
-    std::chrono::steady_clock::time_point deadline, std::size_t atLeast) const {
+    std::chrono::steady_clock::time_point deadline, std::size_t atLeast, bool stopAtFiles) const {
     Matcher matcher(*this, layout, files, signatures);
     // A Dock read again as it was, over the library as it was, skips the profiles that its
     // signature ruled out last time: only the files can have changed since. The places the list
@@ -211,14 +206,29 @@ ProfileLibrary::MatchProgress ProfileLibrary::matchingFrom(
         list.forget();
         list.dock = matcher.wanted();
     }
-    for (std::size_t place = from, tried = 0; place <= profiles.size(); ++tried) {
+    enum class Verdict { matches, differs, filesTell };
+    std::size_t tried = 0;
+    // Whether `candidate` shows the Dock; when only its files can tell and the caller would
+    // rather not wait for them now, that it would check them.
+    auto verdict = [&](const Profile& candidate,
+                       const ProfileCache<DockLayout::Signature>::Kept& signature) {
+        if (!signature) return Verdict::differs;
+        if (stopAtFiles && tried >= atLeast && !(*signature == matcher.wanted())) {
+            return Verdict::filesTell;
+        }
+        return matcher.confirmed(candidate, *signature) ? Verdict::matches : Verdict::differs;
+    };
+    for (std::size_t place = from; place <= profiles.size(); ++tried) {
         if (tried >= atLeast && deadline != std::chrono::steady_clock::time_point::max() &&
             std::chrono::steady_clock::now() >= deadline) {
             return {false, nullptr, place};
         }
         if (place == 0) {
             const Profile* first = active();
-            if (first && matcher.matches(*first)) return {true, first, 1};
+            const Verdict found =
+                first ? verdict(*first, matcher.judged(*first)) : Verdict::differs;
+            if (found == Verdict::filesTell) return {false, nullptr, place};
+            if (found == Verdict::matches) return {true, first, 1};
             ++place;
             continue;
         }
@@ -232,7 +242,9 @@ ProfileLibrary::MatchProgress ProfileLibrary::matchingFrom(
             } else if (*next != index) {
                 place = *next + 1;
             } else {
-                if (matcher.matches(profiles[index])) return {true, &profiles[index], place + 1};
+                const Verdict found = verdict(profiles[index], matcher.judged(profiles[index]));
+                if (found == Verdict::filesTell) return {false, nullptr, place};
+                if (found == Verdict::matches) return {true, &profiles[index], place + 1};
                 ++place;
             }
             continue;
@@ -243,9 +255,9 @@ ProfileLibrary::MatchProgress ProfileLibrary::matchingFrom(
             if (signature) list.candidates.push_back(index);
             ++list.judged;
         }
-        if (signature && matcher.confirmed(candidate, *signature)) {
-            return {true, &candidate, place + 1};
-        }
+        const Verdict found = verdict(candidate, signature);
+        if (found == Verdict::filesTell) return {false, nullptr, place};
+        if (found == Verdict::matches) return {true, &candidate, place + 1};
         ++place;
     }
     return {true, nullptr, profiles.size() + 1};

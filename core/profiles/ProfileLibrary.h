@@ -76,12 +76,14 @@ struct ProfileLibrary {
     // place `from` (0 is the active profile, 1 and on each profile in order) until `deadline`,
     // though never fewer than `atLeast` places. Only for an unchanged library, `layout` and
     // `files` between the parts; `files`, kept by the caller for the whole search, asks about
-    // each file once however many parts the search takes.
+    // each file once however many parts the search takes. With `stopAtFiles`, a part past its
+    // `atLeast` places also ends before a profile that only its files can settle, so that it
+    // costs no file check: it finds only a profile whose signature is the Dock's.
     MatchProgress matchingFrom(const DockLayout& layout, const RememberedFiles* files,
                                ProfileCache<DockLayout::Signature>* signatures,
                                MatchShortlist* shortlist, std::size_t from,
                                std::chrono::steady_clock::time_point deadline,
-                               std::size_t atLeast = 16) const;
+                               std::size_t atLeast = 16, bool stopAtFiles = false) const;
 
     // The cleaned name, with " 2", " 3", … appended until no profile has it in any case.
     std::string uniqueName(std::string_view name) const;

@@ -43,6 +43,15 @@ public:
     }
 };
 
+// The same, counting the files it is asked about.
+struct CountingLocator : MemoryLocator {
+    mutable std::map<std::string, int> asked;
+    bool fileExists(const Url& url) const override {
+        ++asked[url.standardizedPath()];
+        return MemoryLocator::fileExists(url);
+    }
+};
+
 TEST(ProfileLibrary, FreshLibraryIsEmptyVersion1) {
     ProfileLibrary library;
     EXPECT_EQ(library.version, 1);
@@ -376,13 +385,6 @@ TEST(ProfileLibrary, MatchingWithAShortlistRechecksTheFilesOfTheProfilesLeftACha
 TEST(ProfileLibrary, ASearchAsksAboutEachFileOnceAndTheNextSearchAsksAgain) {
     // Forty variants of the Dock, each with one more app of its own, gone since: left out, each
     // would show the Dock, but Safari is gone too. Every candidate needs the same Safari checked.
-    struct Counting : MemoryLocator {
-        mutable std::map<std::string, int> asked;
-        bool fileExists(const Url& url) const override {
-            ++asked[url.standardizedPath()];
-            return MemoryLocator::fileExists(url);
-        }
-    };
     ProfileLibrary library;
     for (int i = 0; i < 40; ++i) {
         library.profiles.push_back(
@@ -390,7 +392,7 @@ TEST(ProfileLibrary, ASearchAsksAboutEachFileOnceAndTheNextSearchAsksAgain) {
                         appsLayout({"Safari", "Mail", "Notes", "App " + std::to_string(i)})));
     }
     const DockLayout live = appsLayout({"Safari", "Mail", "Notes"});
-    Counting locator;
+    CountingLocator locator;
     locator.existing = {"/Applications/Mail.app", "/Applications/Notes.app"};
     ProfileCache<DockLayout::Signature> signatures;
     for (int search = 1; search <= 2; ++search) {
@@ -413,6 +415,44 @@ TEST(ProfileLibrary, ASearchAsksAboutEachFileOnceAndTheNextSearchAsksAgain) {
     // Back by the next search, Safari counts.
     locator.existing.insert("/Applications/Safari.app");
     EXPECT_EQ(library.matching(live, &locator, &signatures), &library.profiles[0]);
+}
+
+TEST(ProfileLibrary, APartThatStopsAtFilesChecksNoneAndTheSearchGoesOnWhereItStopped) {
+    // A profile ruled out by its count, one only the files can settle (the Dock and an app gone
+    // since, which preparing leaves out), and the Dock as saved.
+    ProfileLibrary library;
+    library.profiles = {makeProfile("Short", appsLayout({"Mail"})),
+                        makeProfile("Variant", appsLayout({"Safari", "Mail", "Notes", "Gone"})),
+                        makeProfile("Saved", appsLayout({"Safari", "Mail", "Notes"}))};
+    const DockLayout live = appsLayout({"Safari", "Mail", "Notes"});
+    CountingLocator locator;
+    locator.existing = {"/Applications/Safari.app", "/Applications/Mail.app",
+                        "/Applications/Notes.app"};
+    const auto later = std::chrono::steady_clock::now() + std::chrono::hours(1);
+    ProfileCache<DockLayout::Signature> signatures;
+    {
+        const RememberedFiles files(locator);
+        ProfileLibrary::MatchProgress part =
+            library.matchingFrom(live, &files, &signatures, nullptr, 0, later, 0, true);
+        EXPECT_FALSE(part.done);
+        EXPECT_EQ(part.next, 2u);  // the variant's place
+        EXPECT_TRUE(locator.asked.empty());
+        part = library.matchingFrom(live, &files, &signatures, nullptr, part.next, later);
+        EXPECT_TRUE(part.done);
+        EXPECT_EQ(part.profile, &library.profiles[1]);
+        EXPECT_EQ(part.profile, library.matching(live, &locator));
+    }
+    // Without the variant in its way, the part finds the Dock as saved.
+    library.profiles.erase(library.profiles.begin() + 1);
+    locator.asked.clear();
+    const RememberedFiles files(locator);
+    signatures.changedAll();
+    const ProfileLibrary::MatchProgress part =
+        library.matchingFrom(live, &files, &signatures, nullptr, 0, later, 0, true);
+    EXPECT_TRUE(part.done);
+    ASSERT_NE(part.profile, nullptr);
+    EXPECT_EQ(part.profile->name, "Saved");
+    EXPECT_TRUE(locator.asked.empty());
 }
 
 TEST(ProfileLibrary, MatchingInPartsFindsWhatOneSearchFinds) {
