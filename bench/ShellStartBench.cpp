@@ -6,10 +6,11 @@
 // shows one tray icon and answers the same question, the three taking turns. Then, on an X server
 // without a tray, where the program opens its profiles window at the start, the same until that
 // window answers, with 8 and 4,000 profiles and 4,000 odd ones (no tiles, 500 tiles, names as long
-// as the library allows) and a bare Qt window of the same size taking turns, and the longest
-// turn of the event loop in the two seconds after. Last, the profiles window opened from the tray
-// by a settled program, until painted, with 8 and 4,000 profiles. Runs its own virtual X servers
-// (one with a tray host); prints the medians' ratios at the end.
+// as the library allows) and a bare Qt window of the same size taking turns, with the window's
+// first answer too (the library is read away from the event loop, so the window answers while
+// it loads), and the longest turn of the event loop in the two seconds after. Last, the profiles
+// window opened from the tray by a settled program, until painted, with 8 and 4,000 profiles. Runs
+// its own virtual X servers (one with a tray host); prints the medians' ratios at the end.
 //
 // `--displays=FIRST-LAST` names the display numbers it may take (90-139 unless told), so that
 // runs beside other X servers keep to their own.
@@ -55,8 +56,9 @@ using Clock = std::chrono::steady_clock;
 
 struct Sample {
     double seconds = 0;
-    double proportionalMiB = 0;  // PSS once settled
-    double worstTurnMs = 0;      // the longest event-loop turn seen after it answered
+    double proportionalMiB = 0;     // PSS once settled
+    double worstTurnMs = 0;         // the longest event-loop turn seen after it answered
+    double firstAnswerSeconds = 0;  // its window's first answer, the library maybe still loading
 };
 std::vector<Sample> smallSamples, largeSamples, minimalSamples;
 std::vector<Sample> smallWindowSamples, hugeWindowSamples, oddWindowSamples, bareWindowSamples;
@@ -445,6 +447,7 @@ struct Answered {
     pid_t pid = 0;
     xcb_window_t window = XCB_NONE;
     double seconds = 0;
+    double firstAnswerSeconds = 0;
 };
 
 // One start of `program` with `home`: until it answers (after saying it has the library, when
@@ -462,6 +465,8 @@ std::optional<Answered> startUntilAnswered(const std::string& program, const fs:
     if (pid == 0) return std::nullopt;
     bool read = !readsLibrary, answered = false;
     xcb_window_t window = XCB_NONE;
+    std::optional<double> firstAnswer;
+    auto since = [&start] { return std::chrono::duration<double>(Clock::now() - start).count(); };
     while (!answered) {
         if (Clock::now() - start > std::chrono::seconds(60)) break;
         if (::waitpid(pid, nullptr, WNOHANG) == pid) break;
@@ -469,8 +474,11 @@ std::optional<Answered> startUntilAnswered(const std::string& program, const fs:
         if (window == XCB_NONE) {
             window = inTray ? on->embeddedWindowOf(pid) : on->shownWindowOf(pid);
         }
-        if (read && window != XCB_NONE) {
+        if (window != XCB_NONE && (read || !firstAnswer)) {
+            // Before the library is in, the first answer only: the event loop runs meanwhile.
             answered = on->answersDrag(window, std::chrono::milliseconds(100));
+            if (answered && !firstAnswer) firstAnswer = since();
+            answered = answered && read;
         } else {
             std::this_thread::sleep_for(std::chrono::microseconds(500));
         }
@@ -479,7 +487,7 @@ std::optional<Answered> startUntilAnswered(const std::string& program, const fs:
         stop(pid);
         return std::nullopt;
     }
-    return Answered{pid, window, std::chrono::duration<double>(Clock::now() - start).count()};
+    return Answered{pid, window, since(), firstAnswer.value_or(since())};
 }
 
 // How long the worst turn of the event loop after start-up is watched.
@@ -491,7 +499,7 @@ std::optional<Sample> startOnce(const std::string& program, const fs::path& home
                                 Display* on = display) {
     const std::optional<Answered> started = startUntilAnswered(program, home, readsLibrary, on);
     if (!started) return std::nullopt;
-    Sample sample{started->seconds, 0, 0};
+    Sample sample{started->seconds, 0, 0, started->firstAnswerSeconds};
     if (on == trayless) sample.worstTurnMs = on->worstTurnMs(started->window, watchedAfterStart);
     waitUntilSettled(started->pid);
     sample.proportionalMiB = proportionalMiB(started->pid);
@@ -731,6 +739,20 @@ void printMedians() {
             std::printf("; bare Qt window of the same size %.1f ms, ratio of 8 to it: %.2f",
                         column(bareWindowSamples, &Sample::seconds) * 1000,
                         small / column(bareWindowSamples, &Sample::seconds));
+        }
+        // The library is read away from the event loop, which answers while it loads.
+        const double smallFirst = column(smallWindowSamples, &Sample::firstAnswerSeconds);
+        std::printf(
+            "\nmedians, the window's first answer (the library maybe still loading): "
+            "8 x 40 %.1f ms",
+            smallFirst * 1000);
+        for (const auto& [name, samples] :
+             {std::pair<const char*, const std::vector<Sample>*>{"4000 x 40", &hugeWindowSamples},
+              {"4000 odd", &oddWindowSamples}}) {
+            if (samples->empty()) continue;
+            const double seconds = column(*samples, &Sample::firstAnswerSeconds);
+            std::printf("; %s %.1f ms, ratio to 8: %.2f", name, seconds * 1000,
+                        seconds / smallFirst);
         }
         std::printf(
             "\nworst event-loop turn in the %lld ms after the start: 8 x 40 %.1f ms, "
