@@ -30,21 +30,20 @@ CurrentMatchSearch::CurrentMatchSearch(const AppModel& model, std::function<void
 
 bool CurrentMatchSearch::slice(std::chrono::milliseconds length, std::size_t atLeast,
                                bool stopAtFiles) {
-    if (!model_.current()) return true;
     return model_.knowsCurrentMatch(std::chrono::steady_clock::now() + length, atLeast,
                                     stopAtFiles);
 }
 
 bool CurrentMatchSearch::ready() {
-    if (searching_) {
-        // Once per slice at most, so that a view asking at every turn still lets it go on.
+    if (next_->isActive()) {
+        // A search goes on. Put off by a frame once per slice at most, so that a view asking at
+        // every turn still lets it go on.
         if (next_->interval() == 0) next_->start(oneFrame);
         return false;
     }
     // Every place: the active profile first, then each profile.
     const std::size_t profiles = model_.library().count();
     if (slice(askingSlice, profiles <= matchedAtOnce ? profiles + 1 : 0, true)) return true;
-    searching_ = true;
     next_->start(oneFrame);
     return false;
 }
@@ -55,7 +54,6 @@ void CurrentMatchSearch::goOn() {
         next_->start(0);
         return;
     }
-    searching_ = false;
     if (known_) known_();
 }
 

@@ -34,8 +34,7 @@ private:
 
     const AppModel& model_;
     std::function<void()> known_;
-    QTimer* next_;
-    bool searching_ = false;
+    QTimer* next_;  // active exactly while a search goes on
 };
 
 }  // namespace quorvel

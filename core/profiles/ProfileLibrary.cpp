@@ -223,41 +223,36 @@ ProfileLibrary::MatchProgress ProfileLibrary::matchingFrom(
             std::chrono::steady_clock::now() >= deadline) {
             return {false, nullptr, place};
         }
+        const Profile* candidate = nullptr;
+        ProfileCache<DockLayout::Signature>::Kept signature;
         if (place == 0) {
-            const Profile* first = active();
-            const Verdict found =
-                first ? verdict(*first, matcher.judged(*first)) : Verdict::differs;
-            if (found == Verdict::filesTell) return {false, nullptr, place};
-            if (found == Verdict::matches) return {true, first, 1};
-            ++place;
-            continue;
-        }
-        const std::size_t index = place - 1;
-        if (index < list.judged) {
-            // Judged before: on to the next profile the signatures left a chance, if any.
-            const auto next =
-                std::lower_bound(list.candidates.begin(), list.candidates.end(), index);
-            if (next == list.candidates.end() || *next >= list.judged) {
-                place = list.judged + 1;
-            } else if (*next != index) {
-                place = *next + 1;
-            } else {
-                const Verdict found = verdict(profiles[index], matcher.judged(profiles[index]));
-                if (found == Verdict::filesTell) return {false, nullptr, place};
-                if (found == Verdict::matches) return {true, &profiles[index], place + 1};
-                ++place;
+            candidate = active();
+            if (candidate) signature = matcher.judged(*candidate);
+        } else {
+            const std::size_t index = place - 1;
+            if (index < list.judged) {
+                // Judged before: on to the next profile the signatures left a chance, if any.
+                const auto next =
+                    std::lower_bound(list.candidates.begin(), list.candidates.end(), index);
+                if (next == list.candidates.end() || *next >= list.judged) {
+                    place = list.judged + 1;
+                    continue;
+                }
+                if (*next != index) {
+                    place = *next + 1;
+                    continue;
+                }
             }
-            continue;
+            candidate = &profiles[index];
+            signature = matcher.judged(*candidate);
+            if (index == list.judged) {
+                if (signature) list.candidates.push_back(index);
+                ++list.judged;
+            }
         }
-        const Profile& candidate = profiles[index];
-        const auto signature = matcher.judged(candidate);
-        if (index == list.judged) {
-            if (signature) list.candidates.push_back(index);
-            ++list.judged;
-        }
-        const Verdict found = verdict(candidate, signature);
+        const Verdict found = candidate ? verdict(*candidate, signature) : Verdict::differs;
         if (found == Verdict::filesTell) return {false, nullptr, place};
-        if (found == Verdict::matches) return {true, &candidate, place + 1};
+        if (found == Verdict::matches) return {true, candidate, place + 1};
         ++place;
     }
     return {true, nullptr, profiles.size() + 1};
