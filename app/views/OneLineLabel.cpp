@@ -23,13 +23,19 @@ OneLineLabel::OneLineLabel(const QString& text, QWidget* parent) : QWidget(paren
 
 void OneLineLabel::setText(const QString& text) {
     text_ = text;
+    shownWidth_ = -1;
     setAccessibleName(text);
     updateGeometry();
     update();
 }
 
 QString OneLineLabel::shownText() const {
-    return fontMetrics().elidedText(oneLine(text_), Qt::ElideRight, width());
+    if (shownWidth_ != width() || shownFont_ != font()) {
+        shown_ = fontMetrics().elidedText(oneLine(text_), Qt::ElideRight, width());
+        shownWidth_ = width();
+        shownFont_ = font();
+    }
+    return shown_;
 }
 
 QSize OneLineLabel::sizeHint() const {

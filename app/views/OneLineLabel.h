@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QString>
 #include <QWidget>
 
@@ -26,6 +27,12 @@ protected:
 
 private:
     QString text_;
+    // The text as last cut, and for which width and font: measuring a long name of several
+    // scripts to cut it costs more than drawing it, and a row is drawn again unchanged at every
+    // opening of its window.
+    mutable QString shown_;
+    mutable int shownWidth_ = -1;
+    mutable QFont shownFont_;
 };
 
 }  // namespace quorvel

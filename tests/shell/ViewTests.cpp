@@ -8,6 +8,7 @@
 #include "app/views/Configuration.h"
 #include "app/views/DockPositionTitle.h"
 #include "app/views/DockPreview.h"
+#include "app/views/OneLineLabel.h"
 #include "app/views/PanelButton.h"
 #include "app/views/PillButton.h"
 #include "app/views/TileIcon.h"
@@ -191,6 +192,33 @@ TEST_F(ShellViews, PillButtonShowsItsTitleAsItIs) {
     QTest::mouseClick(&pill, Qt::LeftButton);
     EXPECT_EQ(clicks, 1);
     EXPECT_FALSE(pill.grab().isNull());
+}
+
+// The cut text is kept between paints; a new width, text or font cuts it again.
+TEST_F(ShellViews, OneLineLabelCutsItsTextAgainForANewWidthTextOrFont) {
+    const QString name = QString::fromUtf8("Été 東京 Жизнь Ω☕ عمل Été 東京 Жизнь Ω☕ عمل 12");
+    OneLineLabel label(name);
+    label.resize(120, 20);
+    const QString narrow = label.shownText();
+    EXPECT_TRUE(narrow.endsWith(QStringLiteral("…"))) << narrow.toStdString();
+    EXPECT_EQ(label.shownText(), narrow);
+
+    label.resize(2000, 20);
+    EXPECT_EQ(label.shownText(), name);
+    label.resize(120, 20);
+    EXPECT_EQ(label.shownText(), narrow);
+
+    label.setText(QStringLiteral("Work\nLate"));
+    EXPECT_EQ(label.shownText(), QStringLiteral("Work Late"));
+
+    label.setText(name);
+    EXPECT_EQ(label.shownText(), narrow);
+    QFont larger = label.font();
+    larger.setPointSizeF(larger.pointSizeF() * 2);
+    label.setFont(larger);
+    const QString cut = label.shownText();
+    EXPECT_TRUE(cut.endsWith(QStringLiteral("…")));
+    EXPECT_LT(cut.size(), narrow.size());
 }
 
 TEST(ShellDockPositionTitle, NamesEachEdge) {
