@@ -29,7 +29,8 @@ private:
     QString text_;
     // The text as last cut, and for which width and font: measuring a long name of several
     // scripts to cut it costs more than drawing it, and a row is drawn again unchanged at every
-    // opening of its window.
+    // opening of its window. The cut depends on the text, the width and the font alone, and a
+    // new text clears it.
     mutable QString shown_;
     mutable int shownWidth_ = -1;
     mutable QFont shownFont_;
