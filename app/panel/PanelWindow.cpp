@@ -31,7 +31,15 @@ PanelWindow::PanelWindow(AppModel& model, MenuPanel::Actions actions, QWidget* p
     panel_ = new MenuPanel(model, std::move(actions), this);
     layout->addWidget(panel_);
     connect(panel_, &MenuPanel::dismissRequested, this, &PanelWindow::dismiss);
-    connect(panel_, &MenuPanel::contentChanged, this, [this] { fit(true); });
+    // Content that comes while the panel shows (a message, an offer) takes its room from the
+    // rows, so that the panel stays on its screen.
+    connect(panel_, &MenuPanel::contentChanged, this, [this] {
+        if (isVisible()) {
+            placeOnScreen(true);
+        } else {
+            fit(true);
+        }
+    });
     fit(true);
 }
 
@@ -73,36 +81,64 @@ QPoint PanelWindow::placement(const QRect& anchor, const QSize& size, const QRec
 }
 
 void PanelWindow::showAt(const QRect& anchor) {
-    const QRect target = anchor.isEmpty() ? QRect(QCursor::pos(), QSize(1, 1)) : anchor;
-    QScreen* screen = QGuiApplication::screenAt(target.center());
-    if (!screen) screen = QGuiApplication::primaryScreen();
+    anchor_ = anchor.isEmpty() ? QRect(QCursor::pos(), QSize(1, 1)) : anchor;
     // The panel reads the Dock when it shows, which may change its height; fit first. This is
     // the one refresh of an opening: the panel's content follows the model from here on.
     model_.refreshFromSystem();
     panel_->refresh();
-    if (screen) {
-        fitRows(screen->availableGeometry().height());
-        move(placement(target, size(), screen->availableGeometry()));
-    }
+    placeOnScreen(false);
     show();
     raise();
     activateWindow();
 }
 
-void PanelWindow::fitRows(int available) {
+QScreen* PanelWindow::anchorScreen() const {
+    QScreen* screen = QGuiApplication::screenAt(anchor_.center());
+    return screen ? screen : QGuiApplication::primaryScreen();
+}
+
+void PanelWindow::placeOnScreen(bool changedElsewhere) {
+    const QScreen* screen = anchorScreen();
+    if (!screen) {
+        fit(true);
+        return;
+    }
+    const QRect room = screen->availableGeometry();
+    fitRows(room.height(), changedElsewhere);
+    move(placement(anchor_, size(), room));
+}
+
+void PanelWindow::fitRows(int available, bool changedElsewhere) {
     PanelProfileRows& rows = panel_->profileRows();
-    if (rows.isHidden()) return;
+    if (rows.isHidden()) {
+        fit(true);
+        return;
+    }
+    // Each layout between the rows and this window keeps the size hint it saw last and hears of
+    // a new one by a request posted to the next, a turn later. When the rows' hint is not the
+    // one the layouts were last told of, or the panel changed elsewhere, they are told here, so
+    // that the height is right before the window is placed rather than after it shows. An
+    // opening with nothing changed tells none of them: that would lay out every text again.
+    const int rowsHeight = rows.sizeHint().height();
+    if (changedElsewhere || rowsHeight != toldRowsHeight_) {
+        for (QWidget* widget = &rows; widget != this; widget = widget->parentWidget()) {
+            widget->updateGeometry();
+        }
+        toldRowsHeight_ = rowsHeight;
+    }
     layout()->invalidate();
-    const int others = contentHeight() - rows.sizeHint().height();
+    const int others = contentHeight() - rowsHeight;
     rows.setRoom(available - others);
-    fit(true);
+    // The rows take a fixed height in a column, so the rest keeps its height; the layouts hear
+    // of the rows' new hint by their requests and come to the same.
+    setFixedSize(MenuPanel::panelWidth, others + rows.sizeHint().height());
 }
 
 void PanelWindow::prepare() {
     if (isVisible()) return;
     panel_->refresh();
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        fitRows(screen->availableGeometry().height());
+        fitRows(screen->availableGeometry().height(), true);
     }
     layout()->activate();
 }

@@ -5,6 +5,8 @@
 
 #include "app/panel/MenuPanel.h"
 
+class QScreen;
+
 namespace quorvel {
 
 // The frameless pop-up that holds the menu panel, shown at the tray icon. A click outside
@@ -47,10 +49,16 @@ private:
     int contentHeight() const;
     // Leaves the profile rows the room that the rest of the panel leaves on a screen of
     // `available` height; more rows scroll.
-    void fitRows(int available);
+    // `changedElsewhere`: the panel changed outside the rows since the layouts last settled.
+    void fitRows(int available, bool changedElsewhere);
+    // Fits the rows to the screen of `anchor_` and places the window there.
+    void placeOnScreen(bool changedElsewhere);
+    QScreen* anchorScreen() const;
 
     AppModel& model_;
     MenuPanel* panel_;
+    QRect anchor_;             // of the last opening
+    int toldRowsHeight_ = -1;  // the rows' hint the layouts above them were last told of
     QElapsedTimer sinceClosedOutside_;
     bool dismissing_ = false;
 };

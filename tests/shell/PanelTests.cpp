@@ -410,6 +410,48 @@ TEST_F(ShellPanel, AnOpenPanelThatShowsNoChangeLaysItselfOutNoMore) {
     EXPECT_TRUE(window_->isVisible());
 }
 
+// A message that comes while the panel of a long library is open takes its room from the rows:
+// the panel's last buttons stay on the screen.
+TEST_F(ShellPanel, AMessageWhileOpenKeepsALongPanelWithinTheScreen) {
+    ProfileLibrary library;
+    for (int i = 0; i < 400; ++i) {
+        library.profiles.emplace_back(Uuid::random(), "Profile " + std::to_string(i), "house",
+                                      layoutOf({"App " + std::to_string(i)}), 700000000.0 + i);
+    }
+    model().setLibrary(library);
+    window_ = std::make_unique<PanelWindow>(model(), actions_);
+    window_->showAt(QRect(700, 0, 22, 22));
+    // Placed at the height it keeps: a window resized once it shows is drawn twice.
+    const QSize placed = window_->size();
+    settle();
+    EXPECT_EQ(window_->size(), placed);
+    const QRect room = window_->screen()->availableGeometry();
+    ASSERT_TRUE(room.contains(window_->geometry()));
+    const int rowsHeight = window_->panel().profileRows().height();
+
+    model().setProblem(
+        QStringLiteral("The Dock didn’t restart. Quorvel put your Dock back as it "
+                       "was before the switch, so nothing was lost."));
+    settle();
+    EXPECT_TRUE(room.contains(window_->geometry()))
+        << window_->geometry().y() << " + " << window_->height() << " in " << room.height();
+    EXPECT_LT(window_->panel().profileRows().height(), rowsHeight);
+    EXPECT_TRUE(shownWithin(button(QStringLiteral("Quit Quorvel")), panel()));
+}
+
+// Rows added while the panel was closed: the next opening places it at the height it keeps.
+TEST_F(ShellPanel, RowsAddedWhileClosedArePlacedAtTheHeightTheyKeep) {
+    for (int i = 0; i < 3; ++i) addProfile("P" + std::to_string(i), layoutOf({"Notes"}));
+    showPanel();
+    window_->dismiss();
+    for (int i = 3; i < 9; ++i) addProfile("P" + std::to_string(i), layoutOf({"Notes"}));
+    window_->showAt(QRect(700, 0, 22, 22));
+    const QSize placed = window_->size();
+    settle();
+    settle();
+    EXPECT_EQ(window_->size(), placed);
+}
+
 TEST_F(ShellPanel, ALibraryTallerThanTheScreenScrollsAndMakesOnlyTheRowsInSight) {
     ProfileLibrary library;
     for (int i = 0; i < 4000; ++i) {
