@@ -413,11 +413,7 @@ TEST_F(ShellPanel, AnOpenPanelThatShowsNoChangeLaysItselfOutNoMore) {
 // A message that comes while the panel of a long library is open takes its room from the rows:
 // the panel's last buttons stay on the screen.
 TEST_F(ShellPanel, AMessageWhileOpenKeepsALongPanelWithinTheScreen) {
-    ProfileLibrary library;
-    for (int i = 0; i < 400; ++i) {
-        library.profiles.emplace_back(Uuid::random(), "Profile " + std::to_string(i), "house",
-                                      layoutOf({"App " + std::to_string(i)}), 700000000.0 + i);
-    }
+    ProfileLibrary library = oneAppProfiles(400);
     model().setLibrary(library);
     window_ = std::make_unique<PanelWindow>(model(), actions_);
     window_->showAt(QRect(700, 0, 22, 22));
@@ -453,11 +449,7 @@ TEST_F(ShellPanel, RowsAddedWhileClosedArePlacedAtTheHeightTheyKeep) {
 }
 
 TEST_F(ShellPanel, ALibraryTallerThanTheScreenScrollsAndMakesOnlyTheRowsInSight) {
-    ProfileLibrary library;
-    for (int i = 0; i < 4000; ++i) {
-        library.profiles.emplace_back(Uuid::random(), "Profile " + std::to_string(i), "house",
-                                      layoutOf({"App " + std::to_string(i)}), 700000000.0 + i);
-    }
+    ProfileLibrary library = oneAppProfiles(4000);
     library.profiles.emplace_back(Uuid::random(), "Last", "briefcase", layoutOf({"Finder", "Mail"}),
                                   700000000.0);  // the Dock
     model().setLibrary(library);

@@ -70,6 +70,15 @@ DockLayout layoutOf(const std::vector<std::string>& appLabels) {
     return DockLayout::make(apps, {}, 48.0);
 }
 
+ProfileLibrary oneAppProfiles(int count) {
+    ProfileLibrary library;
+    for (int i = 0; i < count; ++i) {
+        library.profiles.emplace_back(Uuid::random(), "Profile " + std::to_string(i), "house",
+                                      layoutOf({"App " + std::to_string(i)}), 700000000.0 + i);
+    }
+    return library;
+}
+
 DomainDictionary domainOf(const std::vector<std::string>& appLabels) {
     DomainDictionary domain = layoutOf(appLabels).values;
     domain["wvous-tl-corner"] = PlistValue::integer(2);

@@ -13,6 +13,7 @@
 #include "core/dock/DockLayout.h"
 #include "core/dock/FileLocator.h"
 #include "core/dock/PlistValue.h"
+#include "core/profiles/ProfileLibrary.h"
 #include "core/switching/DockPreferences.h"
 #include "tests/support/ManualClock.h"
 
@@ -58,6 +59,9 @@ ModelPorts completedPorts(ModelPorts given = {});
 PlistValue appTile(const std::string& label, const std::string& bundleID = {});
 // A layout of such apps.
 DockLayout layoutOf(const std::vector<std::string>& appLabels);
+// `count` profiles "Profile 0", "Profile 1", … of one app each ("App 0", …), none of them the
+// Dock of the fixtures.
+ProfileLibrary oneAppProfiles(int count);
 // The domain of a Dock showing those apps, plus a key outside the eight.
 DomainDictionary domainOf(const std::vector<std::string>& appLabels);
 

@@ -181,11 +181,7 @@ TEST_F(MainViewTest, ShowingTheWindowReadsTheDockAndTheBackupsAgain) {
 }
 
 TEST_F(MainViewTest, AThousandsLongLibraryMakesNoWidgetPerRowAndShowsTheSelection) {
-    ProfileLibrary library;
-    for (int i = 0; i < 4000; ++i) {
-        library.profiles.emplace_back(Uuid::random(), "Profile " + std::to_string(i), "house",
-                                      layoutOf({"App " + std::to_string(i)}), 700000000.0 + i);
-    }
+    ProfileLibrary library = oneAppProfiles(4000);
     model().setLibrary(library);
     open();
     ASSERT_EQ(list()->count(), 4000);
