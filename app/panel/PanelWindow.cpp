@@ -92,13 +92,9 @@ void PanelWindow::showAt(const QRect& anchor) {
     activateWindow();
 }
 
-QScreen* PanelWindow::anchorScreen() const {
-    QScreen* screen = QGuiApplication::screenAt(anchor_.center());
-    return screen ? screen : QGuiApplication::primaryScreen();
-}
-
 void PanelWindow::placeOnScreen(bool changedElsewhere) {
-    const QScreen* screen = anchorScreen();
+    const QScreen* screen = QGuiApplication::screenAt(anchor_.center());
+    if (!screen) screen = QGuiApplication::primaryScreen();
     if (!screen) {
         fit(true);
         return;

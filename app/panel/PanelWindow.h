@@ -5,8 +5,6 @@
 
 #include "app/panel/MenuPanel.h"
 
-class QScreen;
-
 namespace quorvel {
 
 // The frameless pop-up that holds the menu panel, shown at the tray icon. A click outside
@@ -53,7 +51,6 @@ private:
     void fitRows(int available, bool changedElsewhere);
     // Fits the rows to the screen of `anchor_` and places the window there.
     void placeOnScreen(bool changedElsewhere);
-    QScreen* anchorScreen() const;
 
     AppModel& model_;
     MenuPanel* panel_;

@@ -56,10 +56,7 @@ bool DockTile::isMissing(const FileLocator& locator) const {
 DockTile::Fate DockTile::fate(const PlistValue& element, const FileLocator& locator) {
     const std::optional<Url> file = fileToCheck(element);
     if (!file || locator.fileExists(*file)) return Fate::kept;
-    const PlistValue* data = element.member("tile-data");
-    const PlistValue* bundleID = data ? data->member("bundle-identifier") : nullptr;
-    return newPlace(bundleID ? bundleID->ifString() : nullptr, locator) ? Fate::moved
-                                                                        : Fate::leftOut;
+    return newPlace(bundleIDOf(element), locator) ? Fate::moved : Fate::leftOut;
 }
 
 DockLayout::Prepared DockLayout::prepared(const FileLocator& locator) const {

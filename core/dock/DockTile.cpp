@@ -78,7 +78,7 @@ DockTile::DockTile(const PlistValue& element, std::int64_t position) : index(pos
     const std::string* typeText = text(element.member(tileTypeKey));
     const std::string_view type = typeText ? std::string_view(*typeText) : std::string_view();
     const PlistValue* data = element.member(tileDataKey);
-    if (const std::string* identifier = text(member(data, bundleIDKey))) bundleID = *identifier;
+    if (const std::string* identifier = bundleIDOf(element)) bundleID = *identifier;
 
     if (type == "url-tile") {
         if (const std::string* reference = text(member(member(data, urlKey), urlStringKey))) {
@@ -116,6 +116,10 @@ std::optional<Url> DockTile::fileToCheck(const PlistValue& element) {
     std::optional<Url> url = fileDataUrl(member(element.member(tileDataKey), fileDataKey));
     if (url && !url->isFileUrl()) return std::nullopt;
     return url;
+}
+
+const std::string* DockTile::bundleIDOf(const PlistValue& element) {
+    return text(member(element.member(tileDataKey), bundleIDKey));
 }
 
 std::string DockTile::identity() const {

@@ -38,6 +38,8 @@ struct DockTile {
     // file URL of any tile but a web link. Reads no more of the element than that, so the many
     // tiles that are there cost no label, identifier or kind.
     static std::optional<Url> fileToCheck(const PlistValue& element);
+    // The app's bundle identifier in a tile element, if it has one.
+    static const std::string* bundleIDOf(const PlistValue& element);
     // True exactly when preparing the layout would leave this tile out.
     bool isMissing(const FileLocator& locator) const;
     // What preparing a layout does with a tile element: keeps it as it is, re-points it to where
