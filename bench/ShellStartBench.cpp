@@ -8,9 +8,11 @@
 // window answers, with 8 and 4,000 profiles and 4,000 odd ones (no tiles, 500 tiles, names as long
 // as the library allows) and a bare Qt window of the same size taking turns, with the window's
 // first answer too (the library is read away from the event loop, so the window answers while
-// it loads), and the longest turn of the event loop in the two seconds after. Last, the profiles
-// window opened from the tray by a settled program, until painted, with 8 and 4,000 profiles. Runs
-// its own virtual X servers (one with a tray host); prints the medians' ratios at the end.
+// it loads), and the longest turn of the event loop begun in the two seconds after, as a heartbeat
+// preloaded into both programs (TurnWatch.cpp) sees it. Last, the profiles window opened from the
+// tray by a settled program, until painted, with 8 and 4,000 profiles, and the longest turn begun
+// in the second after. Runs its own virtual X servers (one with a tray host); prints the medians'
+// ratios at the end.
 //
 // `--displays=FIRST-LAST` names the display numbers it may take (90-139 unless told), so that
 // runs beside other X servers keep to their own.
@@ -57,7 +59,7 @@ using Clock = std::chrono::steady_clock;
 struct Sample {
     double seconds = 0;
     double proportionalMiB = 0;     // PSS once settled
-    double worstTurnMs = 0;         // the longest event-loop turn seen after it answered
+    double worstTurnMs = 0;         // the longest event-loop turn after it answered
     double firstAnswerSeconds = 0;  // its window's first answer, the library maybe still loading
 };
 std::vector<Sample> smallSamples, largeSamples, minimalSamples;
@@ -250,20 +252,6 @@ public:
         return dragAnswerMs(window, timeout).has_value();
     }
 
-    // The longest the client owning `window` kept a drag position waiting, asked over and over
-    // for `span`: the longest turn of its event loop in that time, give or take a round trip.
-    double worstTurnMs(xcb_window_t window, std::chrono::milliseconds span) {
-        double worst = 0;
-        for (const Clock::time_point until = Clock::now() + span; Clock::now() < until;) {
-            const std::optional<double> answer =
-                dragAnswerMs(window, std::chrono::milliseconds(5000));
-            if (!answer) return 5000;
-            worst = std::max(worst, *answer);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return worst;
-    }
-
     // Asks the window to close, as a window manager's close button does.
     void askToClose(xcb_window_t window) {
         xcb_client_message_event_t event{};
@@ -450,15 +438,45 @@ struct Answered {
     double firstAnswerSeconds = 0;
 };
 
+// Where the heartbeat preloaded into a started program writes the turns that held up its event
+// loop: "<end> <length>" a line, nanoseconds, the end on the steady clock.
+fs::path turnsFile() {
+    return runtime / "turns";
+}
+
+// The longest turn of the event loop of the program started last with its turns watched, among
+// those that began after `from`, once `until` has come; in milliseconds. The turn under way when
+// the program answered is left out: a window's first paint may come in the same turn as its
+// first answer, and that paint is part of the start.
+double worstTurnMs(Clock::time_point from, Clock::time_point until) {
+    std::this_thread::sleep_until(until);
+    const long long fromNs =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(from.time_since_epoch()).count();
+    std::ifstream turns(turnsFile());
+    double worst = 0;
+    for (long long end = 0, length = 0; turns >> end >> length;) {
+        if (end - length >= fromNs) worst = std::max(worst, static_cast<double>(length) / 1e6);
+    }
+    return worst;
+}
+
 // One start of `program` with `home`: until it answers (after saying it has the library, when
 // `home` has one). Nothing, and the program stopped, when it did not answer.
-// On `trayless`, the window that answers is the profiles window the program opens.
+// On `trayless`, the window that answers is the profiles window the program opens. With
+// `watchTurns`, the program runs with the heartbeat that writes down its long turns.
 std::optional<Answered> startUntilAnswered(const std::string& program, const fs::path& home,
-                                           bool readsLibrary, Display* on) {
+                                           bool readsLibrary, Display* on,
+                                           bool watchTurns = false) {
     const bool inTray = on == display;
     LogWatch log;
     std::vector<std::string> environment = homeEnvironment(home);
     environment.push_back("QT_LOGGING_RULES=quorvel.model.debug=true");
+    if (watchTurns) {
+        std::error_code ignored;
+        fs::remove(turnsFile(), ignored);
+        environment.push_back(std::string("LD_PRELOAD=") + TURN_WATCH_LIBRARY);
+        environment.push_back("QUORVEL_TURN_WATCH=" + turnsFile().string());
+    }
     const Clock::time_point start = Clock::now();
     const pid_t pid = spawn({program}, on->environment(environment), log.writeEnd());
     log.started();
@@ -494,15 +512,22 @@ std::optional<Answered> startUntilAnswered(const std::string& program, const fs:
 constexpr std::chrono::milliseconds watchedAfterStart(2000);
 
 // One start until it answers, and its memory once settled. Without a tray, where the profiles
-// window is open, the longest event-loop turn after it answered is watched as well.
+// window is open, the longest event-loop turn after it answered is watched instead (the heartbeat
+// that watches it runs in the bare window too; it keeps a program from ever looking settled).
 std::optional<Sample> startOnce(const std::string& program, const fs::path& home, bool readsLibrary,
                                 Display* on = display) {
-    const std::optional<Answered> started = startUntilAnswered(program, home, readsLibrary, on);
+    const bool watchTurns = on == trayless;
+    const std::optional<Answered> started =
+        startUntilAnswered(program, home, readsLibrary, on, watchTurns);
     if (!started) return std::nullopt;
     Sample sample{started->seconds, 0, 0, started->firstAnswerSeconds};
-    if (on == trayless) sample.worstTurnMs = on->worstTurnMs(started->window, watchedAfterStart);
-    waitUntilSettled(started->pid);
-    sample.proportionalMiB = proportionalMiB(started->pid);
+    if (watchTurns) {
+        const Clock::time_point answered = Clock::now();
+        sample.worstTurnMs = worstTurnMs(answered, answered + watchedAfterStart);
+    } else {
+        waitUntilSettled(started->pid);
+        sample.proportionalMiB = proportionalMiB(started->pid);
+    }
     stop(started->pid);
     return sample;
 }
@@ -548,8 +573,9 @@ std::optional<Sample> openFromTray(pid_t pid) {
         }
     }
     if (!answered) return std::nullopt;
-    Sample sample{std::chrono::duration<double>(Clock::now() - start).count(), 0, 0};
-    sample.worstTurnMs = display->worstTurnMs(window, std::chrono::milliseconds(1000));
+    const Clock::time_point painted = Clock::now();
+    Sample sample{std::chrono::duration<double>(painted - start).count(), 0, 0};
+    sample.worstTurnMs = worstTurnMs(painted, painted + std::chrono::milliseconds(1000));
     display->askToClose(window);
     const Clock::time_point closing = Clock::now();
     while (display->shownWindowOf(pid) != XCB_NONE) {
@@ -626,7 +652,8 @@ BENCHMARK(WindowStarts)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillis
 
 // The profiles window opened from the tray by a program that has settled after its start, the
 // first time and once more after closing it; 8 and 4,000 profiles take turns, a fresh program
-// each time.
+// each time. Its turns are watched, so its settling is the three seconds `waitUntilSettled`
+// allows at most.
 void TrayOpens(benchmark::State& state) {
     if (!display) {
         state.SkipWithError("no virtual X server with a tray host");
@@ -645,7 +672,7 @@ void TrayOpens(benchmark::State& state) {
         for (std::size_t k = 0; k < std::size(sides); ++k) {
             const Side& side = sides[(turn + k) % std::size(sides)];
             const std::optional<Answered> started =
-                startUntilAnswered(QUORVEL_PROGRAM, *side.home, true, display);
+                startUntilAnswered(QUORVEL_PROGRAM, *side.home, true, display, true);
             if (!started) {
                 state.SkipWithError("a program did not answer");
                 return;
@@ -755,7 +782,7 @@ void printMedians() {
                         seconds / smallFirst);
         }
         std::printf(
-            "\nworst event-loop turn in the %lld ms after the start: 8 x 40 %.1f ms, "
+            "\nworst event-loop turn begun in the %lld ms after the answer: 8 x 40 %.1f ms, "
             "4000 x 40 %.1f ms, 4000 odd %.1f ms; the bare Qt window %.1f ms\n",
             static_cast<long long>(watchedAfterStart.count()), worst(smallWindowSamples),
             worst(hugeWindowSamples), worst(oddWindowSamples), worst(bareWindowSamples));
@@ -764,7 +791,7 @@ void printMedians() {
         std::printf(
             "\nmedians, the profiles window opened from the tray until painted: first open 8 x 40 "
             "%.1f ms, 4000 x 40 %.1f ms (ratio %.2f); later open 8 x 40 %.1f ms, 4000 x 40 %.1f ms "
-            "(ratio %.2f); worst event-loop turn in the second after: %.1f ms\n",
+            "(ratio %.2f); worst event-loop turn begun in the second after: %.1f ms\n",
             column(smallFirstOpens, &Sample::seconds) * 1000,
             column(hugeFirstOpens, &Sample::seconds) * 1000,
             column(hugeFirstOpens, &Sample::seconds) / column(smallFirstOpens, &Sample::seconds),
