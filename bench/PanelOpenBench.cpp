@@ -9,8 +9,9 @@
 //
 // Each side runs in a process of its own, so that its first opening pays what a first opening
 // pays in the program; the sides take turns, round after round. Each process measures its first
-// opening and the median of its later ones. Prints the medians over the rounds and the ratios to
-// the popup of the same run.
+// opening and the median of its later ones, and its proportional memory (PSS) before the first
+// click and after the openings: the idle work ahead takes early what the first opening would take
+// anyway. Prints the medians over the rounds and the ratios to the popup of the same run.
 //
 //   xvfb-run -a -s "-screen 0 1280x800x24" build/bench/panel_open_bench [rounds]
 #include <unistd.h>
@@ -96,9 +97,27 @@ double openOnce(QWidget*& window, Show show) {
     return elapsed;
 }
 
+// This process's proportional share of the memory it maps, in MiB.
+double proportionalMiB() {
+    std::FILE* rollup = std::fopen("/proc/self/smaps_rollup", "r");
+    double kilobytes = 0;
+    char line[256];
+    while (rollup && std::fgets(line, sizeof line, rollup)) {
+        if (std::sscanf(line, "Pss: %lf", &kilobytes) == 1) break;
+    }
+    if (rollup) std::fclose(rollup);
+    return kilobytes / 1024;
+}
+
+struct Openings {
+    double first = 0, later = 0;         // ms
+    double beforeMiB = 0, afterMiB = 0;  // PSS before the first click and after the openings
+};
+
 // The first opening, then the median of the later ones; `show` makes the window when needed.
 template <typename Show>
-std::pair<double, double> openings(QWidget*& window, Show show) {
+Openings openings(QWidget*& window, Show show) {
+    const double before = proportionalMiB();
     const double first = openOnce(window, show);
     std::vector<double> later;
     for (int i = 0, count = laterOpens(); i < count; ++i) {
@@ -108,7 +127,7 @@ std::pair<double, double> openings(QWidget*& window, Show show) {
         later.push_back(openOnce(window, show));
     }
     window->hide();
-    return {first, bench::median(later)};
+    return {first, bench::median(later), before, proportionalMiB()};
 }
 
 // The mixed library of bad input: most profiles of 40 tiles, a third of none, one in a thousand
@@ -178,7 +197,7 @@ void idle(const PanelWarmUp* warmUp) {
     }
 }
 
-std::pair<double, double> popup() {
+Openings popup() {
     auto* made = new QWidget(nullptr, Qt::Popup | Qt::FramelessWindowHint);
     auto* layout = new QVBoxLayout(made);
     for (int i = 0; i < 9; ++i) layout->addWidget(new QPushButton(QStringLiteral("Row %1").arg(i)));
@@ -210,8 +229,7 @@ PanelWindow& warmedPanel(Model& made, bool warm = true) {
     return *panelWindow;
 }
 
-std::pair<double, double> panel(const std::filesystem::path& folder, const ProfileLibrary& shown,
-                                bool warm) {
+Openings panel(const std::filesystem::path& folder, const ProfileLibrary& shown, bool warm) {
     Model made = model(folder, shown);
     PanelWindow* panelWindow = warm ? &warmedPanel(made) : nullptr;
     if (!warm) idle(nullptr);
@@ -229,8 +247,7 @@ std::pair<double, double> panel(const std::filesystem::path& folder, const Profi
 }
 
 // The profiles window as the window opener makes it on its first opening.
-std::pair<double, double> profilesWindow(const std::filesystem::path& folder,
-                                         const ProfileLibrary& shown) {
+Openings profilesWindow(const std::filesystem::path& folder, const ProfileLibrary& shown) {
     Model made = model(folder, shown);
     // The idle work the tray's side does after the library loads, as in the program.
     warmedPanel(made);
@@ -274,7 +291,7 @@ const Side sides[] = {
 
 int runSide(int argc, char** argv, const Side& side, const std::filesystem::path& folder) {
     QApplication application(argc, argv);
-    std::pair<double, double> times;
+    Openings times;
     if (std::strcmp(side.kind, "popup") == 0) {
         times = popup();
     } else {
@@ -282,23 +299,23 @@ int runSide(int argc, char** argv, const Side& side, const std::filesystem::path
         times = std::strcmp(side.kind, "panel") == 0 ? panel(folder, shown, side.warm)
                                                      : profilesWindow(folder, shown);
     }
-    std::printf("%.3f %.3f\n", times.first, times.second);
+    std::printf("%.3f %.3f %.2f %.2f\n", times.first, times.later, times.beforeMiB, times.afterMiB);
     return 0;
 }
 
-// Runs one side in a process of its own; its first and later openings, or nothing.
-std::optional<std::pair<double, double>> spawnSide(std::size_t index,
-                                                   const std::filesystem::path& folder) {
+// Runs one side in a process of its own; its openings, or nothing.
+std::optional<Openings> spawnSide(std::size_t index, const std::filesystem::path& folder) {
     char self[4096] = {};
     if (::readlink("/proc/self/exe", self, sizeof self - 1) <= 0) return std::nullopt;
     const std::string command = std::string("'") + self + "' --side " + std::to_string(index) +
                                 " '" + folder.string() + "'";
     FILE* output = ::popen(command.c_str(), "r");
     if (!output) return std::nullopt;
-    double first = 0, later = 0;
-    const int read = std::fscanf(output, "%lf %lf", &first, &later);
-    if (::pclose(output) != 0 || read != 2) return std::nullopt;
-    return std::pair{first, later};
+    Openings times;
+    const int read = std::fscanf(output, "%lf %lf %lf %lf", &times.first, &times.later,
+                                 &times.beforeMiB, &times.afterMiB);
+    if (::pclose(output) != 0 || read != 4) return std::nullopt;
+    return times;
 }
 
 }  // namespace
@@ -327,7 +344,7 @@ int main(int argc, char** argv) {
     // A folder changed within the last moments is listed again at each lookup; let it settle.
     std::this_thread::sleep_for(std::chrono::milliseconds(2100));
 
-    std::map<std::size_t, std::vector<double>> first, later;
+    std::map<std::size_t, std::vector<double>> first, later, before, after;
     for (int round = 0; round < rounds; ++round) {
         for (std::size_t k = 0; k < std::size(sides); ++k) {
             const std::size_t index = (k + static_cast<std::size_t>(round)) % std::size(sides);
@@ -337,7 +354,9 @@ int main(int argc, char** argv) {
                 return 1;
             }
             first[index].push_back(times->first);
-            later[index].push_back(times->second);
+            later[index].push_back(times->later);
+            before[index].push_back(times->beforeMiB);
+            after[index].push_back(times->afterMiB);
         }
     }
     const double anchorFirst = bench::median(first[0]);
@@ -349,6 +368,13 @@ int main(int argc, char** argv) {
         const double more = bench::median(later[index]);
         std::printf("  %-42s %7.1f ms / %6.1f ms   ratio to the popup %5.2f / %5.2f\n",
                     sides[index].name, one, more, one / anchorFirst, more / anchorLater);
+    }
+    std::printf(
+        "proportional memory of the side's process before its first opening / after its "
+        "openings:\n");
+    for (std::size_t index = 0; index < std::size(sides); ++index) {
+        std::printf("  %-42s %6.1f MiB / %6.1f MiB\n", sides[index].name,
+                    bench::median(before[index]), bench::median(after[index]));
     }
     return 0;
 }
