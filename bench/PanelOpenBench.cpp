@@ -40,6 +40,7 @@
 #include "app/panel/PanelWindow.h"
 #include "app/windows/MainView.h"
 #include "bench/LibraryFixture.h"
+#include "bench/ProportionalMemory.h"
 #include "core/switching/BackupShelf.h"
 #include "platform/BundleDirectory.h"
 #include "platform/SystemLocator.h"
@@ -97,18 +98,6 @@ double openOnce(QWidget*& window, Show show) {
     return elapsed;
 }
 
-// This process's proportional share of the memory it maps, in MiB.
-double proportionalMiB() {
-    std::FILE* rollup = std::fopen("/proc/self/smaps_rollup", "r");
-    double kilobytes = 0;
-    char line[256];
-    while (rollup && std::fgets(line, sizeof line, rollup)) {
-        if (std::sscanf(line, "Pss: %lf", &kilobytes) == 1) break;
-    }
-    if (rollup) std::fclose(rollup);
-    return kilobytes / 1024;
-}
-
 struct Openings {
     double first = 0, later = 0;         // ms
     double beforeMiB = 0, afterMiB = 0;  // PSS before the first click and after the openings
@@ -117,7 +106,7 @@ struct Openings {
 // The first opening, then the median of the later ones; `show` makes the window when needed.
 template <typename Show>
 Openings openings(QWidget*& window, Show show) {
-    const double before = proportionalMiB();
+    const double before = bench::proportionalMiB(::getpid());
     const double first = openOnce(window, show);
     std::vector<double> later;
     for (int i = 0, count = laterOpens(); i < count; ++i) {
@@ -127,7 +116,7 @@ Openings openings(QWidget*& window, Show show) {
         later.push_back(openOnce(window, show));
     }
     window->hide();
-    return {first, bench::median(later), before, proportionalMiB()};
+    return {first, bench::median(later), before, bench::proportionalMiB(::getpid())};
 }
 
 // The mixed library of bad input: most profiles of 40 tiles, a third of none, one in a thousand

@@ -43,6 +43,7 @@
 
 #include "bench/DockDomainFixture.h"
 #include "bench/LibraryFixture.h"
+#include "bench/ProportionalMemory.h"
 #include "core/dock/PlistCoding.h"
 #include "core/dock/Uuid.h"
 #include "core/profiles/LibraryFile.h"
@@ -59,7 +60,7 @@ using Clock = std::chrono::steady_clock;
 struct Sample {
     double seconds = 0;
     double proportionalMiB = 0;     // PSS once settled
-    double worstTurnMs = 0;         // the longest event-loop turn after it answered
+    double worstTurnMs = 0;         // the longest event-loop turn begun after it answered
     double firstAnswerSeconds = 0;  // its window's first answer, the library maybe still loading
 };
 std::vector<Sample> smallSamples, largeSamples, minimalSamples;
@@ -99,21 +100,6 @@ void stop(pid_t pid) {
     }
     ::kill(pid, SIGKILL);
     ::waitpid(pid, nullptr, 0);
-}
-
-// The process's proportional share of the memory it maps (shared pages split between their users).
-double proportionalMiB(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/smaps_rollup");
-    std::string key;
-    while (status >> key) {
-        if (key == "Pss:") {
-            double kilobytes = 0;
-            status >> kilobytes;
-            return kilobytes / 1024.0;
-        }
-        status.ignore(4096, '\n');
-    }
-    return 0;
 }
 
 // The virtual X server, its tray host and a connection to look at its windows.
@@ -195,11 +181,10 @@ public:
         return found;
     }
 
-    // How long the client owning `window` took to answer a drag position over it, or nothing
-    // when it did not within `timeout`. Its toolkit answers from its event loop, with a drag
-    // status sent to our source window (the toolkit leaves a _NET_WM_PING unanswered when no
-    // window manager runs).
-    std::optional<double> dragAnswerMs(xcb_window_t window, std::chrono::milliseconds timeout) {
+    // Whether the client owning `window` answered a drag position over it within `timeout`. Its
+    // toolkit answers from its event loop, with a drag status sent to our source window (the
+    // toolkit leaves a _NET_WM_PING unanswered when no window manager runs).
+    bool answersDrag(xcb_window_t window, std::chrono::milliseconds timeout) {
         if (source_ == XCB_NONE) {
             source_ = xcb_generate_id(connection_);
             xcb_create_window(connection_, XCB_COPY_FROM_PARENT, source_, root_, -10, -10, 1, 1, 0,
@@ -228,28 +213,21 @@ public:
                            reinterpret_cast<const char*>(event));
         }
         xcb_flush(connection_);
-        std::optional<double> answeredAfter;
+        bool answered = false;
         const Clock::time_point until = sent + timeout;
-        while (!answeredAfter && Clock::now() < until) {
+        while (!answered && Clock::now() < until) {
             while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
                 const auto* reply = reinterpret_cast<xcb_client_message_event_t*>(event);
-                if (!answeredAfter && (event->response_type & 0x7F) == XCB_CLIENT_MESSAGE &&
-                    reply->type == status && reply->data.data32[0] == window) {
-                    answeredAfter =
-                        std::chrono::duration<double, std::milli>(Clock::now() - sent).count();
-                }
+                answered = answered || ((event->response_type & 0x7F) == XCB_CLIENT_MESSAGE &&
+                                        reply->type == status && reply->data.data32[0] == window);
                 std::free(event);
             }
-            if (!answeredAfter) std::this_thread::sleep_for(std::chrono::microseconds(200));
+            if (!answered) std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
         xcb_send_event(connection_, 0, window, XCB_EVENT_MASK_NO_EVENT,
                        reinterpret_cast<const char*>(&leave));
         xcb_flush(connection_);
-        return answeredAfter;
-    }
-
-    bool answersDrag(xcb_window_t window, std::chrono::milliseconds timeout) {
-        return dragAnswerMs(window, timeout).has_value();
+        return answered;
     }
 
     // Asks the window to close, as a window manager's close button does.
@@ -526,7 +504,7 @@ std::optional<Sample> startOnce(const std::string& program, const fs::path& home
         sample.worstTurnMs = worstTurnMs(answered, answered + watchedAfterStart);
     } else {
         waitUntilSettled(started->pid);
-        sample.proportionalMiB = proportionalMiB(started->pid);
+        sample.proportionalMiB = quorvel::bench::proportionalMiB(started->pid);
     }
     stop(started->pid);
     return sample;
