@@ -107,8 +107,10 @@ DockPosition DockLayout::position() const {
 int DockLayout::itemCount() const {
     int count = 0;
     for (DockSection section : {DockSection::apps, DockSection::others}) {
-        for (const DockTile& tile : tiles(section)) {
-            if (tile.kind != DockTile::Kind::spacer) ++count;
+        const PlistValue* value = valueOf(values, key(section));
+        if (!value || value->kind() != PlistValue::Kind::array) continue;
+        for (const PlistValue& element : *value->arrayValue()) {
+            if (!DockTile::isSpacer(element)) ++count;
         }
     }
     return count;

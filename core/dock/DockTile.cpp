@@ -103,7 +103,7 @@ DockTile::DockTile(const PlistValue& element, std::int64_t position) : index(pos
         kind = url && isAppExtension(*url) ? Kind::app : Kind::file;
     } else if (type == "directory-tile") {
         kind = Kind::folder;
-    } else if (type == "spacer-tile" || type == "small-spacer-tile" || type == "flex-spacer-tile") {
+    } else if (isSpacer(element)) {
         kind = Kind::spacer;
     } else {
         kind = Kind::other;
@@ -116,6 +116,12 @@ std::optional<Url> DockTile::fileToCheck(const PlistValue& element) {
     std::optional<Url> url = fileDataUrl(member(element.member(tileDataKey), fileDataKey));
     if (url && !url->isFileUrl()) return std::nullopt;
     return url;
+}
+
+bool DockTile::isSpacer(const PlistValue& element) {
+    const std::string* type = text(element.member(tileTypeKey));
+    return type &&
+           (*type == "spacer-tile" || *type == "small-spacer-tile" || *type == "flex-spacer-tile");
 }
 
 const std::string* DockTile::bundleIDOf(const PlistValue& element) {

@@ -38,6 +38,9 @@ struct DockTile {
     // file URL of any tile but a web link. Reads no more of the element than that, so the many
     // tiles that are there cost no label, identifier or kind.
     static std::optional<Url> fileToCheck(const PlistValue& element);
+    // Whether a tile element is a gap: reads only its type, as counting a layout's items asks
+    // this of every tile while a list paints.
+    static bool isSpacer(const PlistValue& element);
     // The app's bundle identifier in a tile element, if it has one.
     static const std::string* bundleIDOf(const PlistValue& element);
     // True exactly when preparing the layout would leave this tile out.

@@ -92,7 +92,8 @@ TEST(DockLayoutTest, TilesCarryTheirArrayPositions) {
     layout.values = {
         {"persistent-apps", arr({labelTile("a"), s("junk"), DockTile::spacer(false)})},
         {"persistent-others",
-         arr({fileTile("directory-tile", "file:///Users/me/Downloads/"), DockTile::spacer(true)})},
+         arr({fileTile("directory-tile", "file:///Users/me/Downloads/"), DockTile::spacer(true),
+              dict({{"tile-type", s("flex-spacer-tile")}})})},
     };
     const auto apps = layout.apps();
     ASSERT_EQ(apps.size(), 3u);
@@ -101,6 +102,7 @@ TEST(DockLayoutTest, TilesCarryTheirArrayPositions) {
     EXPECT_EQ(layout.tiles(DockSection::apps), apps);
     EXPECT_EQ(layout.tiles(DockSection::others), layout.others());
     EXPECT_EQ(layout.others()[1].index, 1);
+    EXPECT_EQ(layout.others()[2].kind, DockTile::Kind::spacer);
     EXPECT_EQ(layout.itemCount(), 3);  // a, junk, Downloads; spacers do not count
 }
 
