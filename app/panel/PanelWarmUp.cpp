@@ -11,13 +11,16 @@ namespace quorvel {
 namespace {
 // Well inside one frame, whatever else the turn does.
 constexpr std::chrono::milliseconds slice(4);
+// The windows show a change first: their rows made again and painted, which for a library of
+// thousands of names in many scripts takes most of a frame. A slice in the same turn as that
+// paint would make the turn longer than a frame, so the work waits until they are done.
+constexpr std::chrono::milliseconds settle(100);
 }  // namespace
 
 PanelWarmUp::PanelWarmUp(AppModel& model, std::function<PanelWindow&()> window,
                          std::function<bool()> wanted, QObject* parent)
     : QObject(parent), model_(model), window_(std::move(window)), wanted_(std::move(wanted)) {
     turn_.setSingleShot(true);
-    turn_.setInterval(0);
     connect(&turn_, &QTimer::timeout, this, &PanelWarmUp::step);
     for (auto signal : {&AppModel::libraryChanged, &AppModel::currentChanged,
                         &AppModel::settingsChanged, &AppModel::backupsChanged}) {
@@ -27,7 +30,7 @@ PanelWarmUp::PanelWarmUp(AppModel& model, std::function<PanelWindow&()> window,
 
 void PanelWarmUp::request() {
     stage_ = Stage::signatures;
-    turn_.start();
+    turn_.start(settle);
 }
 
 void PanelWarmUp::step() {
@@ -66,7 +69,7 @@ void PanelWarmUp::step() {
         case Stage::done:
             break;
     }
-    if (stage_ != Stage::done) turn_.start();
+    if (stage_ != Stage::done) turn_.start(0);
 }
 
 }  // namespace quorvel

@@ -25,7 +25,7 @@ public:
     PanelWarmUp(AppModel& model, std::function<PanelWindow&()> window, std::function<bool()> wanted,
                 QObject* parent = nullptr);
 
-    // Starts over at the next idle turn.
+    // Starts over once the windows have had time to show the change.
     void request();
     bool pending() const { return stage_ != Stage::done; }
 

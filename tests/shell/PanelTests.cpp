@@ -509,6 +509,7 @@ TEST_F(ShellPanel, AnOpeningNamesTheLastMatchUntilALongSearchFindsTheNewOne) {
 TEST_F(ShellPanel, TheNextOpeningIsPreparedOnIdleTurnsAfterAChange) {
     addProfile("Work", layoutOf({"Finder", "Mail"}));
     model().refreshFromSystem();
+    QElapsedTimer sinceChange;
     PanelWarmUp warmUp(
         model(),
         [this]() -> PanelWindow& {
@@ -516,9 +517,12 @@ TEST_F(ShellPanel, TheNextOpeningIsPreparedOnIdleTurnsAfterAChange) {
             return *window_;
         },
         [] { return true; });
+    sinceChange.start();
     addProfile("Play", layoutOf({"Games"}));
-    // Nothing on the change itself: the work waits for the event loop.
+    // Nothing on the change itself, nor on the turns at once after it, where the windows show
+    // it: the work waits for them.
     EXPECT_TRUE(warmUp.pending());
+    while (sinceChange.elapsed() < 20) QCoreApplication::processEvents();
     EXPECT_EQ(window_, nullptr);
     QElapsedTimer waited;
     waited.start();
