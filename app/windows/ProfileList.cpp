@@ -6,11 +6,14 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
+#include <algorithm>
+#include <utility>
 
 #include "app/model/AppModel.h"
 #include "app/model/CoalescedRefresh.h"
 #include "app/model/CurrentMatchSearch.h"
 #include "app/model/ModelText.h"
+#include "app/views/ViewStyle.h"
 #include "app/windows/ProfileActions.h"
 
 namespace quorvel {
@@ -18,7 +21,7 @@ namespace quorvel {
 ProfileList::ProfileList(AppModel& model, QWidget* parent)
     : QListView(parent),
       model_(model),
-      rows_(new ProfileListModel(this)),
+      rows_(new ProfileListModel(model.library(), this)),
       delegate_(new ProfileRowDelegate(this)),
       refresh_(new CoalescedRefresh(this, [this] { refresh(); })),
       matchSearch_(new CurrentMatchSearch(
@@ -41,6 +44,7 @@ ProfileList::ProfileList(AppModel& model, QWidget* parent)
 
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &ProfileList::selectionEdited);
+    connect(&model_, &AppModel::libraryChanged, this, [this] { libraryChanged_ = true; });
     for (auto signal :
          {&AppModel::libraryChanged, &AppModel::currentChanged, &AppModel::selectionChanged}) {
         connect(&model_, signal, refresh_, &CoalescedRefresh::request);
@@ -58,23 +62,33 @@ std::optional<Uuid> ProfileList::currentMatch() {
     return profile ? std::optional<Uuid>(profile->id) : std::nullopt;
 }
 
-std::vector<ProfileListModel::Row> ProfileList::rowContents(
-    const std::optional<Uuid>& matching) const {
-    std::vector<ProfileListModel::Row> rows;
-    rows.reserve(model_.library().profiles.size());
-    for (const Profile& profile : model_.library().profiles) {
-        rows.push_back({profile.id, profile.name, profile.symbol, profile.layout,
-                        matching && *matching == profile.id});
-    }
-    return rows;
-}
-
 void ProfileList::refresh() {
     const bool wasSyncing = syncing_;
     syncing_ = true;
-    rows_->setRows(rowContents(currentMatch()));
+    const bool afresh = rows_->follow(currentMatch(), std::exchange(libraryChanged_, false));
     syncing_ = wasSyncing;
     syncSelection();
+    if (afresh) layOutNamesInSight();
+}
+
+void ProfileList::layOutNamesInSight() {
+    // The first name in a script loads that script's fonts, and a library whose names are in
+    // many scripts puts many in sight at once: loading them takes most of a frame. Laid out here,
+    // in the turn the rows arrive, they are loaded before the paint, which comes on a later turn,
+    // so neither turn takes a frame. The paint then only draws.
+    const int rowHeight = sizeHintForRow(0);
+    if (count() == 0 || rowHeight <= 0) return;
+    const int inSight = viewport()->height() / rowHeight + 1;
+    // The view lays the new rows out later, so it cannot yet say which are in sight: those
+    // around the selection, which it scrolls to, or those from the top.
+    const int selected = currentRow();
+    const int first =
+        selected >= 0 ? std::max(0, selected - inSight) : std::max(0, indexAt(QPoint(0, 0)).row());
+    const int end = std::min(count(), (selected >= 0 ? selected + 1 : first) + inSight);
+    const QFontMetrics metrics(ViewStyle::headlineFont());
+    for (int row = first; row < end; ++row) {
+        static_cast<void>(metrics.horizontalAdvance(rows_->index(row).data().toString()));
+    }
 }
 
 int ProfileList::currentRow() const {

@@ -3,7 +3,6 @@
 #include <QListView>
 #include <optional>
 #include <set>
-#include <vector>
 
 #include "app/windows/ProfileListModel.h"
 #include "app/windows/ProfileRowDelegate.h"
@@ -65,8 +64,8 @@ protected:
 private:
     // The profile the live Dock shows; none until the signatures are worked out.
     std::optional<Uuid> currentMatch();
-    std::vector<ProfileListModel::Row> rowContents(const std::optional<Uuid>& matching) const;
     void syncSelection();
+    void layOutNamesInSight();
     void selectionEdited();
     QPixmap rowPicture(int row);
     std::set<std::size_t> offsetsOf(const QMimeData* mime) const;
@@ -77,6 +76,8 @@ private:
     CoalescedRefresh* refresh_;
     CurrentMatchSearch* matchSearch_;
     bool syncing_ = false;
+    // Whether a name, symbol or layout may have changed since the rows last followed the model.
+    bool libraryChanged_ = true;
     QMenu* menu_ = nullptr;
 };
 

@@ -1,75 +1,98 @@
 #include "app/windows/ProfileListModel.h"
 
+#include <algorithm>
+
 #include "app/model/ModelText.h"
+#include "core/profiles/ProfileLibrary.h"
 
 namespace quorvel {
 
 const QString ProfileListModel::mimeType = QStringLiteral("application/x-quorvel-profile-ids");
 
-ProfileListModel::ProfileListModel(QObject* parent) : QAbstractListModel(parent) {}
+ProfileListModel::ProfileListModel(const ProfileLibrary& library, QObject* parent)
+    : QAbstractListModel(parent), library_(library) {}
 
-void ProfileListModel::setRows(std::vector<Row> rows) {
-    if (rows == rows_) return;
+bool ProfileListModel::follow(const std::optional<Uuid>& current, bool changed) {
+    const std::vector<Profile>& profiles = library_.profiles;
     const bool sameProfiles =
-        rows.size() == rows_.size() &&
-        std::equal(rows.begin(), rows.end(), rows_.begin(),
-                   [](const Row& one, const Row& other) { return one.id == other.id; });
+        profiles.size() == ids_.size() &&
+        std::equal(ids_.begin(), ids_.end(), profiles.begin(),
+                   [](const Uuid& id, const Profile& profile) { return id == profile.id; });
     if (!sameProfiles) {
         beginResetModel();
-        rows_ = std::move(rows);
-        rowOf_.clear();
-        for (std::size_t row = 0; row < rows_.size(); ++row) {
-            rowOf_.try_emplace(rows_[row].id, static_cast<int>(row));
-        }
-        captions_.assign(rows_.size(), std::nullopt);
+        ids_.clear();
+        ids_.reserve(profiles.size());
+        for (const Profile& profile : profiles) ids_.push_back(profile.id);
+        current_ = current;
+        captions_.assign(ids_.size(), std::nullopt);
         endResetModel();
-        return;
+        return true;
     }
-    for (std::size_t row = 0; row < rows.size(); ++row) {
-        if (rows[row] == rows_[row]) continue;
-        if (!(rows[row].layout == rows_[row].layout)) captions_[row].reset();
-        rows_[row] = std::move(rows[row]);
-        const QModelIndex changed = index(static_cast<int>(row));
-        emit dataChanged(changed, changed);
+    const std::optional<Uuid> left = current_;
+    current_ = current;
+    if (changed) {
+        captions_.assign(ids_.size(), std::nullopt);
+        if (!ids_.empty()) emit dataChanged(index(0), index(rowCount() - 1));
+        return false;
     }
+    if (left != current) {
+        if (left) changedRow(rowOf(*left));
+        if (current) changedRow(rowOf(*current));
+    }
+    return false;
+}
+
+void ProfileListModel::changedRow(int row) {
+    if (row < 0) return;
+    const QModelIndex changed = index(row);
+    emit dataChanged(changed, changed);
 }
 
 std::optional<Uuid> ProfileListModel::idAt(int row) const {
     if (row < 0 || row >= rowCount()) return std::nullopt;
-    return rows_[static_cast<std::size_t>(row)].id;
+    return ids_[static_cast<std::size_t>(row)];
 }
 
 int ProfileListModel::rowOf(const Uuid& id) const {
-    const auto found = rowOf_.find(id);
-    return found == rowOf_.end() ? -1 : found->second;
+    const auto found = std::find(ids_.begin(), ids_.end(), id);
+    return found == ids_.end() ? -1 : static_cast<int>(found - ids_.begin());
+}
+
+const Profile* ProfileListModel::profileAt(int row) const {
+    const std::size_t at = static_cast<std::size_t>(row);
+    const std::vector<Profile>& profiles = library_.profiles;
+    if (at < profiles.size() && profiles[at].id == ids_[at]) return &profiles[at];
+    // The library changed and the rows follow it on the next turn: until then a row shows its
+    // profile wherever it is now, and nothing once it is gone.
+    return library_.profile(ids_[at]);
 }
 
 int ProfileListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+    return parent.isValid() ? 0 : static_cast<int>(ids_.size());
 }
 
 QVariant ProfileListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount()) return {};
-    const Row& row = rows_[static_cast<std::size_t>(index.row())];
+    const Uuid& id = ids_[static_cast<std::size_t>(index.row())];
+    if (role == idRole) return QString::fromStdString(id.text());
+    const bool isCurrent = current_ == id;
+    if (role == isCurrentRole) return isCurrent;
+    if (role == badgeRole) return isCurrent ? QVariant(ModelText::localized("Now")) : QVariant();
+    const Profile* profile = profileAt(index.row());
+    if (!profile) return {};
     switch (role) {
         case Qt::DisplayRole:
         case Qt::AccessibleTextRole:
-            return QString::fromStdString(row.name);
-        case idRole:
-            return QString::fromStdString(row.id.text());
+            return QString::fromStdString(profile->name);
         case symbolRole:
-            return QString::fromStdString(row.symbol);
+            return QString::fromStdString(profile->symbol);
         case captionRole:
-            return caption(index.row());
-        case isCurrentRole:
-            return row.isCurrent;
-        case badgeRole:
-            return row.isCurrent ? QVariant(ModelText::localized("Now")) : QVariant();
+            return caption(index.row(), *profile);
         case Qt::AccessibleDescriptionRole:
             // The badge is drawn, not a widget: its label reaches assistive tools here.
-            return row.isCurrent ? caption(index.row()) + QStringLiteral(", ") +
-                                       ModelText::localized("This is your Dock now")
-                                 : caption(index.row());
+            return isCurrent ? caption(index.row(), *profile) + QStringLiteral(", ") +
+                                   ModelText::localized("This is your Dock now")
+                             : caption(index.row(), *profile);
         default:
             return {};
     }
@@ -89,12 +112,10 @@ QStringList ProfileListModel::mimeTypes() const {
     return {mimeType};
 }
 
-QString ProfileListModel::caption(int row) const {
+QString ProfileListModel::caption(int row, const Profile& profile) const {
     std::optional<QString>& text = captions_[static_cast<std::size_t>(row)];
-    if (!text) {
-        text = ModelText::localizedCount("%lld apps and folders",
-                                         rows_[static_cast<std::size_t>(row)].layout.itemCount());
-    }
+    if (!text)
+        text = ModelText::localizedCount("%lld apps and folders", profile.layout.itemCount());
     return *text;
 }
 

@@ -2,19 +2,20 @@
 
 #include <QAbstractListModel>
 #include <optional>
-#include <string>
-#include <unordered_map>
 #include <vector>
 
-#include "core/dock/DockLayout.h"
 #include "core/dock/Uuid.h"
 
 namespace quorvel {
 
+struct Profile;
+struct ProfileLibrary;
+
 // The profiles of the sidebar as list rows, in library order: the name, the symbol, the count of
-// apps and folders and whether the row is the profile the live Dock shows. The counts are worked
-// out when a row is first asked for, so a library of thousands of profiles costs only what is
-// shown.
+// apps and folders and whether the row is the profile the live Dock shows. A row keeps only its
+// profile's identifier and reads the rest from the library when it is drawn, so following a
+// library of thousands of profiles copies none of their names, and the counts are worked out
+// only for the rows in sight.
 class ProfileListModel : public QAbstractListModel {
     Q_OBJECT
 
@@ -30,23 +31,18 @@ public:
     // What a drag of rows carries: the dragged profiles' identifiers, one per line.
     static const QString mimeType;
 
-    struct Row {
-        Uuid id;
-        std::string name;
-        std::string symbol;
-        DockLayout layout;
-        bool isCurrent = false;
-        bool operator==(const Row&) const = default;
-    };
+    // `library` outlives the model; the rows follow it when told to.
+    explicit ProfileListModel(const ProfileLibrary& library, QObject* parent = nullptr);
 
-    explicit ProfileListModel(QObject* parent = nullptr);
-
-    // Replaces the rows. The same profiles in the same order change only the rows that differ,
-    // so the selection and the scroll position stay; any other change starts the list afresh.
-    void setRows(std::vector<Row> rows);
+    // Brings the rows up to the library, `current` marked "Now". The same profiles in the same
+    // order keep their rows, so the selection and the scroll position stay: all are drawn again
+    // when `changed` says a name, symbol or layout may differ since the last call, and otherwise
+    // only the rows the mark left and reached. Any other change starts the list afresh, and
+    // then it says so.
+    bool follow(const std::optional<Uuid>& current, bool changed);
 
     std::optional<Uuid> idAt(int row) const;
-    // -1 for an identifier no row has.
+    // The first row of that identifier; -1 for an identifier no row has.
     int rowOf(const Uuid& id) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -56,10 +52,13 @@ public:
     QStringList mimeTypes() const override;
 
 private:
-    QString caption(int row) const;
+    const Profile* profileAt(int row) const;
+    QString caption(int row, const Profile& profile) const;
+    void changedRow(int row);
 
-    std::vector<Row> rows_;
-    std::unordered_map<Uuid, int> rowOf_;
+    const ProfileLibrary& library_;
+    std::vector<Uuid> ids_;
+    std::optional<Uuid> current_;
     mutable std::vector<std::optional<QString>> captions_;
 };
 

@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolBar>
 
@@ -166,6 +167,46 @@ TEST_F(MainViewTest, ALongLibraryMarksTheDocksProfileOnceMatchedAndAgainAfterAnE
     EXPECT_TRUE(QTest::qWaitFor(marked, 20000));
     EXPECT_TRUE(marked());
     EXPECT_EQ(shown(others, ProfileListModel::badgeRole).toString(), "Now");
+}
+
+TEST_F(MainViewTest, EditsRedrawTheRowsInPlaceAndNoRowShowsAnotherProfileMeanwhile) {
+    const Uuid work = addProfile("Work", layoutOf({"Safari"}));
+    const Uuid home = addProfile("Home", layoutOf({"Finder", "Mail"}));  // the fixture's Dock
+    const Uuid play = addProfile("Play", layoutOf({"Music"}));
+    model().setSelection(home);
+    open();
+    ASSERT_EQ(list()->count(), 3);
+    const QString oneApp = shown(2, ProfileListModel::captionRole).toString();
+    QSignalSpy resets(&list()->rows(), &QAbstractItemModel::modelReset);
+
+    // A rename, a new symbol and a new layout keep the rows and the selection.
+    model().rename(play, QStringLiteral("Play — Spiele 🎮"));
+    model().setSymbol(play, QStringLiteral("gamecontroller"));
+    model().replaceLayout(play, layoutOf({"Music", "Photos", "Notes"}));
+    settle();
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(list()->currentRow(), 1);
+    EXPECT_EQ(shown(2, Qt::DisplayRole).toString(), QStringLiteral("Play — Spiele 🎮"));
+    EXPECT_EQ(shown(2, ProfileListModel::symbolRole).toString(), "gamecontroller");
+    EXPECT_NE(shown(2, ProfileListModel::captionRole).toString(), oneApp);
+    EXPECT_EQ(shown(0, ProfileListModel::captionRole).toString(), oneApp);
+    EXPECT_TRUE(isCurrent(1));
+
+    // Between a deletion and the turn the rows follow it, a row shows its own profile wherever
+    // it now is, and nothing for the one that is gone.
+    model().deleteProfiles({work});
+    ASSERT_EQ(list()->count(), 3);
+    EXPECT_FALSE(shown(0, Qt::DisplayRole).isValid());
+    EXPECT_FALSE(shown(0, ProfileListModel::captionRole).isValid());
+    EXPECT_EQ(shown(1, Qt::DisplayRole).toString(), "Home");
+    EXPECT_EQ(shown(1, ProfileListModel::idRole).toString(), QString::fromStdString(home.text()));
+    EXPECT_EQ(shown(2, Qt::DisplayRole).toString(), QStringLiteral("Play — Spiele 🎮"));
+    settle();
+    ASSERT_EQ(list()->count(), 2);
+    EXPECT_EQ(shown(0, Qt::DisplayRole).toString(), "Home");
+    EXPECT_EQ(list()->rowOf(play), 1);
+    EXPECT_EQ(list()->rowOf(work), -1);
+    EXPECT_TRUE(isCurrent(0));
 }
 
 TEST_F(MainViewTest, ShowingTheWindowReadsTheDockAndTheBackupsAgain) {
