@@ -88,11 +88,13 @@ QVariant ProfileListModel::data(const QModelIndex& index, int role) const {
             return QString::fromStdString(profile->symbol);
         case captionRole:
             return caption(index.row(), *profile);
-        case Qt::AccessibleDescriptionRole:
+        case Qt::AccessibleDescriptionRole: {
             // The badge is drawn, not a widget: its label reaches assistive tools here.
-            return isCurrent ? caption(index.row(), *profile) + QStringLiteral(", ") +
+            const QString counted = caption(index.row(), *profile);
+            return isCurrent ? counted + QStringLiteral(", ") +
                                    ModelText::localized("This is your Dock now")
-                             : caption(index.row(), *profile);
+                             : counted;
+        }
         default:
             return {};
     }

@@ -61,6 +61,10 @@ PlistValue tileValue(std::string_view type, PlistValue::Dictionary data) {
     return PlistValue::dictionary(std::move(members));
 }
 
+bool isSpacerType(std::string_view type) {
+    return type == "spacer-tile" || type == "small-spacer-tile" || type == "flex-spacer-tile";
+}
+
 }  // namespace
 
 std::string_view toString(DockTile::Kind kind) {
@@ -103,7 +107,7 @@ DockTile::DockTile(const PlistValue& element, std::int64_t position) : index(pos
         kind = url && isAppExtension(*url) ? Kind::app : Kind::file;
     } else if (type == "directory-tile") {
         kind = Kind::folder;
-    } else if (isSpacer(element)) {
+    } else if (isSpacerType(type)) {
         kind = Kind::spacer;
     } else {
         kind = Kind::other;
@@ -120,8 +124,7 @@ std::optional<Url> DockTile::fileToCheck(const PlistValue& element) {
 
 bool DockTile::isSpacer(const PlistValue& element) {
     const std::string* type = text(element.member(tileTypeKey));
-    return type &&
-           (*type == "spacer-tile" || *type == "small-spacer-tile" || *type == "flex-spacer-tile");
+    return type && isSpacerType(*type);
 }
 
 const std::string* DockTile::bundleIDOf(const PlistValue& element) {
