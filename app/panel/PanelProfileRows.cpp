@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "app/model/ModelText.h"
+#include "app/panel/PanelScrollStyle.h"
 #include "app/views/OneLineLabel.h"
 #include "app/views/PanelButton.h"
 #include "app/views/PlainText.h"
@@ -51,6 +52,8 @@ PanelProfileRows::PanelProfileRows(std::function<void(const Uuid&)> click, QWidg
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Made after the bar, so deleted after it: a widget never outlives the style it draws with.
+    verticalScrollBar()->setStyle(new PanelScrollStyle(this));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setWidgetResizable(true);
     // Drawn on the panel's own background.

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <fstream>
 #include <set>
@@ -476,6 +477,54 @@ TEST_F(ShellPanel, ALibraryTallerThanTheScreenScrollsAndMakesOnlyTheRowsInSight)
     settle();
     EXPECT_EQ(preferences_->memory.restarts(), 1);
     EXPECT_EQ(model().library().activeID, model().library().profiles[3999].id);
+}
+
+TEST_F(ShellPanel, TheScrollBarIsAThinThumbThatClicksAndDragsWhereItIsDrawn) {
+    model().setLibrary(oneAppProfiles(300));
+    MenuPanel& panel = showPanel();
+    QScrollBar* scroll = panel.profileRows().verticalScrollBar();
+    ASSERT_TRUE(shownWithin(scroll, &panel));
+    ASSERT_GT(scroll->maximum(), 0);
+    EXPECT_LT(scroll->width(), 14);
+    QStyleOptionSlider bar;
+    bar.initFrom(scroll);
+    auto thumb = [&] {
+        bar.rect = scroll->rect();
+        bar.orientation = Qt::Vertical;
+        bar.minimum = scroll->minimum();
+        bar.maximum = scroll->maximum();
+        bar.sliderPosition = scroll->sliderPosition();
+        bar.pageStep = scroll->pageStep();
+        return scroll->style()->subControlRect(QStyle::CC_ScrollBar, &bar,
+                                               QStyle::SC_ScrollBarSlider, scroll);
+    };
+    // No arrow buttons: the thumb runs from the bar's very top to its very bottom, and is as
+    // long as the share of the rows in sight, but never too short to catch.
+    const QRect atTop = thumb();
+    EXPECT_EQ(atTop.top(), 0);
+    EXPECT_GE(atTop.height(), 24);
+    EXPECT_LT(atTop.height(), scroll->height() / 2);
+    const QImage drawn = scroll->grab().toImage();
+    const QPoint middle = atTop.center() * drawn.devicePixelRatio();
+    const QPoint below(middle.x(), (atTop.bottom() + 20) * drawn.devicePixelRatio());
+    EXPECT_NE(drawn.pixel(middle), drawn.pixel(below));
+
+    // A click below the thumb pages down; a drag of the thumb to the bottom shows the last rows.
+    QTest::mouseClick(scroll, Qt::LeftButton, {},
+                      QPoint(scroll->width() / 2, scroll->height() - 2));
+    EXPECT_EQ(scroll->value(), scroll->pageStep());
+    const QRect paged = thumb();
+    QTest::mousePress(scroll, Qt::LeftButton, {}, paged.center());
+    QMouseEvent drag(QEvent::MouseMove, QPointF(paged.center().x(), scroll->height() + 50),
+                     scroll->mapToGlobal(QPointF(paged.center().x(), scroll->height() + 50)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(scroll, &drag);
+    QTest::mouseRelease(scroll, Qt::LeftButton, {},
+                        QPoint(paged.center().x(), scroll->height() - 1));
+    EXPECT_EQ(scroll->value(), scroll->maximum());
+    EXPECT_EQ(thumb().bottom(), scroll->height() - 1);
+    settle();
+    EXPECT_NE(row(QStringLiteral("Profile 299")), nullptr);
 }
 
 TEST_F(ShellPanel, AnOpeningNamesTheLastMatchUntilALongSearchFindsTheNewOne) {
