@@ -396,14 +396,16 @@ double cpuMilliseconds(pid_t pid) {
     return total;
 }
 
-// Waits until the process has finished its start-up work: less than a millisecond of CPU in a
-// tenth of a second (at most three seconds).
+// Waits until the process has finished its start-up work, the work it puts off included: less
+// than a millisecond of CPU in each of five tenths of a second in a row (at most four seconds).
+// The panel's idle work ahead waits a tenth of a second after the library arrives before it
+// starts, so one quiet tenth may come before it; five cannot.
 void waitUntilSettled(pid_t pid) {
     double before = cpuMilliseconds(pid);
-    for (int i = 0; i < 30; ++i) {
+    for (int i = 0, quiet = 0; i < 40 && quiet < 5; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         const double now = cpuMilliseconds(pid);
-        if (now - before < 1.0) return;
+        quiet = now - before < 1.0 ? quiet + 1 : 0;
         before = now;
     }
 }
@@ -630,7 +632,7 @@ BENCHMARK(WindowStarts)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillis
 
 // The profiles window opened from the tray by a program that has settled after its start, the
 // first time and once more after closing it; 8 and 4,000 profiles take turns, a fresh program
-// each time. Its turns are watched, so its settling is the three seconds `waitUntilSettled`
+// each time. Its turns are watched, so its settling is the four seconds `waitUntilSettled`
 // allows at most.
 void TrayOpens(benchmark::State& state) {
     if (!display) {
