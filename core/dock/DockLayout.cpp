@@ -8,6 +8,7 @@
 #include "core/dock/DockJsonDecoding.h"
 #include "core/dock/DockKey.h"
 #include "core/dock/JsonOutput.h"
+#include "core/dock/WellFormedText.h"
 
 namespace quorvel {
 
@@ -50,11 +51,55 @@ PlistValue sizeValue(double size, double fallback) {
     return PlistValue::integer(static_cast<std::int64_t>(size));
 }
 
+// A Dock's file may hold keys whose bytes are no UTF-8 (its rewrite keeps them as they are). The
+// library file writes each bad run as U+FFFD, so two keys of one tile could be written alike and
+// not both read back, and the profile would then never save again. A layout takes such keys as
+// the file writes them, the later of two alike counting, as for a key given twice. Values stay as
+// they are: each reads back as an equal text.
+bool holdsIllFormedKey(const PlistValue& value) {
+    if (const PlistValue::Array* items = value.arrayValue()) {
+        return std::ranges::any_of(*items, holdsIllFormedKey);
+    }
+    if (const PlistValue::Dictionary* members = value.dictionaryValue()) {
+        for (const auto& [key, member] : *members) {
+            if (!WellFormedText::isWellFormed(key) || holdsIllFormedKey(member)) return true;
+        }
+    }
+    return false;
+}
+
+PlistValue withWellFormedKeys(const PlistValue& value) {
+    if (const PlistValue::Array* items = value.arrayValue()) {
+        PlistValue::Array made;
+        made.reserve(items->size());
+        for (const PlistValue& item : *items) made.push_back(withWellFormedKeys(item));
+        return PlistValue::array(std::move(made));
+    }
+    if (const PlistValue::Dictionary* members = value.dictionaryValue()) {
+        std::vector<PlistValue::Dictionary::value_type> made;
+        made.reserve(members->size());
+        for (const auto& [key, member] : *members) {
+            made.emplace_back(WellFormedText::wellFormed(key), withWellFormedKeys(member));
+        }
+        return PlistValue::dictionary(PlistValue::Dictionary::fromUnsorted(std::move(made)));
+    }
+    return value;
+}
+
+DomainDictionary withWellFormedKeys(DomainDictionary values) {
+    for (auto& [key, value] : values) {
+        if (holdsIllFormedKey(value)) value = withWellFormedKeys(value);
+    }
+    return values;
+}
+
 }  // namespace
 
-DockLayout::DockLayout(const DomainDictionary& domain) : values(DockKey::keep(domain)) {}
+DockLayout::DockLayout(const DomainDictionary& domain)
+    : values(withWellFormedKeys(DockKey::keep(domain))) {}
 
-DockLayout::DockLayout(DomainDictionary&& domain) : values(DockKey::keep(std::move(domain))) {}
+DockLayout::DockLayout(DomainDictionary&& domain)
+    : values(withWellFormedKeys(DockKey::keep(std::move(domain)))) {}
 
 std::vector<DockTile> DockLayout::tiles(DockSection section) const {
     std::vector<DockTile> result;

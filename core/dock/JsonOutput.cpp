@@ -8,6 +8,7 @@
 #include "base/StringRoom.h"
 #include "core/dock/Base64.h"
 #include "core/dock/CodingError.h"
+#include "core/dock/WellFormedText.h"
 
 namespace quorvel {
 
@@ -31,61 +32,6 @@ constexpr std::array<Byte, 256> byteKinds = [] {
     }
     return kinds;
 }();
-
-// Length of the valid UTF-8 sequence starting at text[i], or 0 when it is not valid.
-std::size_t utf8SequenceLength(std::string_view text, std::size_t i) {
-    auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    unsigned char lead = byte(i);
-    std::size_t length = 0;
-    std::uint32_t min = 0;
-    std::uint32_t code = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2, min = 0x80, code = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3, min = 0x800, code = lead & 0x0F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4, min = 0x10000, code = lead & 0x07;
-    } else {
-        return 0;
-    }
-    if (i + length > text.size()) return 0;
-    for (std::size_t k = 1; k < length; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80) return 0;
-        code = (code << 6) | (byte(i + k) & 0x3F);
-    }
-    if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
-    return length;
-}
-
-// Length of the ill-formed bytes starting at text[i] that one U+FFFD stands for: the longest
-// start of a valid sequence there (at least one byte), as the Unicode standard recommends and as
-// ICU reads such text, so that a text compared after it was written back compares equal.
-std::size_t illFormedLength(std::string_view text, std::size_t i) {
-    auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char lead = byte(i);
-    std::size_t length = 0;
-    unsigned char low = 0x80, high = 0xBF;  // the second byte's range
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0) low = 0xA0;
-        if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;
-    } else {
-        return 1;
-    }
-    std::size_t taken = 1;
-    while (taken < length && i + taken < text.size()) {
-        const unsigned char next = byte(i + taken);
-        if (taken == 1 ? next < low || next > high : (next & 0xC0) != 0x80) break;
-        ++taken;
-    }
-    return taken;
-}
 
 // The escape of a byte below 0x20, '"' or '\'.
 std::string_view controlEscape(unsigned char c, char (&buffer)[6]) {
@@ -184,13 +130,13 @@ void JsonOutput::string(std::string_view text) {
                 ++i;
                 break;
             default:
-                if (std::size_t length = utf8SequenceLength(text, i); length > 0) {
+                if (std::size_t length = WellFormedText::sequenceLength(text, i); length > 0) {
                     append(text.substr(i, length));
                     i += length;
                 } else {
                     // Not UTF-8: the bytes become U+FFFD so the file stays valid JSON.
                     append("\xEF\xBF\xBD");
-                    i += illFormedLength(text, i);
+                    i += WellFormedText::illFormedLength(text, i);
                 }
                 break;
         }

@@ -42,11 +42,12 @@ inline void requireExportRoundTrip(const std::vector<Profile>& profiles) {
     if (!ProfileJsonText::readsBackAs(read, written)) std::abort();
 }
 
-// A whole domain as the one tile of a profile, through both files. A value the files cannot hold
-// (a non-finite number) is refused by the writer, never written otherwise.
+// A whole domain as the one tile of a profile, made into a layout as a Dock read is, through both
+// files. A value the files cannot hold (a non-finite number) is refused by the writer, never
+// written otherwise.
 inline void requireDomainRoundTrip(const DomainDictionary& domain) {
-    DockLayout layout;
-    layout.values = {{"persistent-apps", PlistValue::array({PlistValue::dictionary(domain)})}};
+    DockLayout layout(
+        DomainDictionary{{"persistent-apps", PlistValue::array({PlistValue::dictionary(domain)})}});
     const std::vector<Profile> profiles{
         Profile(Uuid::random(), "Dock", "house", std::move(layout), now, now + 0.5)};
     try {

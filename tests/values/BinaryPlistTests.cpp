@@ -15,6 +15,8 @@
 #include "core/dock/BinaryPlist.h"
 #include "core/dock/PlistCoding.h"
 #include "core/dock/XmlPlist.h"
+#include "core/profiles/LibraryFile.h"
+#include "core/profiles/ProfileJsonText.h"
 
 namespace quorvel {
 namespace {
@@ -210,6 +212,48 @@ Bytes ascii(const std::string& text) {
     Bytes out = text.size() < 15 ? Bytes{static_cast<std::uint8_t>(0x50 | text.size())}
                                  : Bytes{0x5F, 0x10, static_cast<std::uint8_t>(text.size())};
     return concat(out, bytesOf(text));
+}
+
+// A Dock whose tiles hold keys that are no UTF-8: the reader keeps them as they are, for the
+// rewrite of the Dock's file; a layout made of it takes them as the library file writes them,
+// each bad run one U+FFFD, two written alike being one key (the later one counting), so that a
+// profile of that Dock saves and reads back.
+TEST(BinaryPlistTest, KeysThatAreNoUtf8MakeALayoutThatSaves) {
+    const Bytes one{0x10, 1}, two{0x10, 2}, three{0x10, 3};
+    // 0: the root; 1: "persistent-apps"; 2: its array; 3: a tile of keys 4, 5 and 6.
+    const Bytes binary =
+        handMade({concat({0xD1}, refs({1, 2})), ascii("persistent-apps"), concat({0xA1}, refs({3})),
+                  concat({0xD3}, refs({4, 5, 6, 7, 8, 9})), ascii("\xAF"), ascii("\xDF"),
+                  ascii("label\xC3"), one, two, three});
+    const std::string xml =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+        "<key>persistent-apps</key><array><dict><key>\xAF</key><integer>1</integer>"
+        "<key>\xDF</key><integer>2</integer><key>label\xC3</key><integer>3</integer>"
+        "</dict></array></dict></plist>";
+    const V asRead = V::dictionary(
+        {{"\xAF", V::integer(1)}, {"\xDF", V::integer(2)}, {"label\xC3", V::integer(3)}});
+    const V asWritten =
+        V::dictionary({{"\xEF\xBF\xBD", V::integer(2)}, {"label\xEF\xBF\xBD", V::integer(3)}});
+    struct Case {
+        const char* name;
+        PlistDomain read;
+    };
+    const Case cases[] = {{"binary", BinaryPlist::readDomain(binary)},
+                          {"XML", XmlPlist::readDomain(bytesOf(xml))}};
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        EXPECT_EQ(test.read.values.at("persistent-apps"), V::array({asRead}));
+        const DockLayout layout(test.read.values);
+        EXPECT_EQ(layout.values.at("persistent-apps"), V::array({asWritten}));
+
+        const Profile saved(Uuid::random(), "Dock", "house", layout, 787000000.0, 787000000.0);
+        const ProfileLibrary library({saved}, saved.id);
+        std::string text = LibraryFile::encoded(library);
+        text.reserve(text.size() + ProfileJsonText::padding());
+        const auto back = ProfileJsonText::library(text, 787000000.0);
+        ASSERT_TRUE(back && back->library);
+        EXPECT_TRUE(ProfileJsonText::readsBackAs(*back->library, library));
+    }
 }
 
 TEST(BinaryPlistTest, AKeyGivenTwiceMeansTheSameBeforeAndAfterARewrite) {
