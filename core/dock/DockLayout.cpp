@@ -24,6 +24,12 @@ double numberOr(const DomainDictionary& values, std::string_view key, double fal
     return value ? value->number().value_or(fallback) : fallback;
 }
 
+// A section's tile elements; none when the section is missing or not an array.
+const PlistValue::Array* elementsOf(const DomainDictionary& values, DockSection section) {
+    const PlistValue* value = valueOf(values, key(section));
+    return value ? value->arrayValue() : nullptr;
+}
+
 bool boolOr(const DomainDictionary& values, std::string_view key, bool fallback) {
     const PlistValue* value = valueOf(values, key);
     return value ? value->boolValue().value_or(fallback) : fallback;
@@ -103,12 +109,11 @@ DockLayout::DockLayout(DomainDictionary&& domain)
 
 std::vector<DockTile> DockLayout::tiles(DockSection section) const {
     std::vector<DockTile> result;
-    const PlistValue* value = valueOf(values, key(section));
-    if (!value || value->kind() != PlistValue::Kind::array) return result;
-    const PlistValue::Array& elements = *value->arrayValue();
-    result.reserve(elements.size());
-    for (std::size_t i = 0; i < elements.size(); ++i) {
-        result.emplace_back(elements[i], static_cast<std::int64_t>(i));
+    const PlistValue::Array* elements = elementsOf(values, section);
+    if (!elements) return result;
+    result.reserve(elements->size());
+    for (std::size_t i = 0; i < elements->size(); ++i) {
+        result.emplace_back((*elements)[i], static_cast<std::int64_t>(i));
     }
     return result;
 }
@@ -152,9 +157,9 @@ DockPosition DockLayout::position() const {
 int DockLayout::itemCount() const {
     int count = 0;
     for (DockSection section : {DockSection::apps, DockSection::others}) {
-        const PlistValue* value = valueOf(values, key(section));
-        if (!value || value->kind() != PlistValue::Kind::array) continue;
-        for (const PlistValue& element : *value->arrayValue()) {
+        const PlistValue::Array* elements = elementsOf(values, section);
+        if (!elements) continue;
+        for (const PlistValue& element : *elements) {
             if (!DockTile::isSpacer(element)) ++count;
         }
     }
