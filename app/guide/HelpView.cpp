@@ -61,9 +61,12 @@ HelpView::HelpView(Workspace& workspace, QWidget* parent)
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setMinimumWidth(sidebarMinimumWidth);
     list_->setIconSize({18, 18});
-    // A title too long for the column is cut with "…" rather than scrolled to.
+    // A title too long for the column takes a second line rather than being cut with "…"; the
+    // column keeps its width, and its rows are laid out again whenever that width changes.
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    list_->setTextElideMode(Qt::ElideRight);
+    list_->setWordWrap(true);
+    list_->setResizeMode(QListView::Adjust);
+    list_->setTextElideMode(Qt::ElideNone);
     for (const Topic& topic : topics()) {
         auto* item = new QListWidgetItem(SymbolIcons::icon(topic.symbol), topic.title, list_);
         item->setData(idRole, topic.id);

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyleOptionViewItem>
 #include <QTest>
 
 #include "app/guide/GuideWindows.h"
@@ -166,6 +167,40 @@ TEST_F(HelpWindowTest, TheTextColumnStopsAt640PointsPlusPadding) {
         }
     }
     EXPECT_GE(list(view)->width(), 200);
+}
+
+// However long a title, its row fits the column, and the room the style gives its text there holds
+// every line of it: the sidebar never cuts a title with "…". Measured with the list's own font.
+TEST_F(HelpWindowTest, EveryTopicTitleShowsWholeInTheSidebarAtTheDefaultSize) {
+    HelpView* view = openHelp();
+    ASSERT_NE(view, nullptr);
+    QListWidget* topics = list(view);
+    const int column = topics->viewport()->width();
+    QStyle* style = topics->style();
+    for (int row = 0; row < topics->count(); ++row) {
+        QListWidgetItem* item = topics->item(row);
+        SCOPED_TRACE(str(item->text()));
+        QStyleOptionViewItem option;
+        option.initFrom(topics);
+        option.font = topics->font();
+        option.rect = topics->visualItemRect(item);
+        option.text = item->text();
+        option.icon = item->icon();
+        option.decorationSize = topics->iconSize();
+        option.decorationPosition = QStyleOptionViewItem::Left;
+        option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+        option.features = QStyleOptionViewItem::HasDisplay | QStyleOptionViewItem::HasDecoration;
+        if (topics->wordWrap()) option.features |= QStyleOptionViewItem::WrapText;
+        EXPECT_LE(option.rect.right(), column - 1) << "wider than the column";
+
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, &option, topics) + 1;
+        const QRect room = style->subElementRect(QStyle::SE_ItemViewItemText, &option, topics)
+                               .adjusted(margin, 0, -margin, 0);
+        const int flags = topics->wordWrap() ? Qt::TextWordWrap : Qt::TextSingleLine;
+        const QRect needed = QFontMetrics(option.font).boundingRect(room, flags, item->text());
+        EXPECT_LE(needed.width(), room.width());
+        EXPECT_LE(needed.height(), room.height());
+    }
 }
 
 TEST_F(HelpWindowTest, LongParagraphsWrapAndTheDetailScrolls) {
