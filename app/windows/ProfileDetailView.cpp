@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include "app/model/AppModel.h"
 #include "app/model/CoalescedRefresh.h"
@@ -31,6 +32,9 @@ using ModelText::localized;
 namespace {
 
 const QColor currentGreen(0x2e, 0xa0, 0x43);
+constexpr int pageMargin = 20;      // left, right and below the page
+constexpr int pageTop = 16;         // above the title
+constexpr int sectionSpacing = 16;  // between the page's parts
 constexpr qreal previewIconSize = 34;
 constexpr int rowSymbolSize = 16;
 
@@ -93,8 +97,9 @@ ProfileDetailView::~ProfileDetailView() {
 void ProfileDetailView::build() {
     content_ = new QWidget(this);
     auto* layout = new QVBoxLayout(content_);
-    layout->setContentsMargins(20, 16, 20, 20);
-    layout->setSpacing(16);
+    // Nothing below the last section: the buttons at the foot and their margins follow it.
+    layout->setContentsMargins(pageMargin, pageTop, pageMargin, 0);
+    layout->setSpacing(sectionSpacing);
 
     title_ = PlainText::label(QString(), content_);
     title_->setObjectName(QStringLiteral("navigationTitle"));
@@ -133,9 +138,10 @@ void ProfileDetailView::build() {
         "app again, or choose Update from Current Dock to save the profile without them."));
     layout->addWidget(skippedSection_);
 
-    buildActionsSection();
     layout->addStretch(1);
     setWidget(content_);
+    content_->installEventFilter(this);
+    buildActionsSection();
 }
 
 QWidget* ProfileDetailView::buildNameRow() {
@@ -225,7 +231,11 @@ void ProfileDetailView::buildDockSection() {
 }
 
 void ProfileDetailView::buildActionsSection() {
-    auto* section = new DetailSection(QString(), content_);
+    // Not one of the scrolling sections: placeActions() puts it below them, or at the pane's
+    // foot while they are taller than the pane.
+    auto* section = new DetailSection(QString(), this);
+    section->setObjectName(QStringLiteral("actionsSection"));
+    actions_ = section;
     auto* row = new QWidget(section->box());
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -244,7 +254,24 @@ void ProfileDetailView::buildActionsSection() {
     connect(remove, &QPushButton::clicked, this, [this] { model_.deleteProfiles({id_}); });
     layout->addWidget(remove);
     section->rows()->addWidget(row);
-    content_->layout()->addWidget(section);
+}
+
+void ProfileDetailView::placeActions() {
+    const QRect pane = contentsRect();
+    const int below = sectionSpacing + actions_->sizeHint().height() + pageMargin;
+    const int sections = content_->hasHeightForWidth() ? content_->heightForWidth(pane.width())
+                                                       : content_->sizeHint().height();
+    // A page that fits shows its buttons right below its sections, as a form does. A taller one
+    // keeps them whole in a band at the pane's foot, where the sections scroll above them rather
+    // than pushing them below the fold; scrolled to its end, it looks as the page that fits.
+    const bool fits = sections + below <= pane.height();
+    const QMargins band(0, 0, 0, fits ? 0 : below);
+    if (viewportMargins() != band) setViewportMargins(band);
+    const QRect room = viewport()->geometry();
+    const int top = fits ? room.top() + sections : room.bottom() + 1;
+    actions_->setGeometry(room.left() + pageMargin, top + sectionSpacing,
+                          room.width() - 2 * pageMargin, actions_->sizeHint().height());
+    actions_->raise();
 }
 
 bool ProfileDetailView::showsProfile() const {
@@ -262,10 +289,12 @@ void ProfileDetailView::refresh() {
     const Profile* found = model_.library().profile(id_);
     if (!found) {
         content_->hide();
+        actions_->hide();
         return;
     }
     const Profile profile = *found;
     content_->show();
+    actions_->show();
     const QString name = QString::fromStdString(profile.name);
     title_->setText(name);
 
@@ -357,6 +386,9 @@ bool ProfileDetailView::nameTyped() const {
 
 bool ProfileDetailView::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
+    if (watched == content_ && (type == QEvent::LayoutRequest || type == QEvent::Resize)) {
+        placeActions();
+    }
     if (watched == nameField_ && (type == QEvent::ShortcutOverride || type == QEvent::KeyPress)) {
         const auto* key = static_cast<QKeyEvent*>(event);
         // With nothing typed since the name was saved, undo and redo belong to the window (they
@@ -369,6 +401,21 @@ bool ProfileDetailView::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QScrollArea::eventFilter(watched, event);
+}
+
+bool ProfileDetailView::event(QEvent* event) {
+    // The band at the foot lies outside the scrolling part, whose wheel handling it would miss:
+    // the wheel over the buttons scrolls the page as it does anywhere else on it.
+    if (event->type() == QEvent::Wheel) {
+        wheelEvent(static_cast<QWheelEvent*>(event));
+        return true;
+    }
+    return QScrollArea::event(event);
+}
+
+void ProfileDetailView::resizeEvent(QResizeEvent* event) {
+    QScrollArea::resizeEvent(event);
+    placeActions();
 }
 
 void ProfileDetailView::showEvent(QShowEvent* event) {

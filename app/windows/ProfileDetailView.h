@@ -59,7 +59,9 @@ public:
     bool showsProfile() const;
 
 protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
@@ -69,6 +71,8 @@ private:
     QWidget* buildSwitchRow();
     void buildDockSection();
     void buildActionsSection();
+    // Puts Duplicate, Export… and Delete Profile where they show whole.
+    void placeActions();
     void showDockValues(const DockLayout& layout, const std::vector<QString>& values);
     void showSkipped(const std::vector<DockTile>& skipped);
     bool isCurrent() const;
@@ -95,6 +99,7 @@ private:
     std::optional<DockLayout> previewLayout_;
     std::vector<QLabel*> values_;
     DetailSection* skippedSection_ = nullptr;
+    DetailSection* actions_ = nullptr;
     std::vector<DockTile> skippedShown_;
     bool skippedBuilt_ = false;
 };

@@ -4,18 +4,57 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSpontaneKeyEvent>
 #include <QTest>
+#include <QWheelEvent>
+#include <filesystem>
 
 #include "app/model/UndoManager.h"
 #include "app/windows/MainView.h"
 #include "app/windows/ProfileDetailView.h"
 #include "app/windows/ProfileList.h"
 #include "app/windows/SymbolPicker.h"
+#include "base/Files.h"
 #include "core/dock/DockTile.h"
+#include "core/dock/PlistCoding.h"
 #include "tests/windows/WindowsTestSupport.h"
 
 namespace quorvel::test {
 namespace {
+
+// A notice as the model writes it.
+const QString backedUp =
+    QStringLiteral("Your Dock was backed up as “Dock backup 2026-12-18 at 09.41.07.plist”.");
+
+// A Dock as a Mac wrote it, from the test data.
+DockLayout macDock(const char* name) {
+    return DockLayout(PlistCoding::domain(files::readBytes(
+        std::filesystem::path(QUORVEL_TEST_DATA) / "dock" / name, "Cannot read a fixture")));
+}
+
+// Every tile of `layout` that has a file, as gone from this machine.
+std::set<std::string> everyFileOf(const DockLayout& layout) {
+    std::set<std::string> paths;
+    for (const auto& section : {layout.apps(), layout.others()}) {
+        for (const DockTile& tile : section) {
+            if (tile.url) paths.insert(tile.url->path());
+        }
+    }
+    return paths;
+}
+
+// A wheel turned by one notch at `point` of `window`, delivered as the window system does: to
+// the widget under the pointer, and on to its parents while none takes it (an event sent by
+// the program goes to its receiver alone).
+void turnWheel(QWidget* window, QPoint point, QPoint angle) {
+    QWidget* under = window->childAt(point);
+    ASSERT_NE(under, nullptr);
+    QWheelEvent wheel(under->mapFrom(window, QPointF(point)), window->mapToGlobal(QPointF(point)),
+                      QPoint(), angle, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    qApp->notify(under, &wheel);
+}
 
 class ProfileDetailViewTest : public WindowsFixture {
 protected:
@@ -44,6 +83,17 @@ protected:
         field()->setFocus();
         field()->selectAll();
         field()->insert(text);
+    }
+
+    // The pane's buttons at its foot: "Duplicate", "Export…" and "Delete Profile".
+    std::vector<QPushButton*> footButtons() const {
+        std::vector<QPushButton*> found;
+        for (const char* title : {"Duplicate", "Export…", "Delete Profile"}) {
+            for (QPushButton* button : pane()->findChildren<QPushButton*>()) {
+                if (button->accessibleName() == QString::fromUtf8(title)) found.push_back(button);
+            }
+        }
+        return found;
     }
 
     QMainWindow* window = nullptr;
@@ -214,6 +264,44 @@ TEST_F(ProfileDetailViewTest, TheDockSectionShowsTheProfilesSettings) {
          {"Dock", "Apps and folders", "2", "Size", "48 points", "Magnification", "Off",
           "Position on screen", "Bottom", "Recent apps in the Dock", "Shown"}) {
         EXPECT_TRUE(shown.contains(expected)) << expected;
+    }
+}
+
+// At the window's default size the buttons at the pane's foot show whole: on a short page, and on
+// one far taller than the window (a notice, and a Dock whose every tile is gone from this
+// machine), wherever that page is scrolled; the wheel over them scrolls the page.
+TEST_F(ProfileDetailViewTest, TheFootButtonsShowWholeAtTheDefaultSizeHoweverLongThePage) {
+    const DockLayout studio = macDock("mac-studio.bplist");
+    const Uuid shortPage = addProfile("Studio Sessions", studio);
+    const Uuid longPage = addProfile("Studio Sessions (old Mac)", studio);
+    open(shortPage);
+    for (const bool tall : {false, true}) {
+        SCOPED_TRACE(tall ? "a long page" : "a short page");
+        if (tall) {
+            locator_->missing = everyFileOf(studio);
+            model().setNotice(backedUp);
+            model().setSelection(longPage);
+            settle();
+        }
+        QScrollBar* page = pane()->verticalScrollBar();
+        if (tall) {
+            ASSERT_GT(page->maximum(), 0) << "the page is taller than the pane";
+        }
+        const std::vector<QPushButton*> buttons = footButtons();
+        ASSERT_EQ(buttons.size(), 3u);
+        for (const int at : {page->minimum(), page->maximum() / 2, page->maximum()}) {
+            page->setValue(at);
+            settle();
+            for (QPushButton* button : buttons) {
+                EXPECT_TRUE(button->isVisible()) << str(button->text());
+                EXPECT_EQ(button->visibleRegion(), QRegion(button->rect()))
+                    << str(button->text()) << " cut with the page scrolled to " << at;
+            }
+        }
+        if (tall) {
+            turnWheel(window, buttons[2]->mapTo(window, buttons[2]->rect().center()), {0, 120});
+            EXPECT_LT(page->value(), page->maximum());
+        }
     }
 }
 
