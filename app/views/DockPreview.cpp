@@ -1,10 +1,12 @@
 #include "app/views/DockPreview.h"
 
 #include <QHBoxLayout>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
 #include <QWheelEvent>
+#include <algorithm>
 
 #include "app/model/ModelText.h"
 #include "app/views/PlainText.h"
@@ -20,6 +22,7 @@ constexpr int horizontalPadding = 12;
 constexpr int verticalPadding = 9;
 constexpr int outerPadding = 1;
 constexpr qreal stripRadius = 16;
+constexpr qreal fadeWidth = 0.8;  // of an icon
 
 // The thin line between the apps and the other tiles.
 class Divider : public QWidget {
@@ -34,6 +37,34 @@ protected:
         QPainter painter(this);
         painter.fillRect(QRectF(4, 0, 1, height()), ViewStyle::secondary(palette(), 0.5));
     }
+};
+
+// Over one edge of the strip's room: the background the preview stands on, growing from clear to
+// solid towards the edge, so that a tile cut there fades out instead of ending in a hard line.
+class EdgeFade : public QWidget {
+public:
+    EdgeFade(Qt::Edge edge, QWidget* parent) : QWidget(parent), edge_(edge) {
+        setObjectName(edge == Qt::LeftEdge ? QStringLiteral("leadingFade")
+                                           : QStringLiteral("trailingFade"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        hide();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QColor solid = palette().color(QPalette::Window);
+        QColor clear = solid;
+        clear.setAlpha(0);
+        const bool left = edge_ == Qt::LeftEdge;
+        QLinearGradient fade(left ? width() : 0, 0, left ? 0 : width(), 0);
+        fade.setColorAt(0, clear);
+        fade.setColorAt(0.85, solid);
+        fade.setColorAt(1, solid);
+        QPainter(this).fillRect(rect(), fade);
+    }
+
+private:
+    Qt::Edge edge_;
 };
 
 // The row of items on its rounded, faintly tinted background.
@@ -57,7 +88,10 @@ protected:
 
 DockPreview::DockPreview(const DockLayout& layout, const FileLocator& locator, qreal iconSize,
                          QWidget* parent)
-    : QScrollArea(parent), iconSize_(iconSize > 0 ? iconSize : 1) {
+    : QScrollArea(parent),
+      iconSize_(iconSize > 0 ? iconSize : 1),
+      leadingFade_(new EdgeFade(Qt::LeftEdge, this)),
+      trailingFade_(new EdgeFade(Qt::RightEdge, this)) {
     setAccessibleName(ModelText::localized("Dock preview"));
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -93,6 +127,10 @@ DockPreview::DockPreview(const DockLayout& layout, const FileLocator& locator, q
     strip->adjustSize();
     setWidget(strip);
     setFixedHeight(strip->height());
+
+    QScrollBar* bar = horizontalScrollBar();
+    connect(bar, &QScrollBar::valueChanged, this, &DockPreview::showFades);
+    connect(bar, &QScrollBar::rangeChanged, this, &DockPreview::showFades);
 }
 
 void DockPreview::wheelEvent(QWheelEvent* event) {
@@ -103,6 +141,24 @@ void DockPreview::wheelEvent(QWheelEvent* event) {
     const int before = bar->value();
     bar->setValue(before - step * bar->singleStep() / 40);
     event->setAccepted(bar->value() != before);
+}
+
+void DockPreview::resizeEvent(QResizeEvent* event) {
+    QScrollArea::resizeEvent(event);
+    const QRect room = viewport()->geometry();
+    const int width = std::min(qCeil(fadeWidth * iconSize_), room.width() / 2);
+    leadingFade_->setGeometry(room.left(), room.top(), width, room.height());
+    trailingFade_->setGeometry(room.right() + 1 - width, room.top(), width, room.height());
+    showFades();
+}
+
+void DockPreview::showFades() {
+    // A fade says the strip goes on past that edge; where it ends, its last tile shows whole.
+    const QScrollBar* bar = horizontalScrollBar();
+    leadingFade_->setVisible(bar->value() > bar->minimum());
+    trailingFade_->setVisible(bar->value() < bar->maximum());
+    leadingFade_->raise();
+    trailingFade_->raise();
 }
 
 QSize DockPreview::sizeHint() const {

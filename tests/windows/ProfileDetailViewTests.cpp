@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "app/model/UndoManager.h"
+#include "app/views/DockPreview.h"
 #include "app/windows/MainView.h"
 #include "app/windows/ProfileDetailView.h"
 #include "app/windows/ProfileList.h"
@@ -18,6 +19,7 @@
 #include "base/Files.h"
 #include "core/dock/DockTile.h"
 #include "core/dock/PlistCoding.h"
+#include "tests/support/PixelColours.h"
 #include "tests/windows/WindowsTestSupport.h"
 
 namespace quorvel::test {
@@ -95,6 +97,7 @@ protected:
         }
         return found;
     }
+    DockPreview* preview() const { return pane()->findChild<DockPreview*>(); }
 
     QMainWindow* window = nullptr;
     MainView* view = nullptr;
@@ -303,6 +306,56 @@ TEST_F(ProfileDetailViewTest, TheFootButtonsShowWholeAtTheDefaultSizeHoweverLong
             EXPECT_LT(page->value(), page->maximum());
         }
     }
+}
+
+// A preview wider than its room fades out at the edge where it goes on, and the ordinary wheel
+// scrolls it sideways; a preview that fits has no fade and leaves the wheel to the page.
+TEST_F(ProfileDetailViewTest, APreviewThatGoesOnFadesAtItsEdgeAndScrollsWithTheWheel) {
+    const DockLayout studio = macDock("mac-studio.bplist");  // 21 apps and 5 others
+    const DockLayout travel = macDock("mac-travel.bplist");  // 7 apps and 2 others
+    const Uuid wide = addProfile("Studio Sessions", studio);
+    const Uuid narrow = addProfile("Travel", travel);
+    locator_->missing = everyFileOf(travel);  // a long page of tiles not on this Mac
+    model().setNotice(backedUp);
+    open(wide);
+
+    // Whether the strip, just inside its visible end on that side, is drawn in the background
+    // beside the preview: faded out, where it would otherwise show its tinted ground or a tile.
+    auto fadedAt = [this](bool trailing) {
+        DockPreview* shown = preview();
+        const QRect room(shown->viewport()->mapTo(window, QPoint(0, 0)), shown->viewport()->size());
+        const QRect strip(shown->widget()->mapTo(window, QPoint(0, 0)), shown->widget()->size());
+        const QRect visible = room & strip;
+        const QImage drawn = window->grab().toImage();
+        const int y = visible.center().y();
+        const int x = trailing ? visible.right() - 3 : visible.left() + 3;
+        const int beside = trailing ? room.right() + 4 : room.left() - 4;
+        return PixelColours::near(drawn.pixelColor(x, y), drawn.pixelColor(beside, y), 3);
+    };
+
+    QScrollBar* strip = preview()->horizontalScrollBar();
+    ASSERT_GT(strip->maximum(), 0) << "23 tiles at 34 points are wider than the pane";
+    EXPECT_TRUE(fadedAt(true)) << "the strip goes on to the right";
+    EXPECT_FALSE(fadedAt(false)) << "nothing before the first tile";
+
+    const QPoint overStrip = preview()->mapTo(window, preview()->rect().center());
+    turnWheel(window, overStrip, {0, -120});
+    EXPECT_GT(strip->value(), 0) << "a wheel turned down moves the strip on";
+    EXPECT_EQ(pane()->verticalScrollBar()->value(), 0);
+    EXPECT_TRUE(fadedAt(false)) << "the strip now goes on to the left too";
+    for (int notch = 0; notch < 40; ++notch) turnWheel(window, overStrip, {0, -120});
+    EXPECT_EQ(strip->value(), strip->maximum());
+    EXPECT_FALSE(fadedAt(true)) << "the last tile shows whole";
+
+    model().setSelection(narrow);
+    settle();
+    EXPECT_EQ(preview()->horizontalScrollBar()->maximum(), 0);
+    EXPECT_FALSE(fadedAt(true));
+    EXPECT_FALSE(fadedAt(false));
+    QScrollBar* page = pane()->verticalScrollBar();
+    ASSERT_GT(page->maximum(), 0);
+    turnWheel(window, preview()->mapTo(window, preview()->rect().center()), {0, -120});
+    EXPECT_GT(page->value(), 0) << "the wheel over a strip that fits scrolls the page";
 }
 
 TEST_F(ProfileDetailViewTest, TheSymbolPickerChangesTheSymbol) {
