@@ -135,6 +135,10 @@ void AppModel::setFocusName(bool focusName) {
     assign(this, focusName_, focusName, &AppModel::focusNameChanged);
 }
 
+void AppModel::commitPendingEdits() {
+    emit pendingEditsWanted();
+}
+
 void AppModel::setReadOnly(bool readOnly) {
     assign(this, readOnly_, readOnly, &AppModel::readOnlyChanged);
 }

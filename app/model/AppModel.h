@@ -150,6 +150,9 @@ public:
     // too. Writes nothing while loading.
     void saveNow();
     bool hasPendingSave() const { return saveTask_ != nullptr; }
+    // Has the views hand in what they hold but have not handed in yet (a name being typed), as
+    // the ordinary edits they would make; before the library is written at quit.
+    void commitPendingEdits();
 
     // Switching, restoring and backups.
     void switchTo(const Uuid& id);
@@ -193,6 +196,8 @@ signals:
     void settingsChanged();
     // After each successful write of the library file.
     void libraryWritten();
+    // The views hand in their pending edits now (commitPendingEdits()).
+    void pendingEditsWanted();
 
 private:
     ReferenceDate now() const;

@@ -69,6 +69,9 @@ bool AppDelegate::applicationShouldHandleReopen(bool hasVisibleWindows) {
 }
 
 void AppDelegate::applicationWillTerminate() {
+    // Not every quit closes the windows first (a signal ends the run at once), so a name still
+    // being typed is handed in here, whichever way the run ends.
+    model_.commitPendingEdits();
     model_.saveNow();
 }
 

@@ -42,7 +42,7 @@ public:
     bool applicationShouldHandleReopen(bool hasVisibleWindows);
     // Closing the last window never quits.
     bool applicationShouldTerminateAfterLastWindowClosed() const { return false; }
-    // Writes the library once more.
+    // Has the views hand in their pending edits, then writes the library once more.
     void applicationWillTerminate();
 
     // 0.15 s after a window closes: back to tray-only mode when no ordinary window is left

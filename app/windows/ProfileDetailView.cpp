@@ -155,6 +155,8 @@ QWidget* ProfileDetailView::buildNameRow() {
     nameField_->setFont(titleFont(1.15));
     // Return and leaving the field both end the edit.
     connect(nameField_, &QLineEdit::editingFinished, this, &ProfileDetailView::commitName);
+    // And so does a quit, which may end the run with the field still focused.
+    connect(&model_, &AppModel::pendingEditsWanted, this, &ProfileDetailView::commitName);
     nameField_->installEventFilter(this);
     layout->addWidget(nameField_, 1, Qt::AlignBaseline);
 

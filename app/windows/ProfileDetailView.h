@@ -42,7 +42,8 @@ public:
     void refresh();
 
     // Saves the name field's text: cleaned, a blank name puts the saved name back, a changed
-    // one renames the profile; the field then shows the name as saved.
+    // one renames the profile; the field then shows the name as saved. Run on Return, when the
+    // field loses the focus, when the pane goes and when the model wants pending edits (a quit).
     void commitName();
 
     // The name commit without the field: the text the field should show afterwards, or none

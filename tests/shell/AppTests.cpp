@@ -6,9 +6,11 @@
 #include <QAction>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
+#include <QTest>
 #include <QTimer>
 #include <csignal>
 #include <filesystem>
@@ -23,6 +25,8 @@
 #include "app/shell/AppWindows.h"
 #include "app/shell/SingleInstance.h"
 #include "app/shell/UnixSignals.h"
+#include "app/windows/MainView.h"
+#include "app/windows/ProfileDetailView.h"
 #include "app/wiring/QuorvelApp.h"
 #include "app/wiring/SystemServices.h"
 #include "core/dock/PlistCoding.h"
@@ -137,6 +141,54 @@ TEST_F(ShellApp, SignalsEndTheApplicationThroughItsNormalQuit) {
         const ProfileLibrary written = model.file()->load();
         ASSERT_EQ(written.count(), static_cast<std::size_t>(edit)) << number;
         EXPECT_EQ(written.profiles.back().name, name);
+    }
+}
+
+// A signal ends the run without closing the windows, so the name field never loses its focus:
+// the name typed in it is saved all the same, as closing the profiles window would save it.
+TEST_F(ShellApp, ANameTypedButNotConfirmedIsSavedWhenASignalEndsTheApplication) {
+    finishOnboarding();
+    QuorvelApp app;
+    app.installWindows();
+    QuorvelApp::endOnSignals();
+    AppModel& model = app.model();
+    model.load();
+    const Uuid id = Uuid::random();
+    model.editLibrary([&](ProfileLibrary& library) {
+        library.add(
+            Profile(id, "Work", Profile::defaultSymbol, layoutOf({"Finder", "Mail"}), 800000000.0));
+    });
+    model.saveNow();
+    model.setSelection(id);
+    app.windows().openAppWindow(QStringLiteral("main"));
+    AppWindow* window = app.windows().window(QStringLiteral("main"));
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    auto* view = qobject_cast<MainView*>(window->content());
+    ASSERT_TRUE(view && view->detail());
+    QLineEdit* field = view->detail()->nameField();
+
+    struct Case {
+        int signal;
+        QString typed;
+        std::string saved;
+    };
+    const std::vector<Case> cases = {
+        {SIGTERM, QStringLiteral("  Home Desk "), "Home Desk"},
+        {SIGINT, QStringLiteral("Café ☕ Ünïcode"), "Café ☕ Ünïcode"},
+        // A blank name is never taken, at quit either.
+        {SIGHUP, QStringLiteral("   "), "Café ☕ Ünïcode"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.signal);
+        field->setFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(field->hasFocus());
+        // Typed over the whole name, as a paste would be.
+        field->selectAll();
+        field->insert(test.typed);
+        ::raise(test.signal);
+        EXPECT_EQ(QApplication::exec(), 0);
+        EXPECT_EQ(model.file()->load().profile(id)->name, test.saved);
     }
 }
 
