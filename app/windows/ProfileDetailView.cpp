@@ -427,6 +427,8 @@ void ProfileDetailView::showEvent(QShowEvent* event) {
     if (model_.focusName()) {
         model_.setFocusName(false);
         nameField_->setFocus(Qt::OtherFocusReason);
+        // As a field entered from the keyboard does: typing replaces the default name.
+        nameField_->selectAll();
     }
 }
 

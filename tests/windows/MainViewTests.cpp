@@ -100,6 +100,28 @@ TEST_F(MainViewTest, AnEmptyLibraryOffersToSaveTheDock) {
     EXPECT_FALSE(model().focusName());
 }
 
+// Whether the save opens the window on the fresh profile or finds it open on another one.
+TEST_F(MainViewTest, TypingRightAfterSavingTheDockReplacesTheNewProfilesName) {
+    addProfile("New Profile");
+    auto typeAfterSave = [this](const char* typed) {
+        ASSERT_TRUE(view->detail());
+        QLineEdit* field = view->detail()->nameField();
+        ASSERT_TRUE(field->hasFocus());
+        EXPECT_EQ(field->text(), "New Profile 2");
+        QTest::keyClicks(field, typed);
+        QTest::keyClick(field, Qt::Key_Return);
+    };
+    model().saveCurrentDock();
+    open();
+    typeAfterSave("Home");
+    EXPECT_EQ(names(), (std::vector<std::string>{"New Profile", "Home"}));
+
+    model().saveCurrentDock();
+    settle();
+    typeAfterSave("Work");
+    EXPECT_EQ(names(), (std::vector<std::string>{"New Profile", "Home", "Work"}));
+}
+
 TEST_F(MainViewTest, NothingSelectedAndTheSelectionFollowTheList) {
     const Uuid work = addProfile("Work");
     const Uuid home = addProfile("Home");
