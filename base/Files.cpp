@@ -54,10 +54,12 @@ private:
     int fd_;
 };
 
-// A file written in full under a hidden name beside `path`; removed again unless kept.
+// A file written in full under a hidden name beside `path`; removed again unless kept. Its
+// failures name `path`: the hidden name is gone by the time anyone reads of them.
 class TemporaryFile {
 public:
-    TemporaryFile(const fs::path& path, std::string_view prefix, std::string_view what) {
+    TemporaryFile(const fs::path& path, std::string_view prefix, std::string_view what)
+        : for_(path) {
         const fs::path folder = path.parent_path();
         if (!folder.empty()) fs::create_directories(folder);
         std::string pattern =
@@ -80,14 +82,15 @@ public:
 
     // Writes the bytes, flushes them to the disk and closes the file.
     void fill(std::string_view bytes, std::string_view what) {
-        writeAll(fd_, bytes, path_, what);
-        if (::fsync(fd_) != 0) fail(what, path_, errno);
+        writeAll(fd_, bytes, for_, what);
+        if (::fsync(fd_) != 0) fail(what, for_, errno);
         const int closed = ::close(std::exchange(fd_, -1));
-        if (closed != 0) fail(what, path_, errno);
+        if (closed != 0) fail(what, for_, errno);
     }
     void keep() { kept_ = true; }
 
 private:
+    fs::path for_;
     int fd_ = -1;
     fs::path path_;
     bool kept_ = false;
@@ -269,12 +272,10 @@ void replaceAtomically(const fs::path& path, std::string_view bytes, mode_t newF
     struct stat existing {};
     const mode_t mode =
         ::stat(target.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : newFileMode;
-    if (::fchmod(temporary.fd(), mode) != 0) fail(what, temporary.path(), errno);
+    if (::fchmod(temporary.fd(), mode) != 0) fail(what, target, errno);
     temporary.fill(bytes, what);
     beforeReplacing();
-    if (::rename(temporary.path().c_str(), target.c_str()) != 0) {
-        fail(what, temporary.path(), target, errno);
-    }
+    if (::rename(temporary.path().c_str(), target.c_str()) != 0) fail(what, target, errno);
     temporary.keep();  // it is the file now
     syncFolder(target.parent_path());
 }
@@ -284,9 +285,7 @@ void publish(const fs::path& path, std::string_view bytes, std::string_view what
     TemporaryFile temporary(path, prefix, what);
     temporary.fill(bytes, what);
     // link() never replaces a file; the temporary name goes either way.
-    if (::link(temporary.path().c_str(), path.c_str()) != 0) {
-        fail(what, temporary.path(), path, errno);
-    }
+    if (::link(temporary.path().c_str(), path.c_str()) != 0) fail(what, path, errno);
 }
 
 bool moveAside(const fs::path& from, const fs::path& to, std::string_view what) {

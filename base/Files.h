@@ -58,7 +58,8 @@ void writeAll(int fd, std::string_view bytes, const std::filesystem::path& path,
 // the new, never a mix. A symbolic link stays one: its final target is replaced. The file keeps
 // its permission bits; a new one gets `newFileMode`. The folder is made when missing, and is
 // flushed after the rename so the new name survives a power cut. On failure the file is left as
-// it was.
+// it was, and the error names the file (for a link, its target), or the folder that could not be
+// made: never the temporary file, which is gone by then.
 void replaceAtomically(const std::filesystem::path& path, std::string_view bytes,
                        mode_t newFileMode, std::string_view what);
 // The same, calling `beforeReplacing` once the bytes are on the disk under the temporary name and
@@ -71,7 +72,8 @@ void replaceAtomically(const std::filesystem::path& path, std::string_view bytes
 // Puts a new file with `bytes` at `path`, never replacing one there (EEXIST): written in full
 // and flushed under a hidden temporary name first, so nobody sees half a file under the name.
 // The folder is made when missing. The temporary name is `temporaryPrefix` followed by six
-// characters; by default the one replaceAtomically uses.
+// characters; by default the one replaceAtomically uses. Failures name `path`, as
+// replaceAtomically's name the file.
 void publish(const std::filesystem::path& path, std::string_view bytes, std::string_view what,
              std::string_view temporaryPrefix = {});
 

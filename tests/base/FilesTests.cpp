@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -180,6 +185,77 @@ TEST(Files, AFailedReplaceLeavesTheFileAsItWas) {
     EXPECT_NE(errorOf([&] { files::replaceAtomically(folder / "data.json" / "x", "", 0644, "w"); }),
               0);
     EXPECT_EQ(contentOf(folder / "data.json"), "kept");
+}
+
+// What `call` throws in a child process that may write no file beyond 16 bytes (as on a full
+// disk, but as root too): "<error code> <path named>", or what went wrong instead.
+std::string failureBeyondSixteenBytes(const std::function<void()>& call) {
+    int answer[2];
+    if (::pipe(answer) != 0) return "no pipe";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(answer[0]);
+        std::string said = "no failure";
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{16, 16};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) said = "no limit";
+        try {
+            if (said == "no failure") call();
+        } catch (const fs::filesystem_error& error) {
+            said = std::to_string(error.code().value()) + " " + error.path1().string() +
+                   (error.path2().empty() ? "" : " and " + error.path2().string());
+        } catch (...) {
+            said = "another error";
+        }
+        (void)!::write(answer[1], said.data(), said.size());
+        ::_exit(0);
+    }
+    ::close(answer[1]);
+    std::string said;
+    char chunk[512];
+    for (ssize_t got; (got = ::read(answer[0], chunk, sizeof chunk)) > 0;) said.append(chunk, got);
+    ::close(answer[0]);
+    ::waitpid(child, nullptr, 0);
+    return said;
+}
+
+// A write that fails on the way names the file the caller asked for, not the hidden temporary
+// name, which is gone when the user reads of it; and it leaves nothing behind.
+TEST(Files, AFailedWriteNamesTheFileAndLeavesNoTemporary) {
+    TempFolder folder;
+    const std::string bytes(4096, 'x');
+    put(folder / "prefs" / "com.apple.dock.plist", "kept");
+    fs::create_directories(folder / "target");
+    put(folder / "target" / "profiles.json", "kept");
+    fs::create_symlink(folder / "target" / "profiles.json", folder / "prefs" / "profiles.json");
+    const struct {
+        const char* name;
+        std::function<void()> call;
+        fs::path named;
+    } cases[] = {
+        {"replace",
+         [&] {
+             files::replaceAtomically(folder / "prefs" / "com.apple.dock.plist", bytes, 0600, "w");
+         },
+         folder / "prefs" / "com.apple.dock.plist"},
+        {"replace a new file",
+         [&] { files::replaceAtomically(folder / "prefs" / "new.plist", bytes, 0600, "w"); },
+         folder / "prefs" / "new.plist"},
+        {"replace through a link",
+         [&] { files::replaceAtomically(folder / "prefs" / "profiles.json", bytes, 0644, "w"); },
+         folder / "target" / "profiles.json"},
+        {"publish", [&] { files::publish(folder / "prefs" / "backup.plist", bytes, "w"); },
+         folder / "prefs" / "backup.plist"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(failureBeyondSixteenBytes(c.call), std::to_string(EFBIG) + " " + c.named.string())
+            << c.name;
+    }
+    EXPECT_EQ(namesIn(folder / "prefs"),
+              (std::vector<std::string>{"com.apple.dock.plist", "profiles.json"}));
+    EXPECT_EQ(namesIn(folder / "target"), std::vector<std::string>{"profiles.json"});
+    EXPECT_EQ(contentOf(folder / "prefs" / "com.apple.dock.plist"), "kept");
+    EXPECT_EQ(contentOf(folder / "target" / "profiles.json"), "kept");
 }
 
 TEST(Files, PublishNeverReplacesAFile) {

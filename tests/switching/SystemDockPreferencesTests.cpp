@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -350,7 +351,21 @@ std::string unsavedWrite(const fs::path& folder) {
     return "no notSaved error";
 }
 
+// The sentence names the Dock's file, which the user can find, never the temporary file the
+// write went through, which is gone by then; and nothing is left behind.
 TEST_F(SystemDockPreferencesTest, AWriteThatCannotBeSavedSaysWhy) {
+    const auto namesTheDocksFile = [](const fs::path& folder, const std::string& reason,
+                                      std::size_t filesBefore) {
+        const std::string sentence = unsavedWrite(folder);
+        const bool named = sentence == "The Dock’s preferences could not be saved: " + reason +
+                                           " (“" + (folder / "com.apple.dock.plist").string() +
+                                           "”).";
+        if (!named) std::fprintf(stderr, "%s\n", sentence.c_str());
+        return named && std::distance(fs::directory_iterator(folder), {}) ==
+                            static_cast<std::ptrdiff_t>(filesBefore)
+                   ? 0
+                   : 1;
+    };
     // A full disk: a small file system of its own, filled up, where one can be mounted.
     const fs::path full = root() / "Full";
     fs::create_directories(full);
@@ -362,17 +377,26 @@ TEST_F(SystemDockPreferencesTest, AWriteThatCannotBeSavedSaysWhy) {
                std::fflush(filler) == 0) {
         }
         if (filler) std::fclose(filler);
-        const std::string sentence = unsavedWrite(full);
-        const bool named = sentence.starts_with(
-            "The Dock’s preferences could not be saved: No "
-            "space left on device (“" +
-            full.string());
-        // Nothing is left behind by the failed write.
-        return named && std::distance(fs::directory_iterator(full), {}) == 1 ? 0 : 1;
+        return namesTheDocksFile(full, "No space left on device", 1);
     });
     if (result && *result != 77) {
-        EXPECT_EQ(*result, 0) << "the reason is not named";
+        EXPECT_EQ(*result, 0) << "the reason or the file is not named";
     }
+    // The same on any machine: a process that may write no file beyond 16 bytes.
+    const fs::path limited = root() / "Limited";
+    fs::create_directories(limited);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{16, 16};
+        ::_exit(::setrlimit(RLIMIT_FSIZE, &limit) == 0
+                    ? namesTheDocksFile(limited, "File too large", 0)
+                    : 2);
+    }
+    int status = -1;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "the reason or the file is not named";
 
     // A folder that cannot be made, on any machine.
     writeText(root() / "blocker", "x");
