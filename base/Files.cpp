@@ -96,11 +96,29 @@ private:
     bool kept_ = false;
 };
 
-class NotRegularCategory final : public std::error_category {
+// The errors of ours that the system has no code for.
+enum class FileError { notRegular = 1, notPrivate };
+
+class FileErrorCategory final : public std::error_category {
 public:
     const char* name() const noexcept override { return "quorvel.file"; }
-    std::string message(int) const override { return "Not a regular file"; }
+    std::string message(int code) const override {
+        return code == static_cast<int>(FileError::notPrivate)
+                   ? "Not a folder only this user can reach"
+                   : "Not a regular file";
+    }
 };
+
+std::error_code fileError(FileError error) {
+    static const FileErrorCategory category;
+    return std::error_code(static_cast<int>(error), category);
+}
+
+// A folder only the user can change, by its status.
+bool isPrivate(const struct stat& info) {
+    return S_ISDIR(info.st_mode) && info.st_uid == ::getuid() &&
+           (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
 
 // Room for `size` bytes. A text's new room is left unwritten, since the read then fills what it
 // keeps: zeroing a large file's buffer first costs as much as the read.
@@ -207,8 +225,11 @@ std::vector<std::uint8_t> readBytes(const fs::path& path, std::string_view what)
 }
 
 std::error_code notRegularFile() {
-    static const NotRegularCategory category;
-    return std::error_code(1, category);
+    return fileError(FileError::notRegular);
+}
+
+std::error_code notPrivateFolder() {
+    return fileError(FileError::notPrivate);
 }
 
 fs::path linkTarget(const fs::path& path) {
@@ -331,6 +352,40 @@ fs::path configHome() {
 
 fs::path cacheHome() {
     return fromVariable("XDG_CACHE_HOME", ".cache");
+}
+
+bool isPrivateFolder(const fs::path& path) {
+    struct stat info {};
+    return !path.empty() && ::lstat(path.c_str(), &info) == 0 && isPrivate(info);
+}
+
+fs::path privateFolder(const fs::path& path, std::string_view what, OthersMayRead othersMayRead) {
+    if (path.empty()) fail(what, path, ENOENT);
+    if (::mkdir(path.c_str(), S_IRWXU) != 0 && errno != EEXIST) fail(what, path, errno);
+    // Checked and changed through one descriptor: what is checked is what is changed, whatever
+    // takes the name in between.
+    Descriptor folder(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (folder.get() < 0) {
+        // A link (ELOOP), or no folder at all (ENOTDIR).
+        if (errno != ELOOP && errno != ENOTDIR) fail(what, path, errno);
+        throw fs::filesystem_error(std::string(what), path, notPrivateFolder());
+    }
+    struct stat info {};
+    if (::fstat(folder.get(), &info) != 0) fail(what, path, errno);
+    if (!isPrivate(info)) throw fs::filesystem_error(std::string(what), path, notPrivateFolder());
+    constexpr mode_t othersAccess = S_IRWXG | S_IRWXO;
+    if (othersMayRead == OthersMayRead::no && (info.st_mode & othersAccess) != 0 &&
+        ::fchmod(folder.get(), info.st_mode & 07777 & ~othersAccess) != 0) {
+        fail(what, path, errno);
+    }
+    return path;
+}
+
+fs::path privateTemporaryFolder(std::string_view what) {
+    std::error_code error;
+    fs::path temporary = fs::temp_directory_path(error);
+    if (error) temporary = "/tmp";
+    return privateFolder(temporary / ("quorvel-" + std::to_string(::getuid())), what);
 }
 
 }  // namespace quorvel::files

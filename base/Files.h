@@ -105,4 +105,27 @@ std::filesystem::path dataHome();
 std::filesystem::path configHome();
 std::filesystem::path cacheHome();
 
+// Whether `path` is a folder only the user can change: a real folder (not a link), the user's
+// own, writable by nobody else. In any other folder another user could take a name first, or put
+// something of theirs in the place of what the program left there.
+bool isPrivateFolder(const std::filesystem::path& path);
+
+// Whether others may look into a private folder (list it and reach what is in it).
+enum class OthersMayRead { yes, no };
+
+// `path` as a private folder (see isPrivateFolder), made with mode 0700 when missing; its parent
+// must be there. With OthersMayRead::no a private folder that others may still read or enter
+// loses those permissions, so what it holds is the user's alone. Anything else in its place (a
+// link, a file, another user's folder, one that others may write to) is left as it is and fails
+// with notPrivateFolder().
+std::filesystem::path privateFolder(const std::filesystem::path& path, std::string_view what,
+                                    OthersMayRead othersMayRead = OthersMayRead::yes);
+
+// The error of a path that is not a private folder ("Not a folder only this user can reach").
+std::error_code notPrivateFolder();
+
+// The user's private folder in the temporary folder ($TMPDIR, else /tmp): "quorvel-<uid>", as
+// privateFolder() makes it. For what must be the user's alone and has no better place.
+std::filesystem::path privateTemporaryFolder(std::string_view what);
+
 }  // namespace quorvel::files

@@ -21,6 +21,7 @@
 #include <optional>
 
 #include "app/shell/ShellLog.h"
+#include "base/Files.h"
 
 namespace quorvel {
 
@@ -30,24 +31,22 @@ const QByteArray reopenRequest = QByteArrayLiteral("reopen\n");
 const QByteArray reopenAnswer = QByteArrayLiteral("ok\n");
 constexpr int backlog = 50;
 
-// A folder only the user can change: a real folder (not a link), the user's own, writable by
-// nobody else. Another user could otherwise take the instance's names first.
-bool isPrivateFolder(const QString& path) {
-    struct stat info {};
-    return !path.isEmpty() && ::lstat(QFile::encodeName(path).constData(), &info) == 0 &&
-           S_ISDIR(info.st_mode) && info.st_uid == ::getuid() && (info.st_mode & 022) == 0;
-}
-
-// The folder made with mode 0700 when missing; none when what is there is not private.
-QString privateFolder(const QString& path) {
-    if (path.isEmpty()) return {};
-    ::mkdir(QFile::encodeName(path).constData(), S_IRWXU);
-    return isPrivateFolder(path) ? path : QString();
-}
-
 QString usableRuntimeFolder() {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    return isPrivateFolder(runtime) && QFileInfo(runtime).isWritable() ? runtime : QString();
+    return files::isPrivateFolder(QFile::encodeName(runtime).toStdString()) &&
+                   QFileInfo(runtime).isWritable()
+               ? runtime
+               : QString();
+}
+
+// The user's own folder in the temporary folder; none when what is there is not private.
+QString temporaryFolder() {
+    try {
+        return QFile::decodeName(
+            files::privateTemporaryFolder("cannot make the lock folder").c_str());
+    } catch (const std::filesystem::filesystem_error&) {
+        return {};
+    }
 }
 
 // None when the path does not fit a socket address.
@@ -159,8 +158,7 @@ QString SingleInstance::defaultBasePath() {
     const QString settings =
         QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     QString folder = usableRuntimeFolder();
-    if (folder.isEmpty())
-        folder = privateFolder(QDir::tempPath() + QStringLiteral("/quorvel-%1").arg(::getuid()));
+    if (folder.isEmpty()) folder = temporaryFolder();
     // The settings folder is the user's own too, but may lie on a network share.
     if (folder.isEmpty()) {
         folder = settings + QLatin1Char('/') + QCoreApplication::organizationName();
