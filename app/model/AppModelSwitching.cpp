@@ -198,6 +198,8 @@ void AppModel::backUpNow() {
 
 void AppModel::showBackupsInFinder() {
     const std::filesystem::path& folder = switcher().backups().folder();
+    // A shelf without a folder has nothing to show; its backups say why they fail.
+    if (folder.empty()) return;
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);
     if (!backups_.empty()) {

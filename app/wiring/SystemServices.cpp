@@ -1,7 +1,5 @@
 #include "app/wiring/SystemServices.h"
 
-#include <system_error>
-
 #include "app/model/Clock.h"
 #include "core/switching/BackupShelf.h"
 #include "core/switching/SystemDockPreferences.h"
@@ -34,10 +32,8 @@ AppModel::Services make(const std::shared_ptr<Clock>& clock) {
     try {
         shelf = BackupShelf::inApplicationSupport(productFolder);
     } catch (const std::exception&) {
-        std::error_code error;
-        std::filesystem::path temporary = std::filesystem::temp_directory_path(error);
-        if (error) temporary = "/tmp";
-        shelf.emplace(temporary / fallbackBackupsFolder);
+        // Never a name in the shared temporary folder, which another user could take first.
+        shelf = BackupShelf::inTemporaryFolder(fallbackBackupsFolder);
     }
     services.switcher =
         std::make_shared<Quorveler>(std::make_shared<SystemDockPreferences>(), *shelf, locator,

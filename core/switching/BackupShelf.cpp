@@ -52,6 +52,22 @@ BackupShelf BackupShelf::inApplicationSupport(const std::string& folder) {
     return BackupShelf(data / folder / std::string(folderName));
 }
 
+BackupShelf BackupShelf::inTemporaryFolder(const std::string& folder) {
+    try {
+        constexpr std::string_view what = "cannot make the backups folder";
+        return BackupShelf(files::privateFolder(files::privateTemporaryFolder(what) / folder, what,
+                                                files::OthersMayRead::no));
+    } catch (const std::exception&) {
+        BackupShelf none{fs::path()};
+        none.noFolder_ = std::current_exception();
+        return none;
+    }
+}
+
+void BackupShelf::needFolder() const {
+    if (noFolder_) std::rethrow_exception(noFolder_);
+}
+
 std::optional<DockBackup::Time> BackupShelf::birthOrModification(const fs::path& file) {
     struct statx info {};
     if (::statx(AT_FDCWD, file.c_str(), 0, STATX_BTIME | STATX_MTIME, &info) != 0) {
@@ -76,11 +92,13 @@ fs::path BackupShelf::originalURL() const {
 }
 
 bool BackupShelf::hasOriginal() const {
+    if (noFolder_) return false;
     std::error_code error;
     return fs::exists(originalURL(), error);
 }
 
 fs::path BackupShelf::publish(const std::string& name, const DomainDictionary& domain) const {
+    needFolder();
     std::vector<std::uint8_t> bytes = PlistCoding::xmlData(domain);
     const fs::path target = folder_ / name;
     // Nobody ever sees half a backup under its name, and a backup never replaces another.
@@ -97,6 +115,7 @@ std::optional<fs::path> BackupShelf::saveOriginal(const DomainDictionary& domain
 
 fs::path BackupShelf::save(const DomainDictionary& domain, DockBackup::Kind kind,
                            std::chrono::system_clock::time_point now) const {
+    needFolder();
     std::string base =
         (kind == DockBackup::Kind::beforeRestore ? "Dock before restore " : "Dock backup ") +
         stamp(now);
@@ -106,14 +125,17 @@ fs::path BackupShelf::save(const DomainDictionary& domain, DockBackup::Kind kind
 }
 
 DomainDictionary BackupShelf::load(const fs::path& file) const {
+    needFolder();
     return PlistCoding::domain(files::readBytes(file, "cannot read the backup"));
 }
 
 void BackupShelf::removeStaleTemporaries() const {
+    if (noFolder_) return;
     files::removeStaleTemporaries(folder_, temporaryPrefix);
 }
 
 std::vector<DockBackup> BackupShelf::list() const {
+    if (noFolder_) return {};
     // Each file's name is kept beside it for the sort: backups made within the clock's
     // granularity share a date, and comparing names taken from the paths again costs more than
     // reading the folder.

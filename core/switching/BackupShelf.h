@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -29,13 +30,20 @@ public:
     // "<XDG data folder>/<folder>/Backups"; the data folder ($XDG_DATA_HOME, else
     // ~/.local/share) is created when missing, the two below it are not.
     static BackupShelf inApplicationSupport(const std::string& folder);
+    // For when the data folder cannot be had: `folder` in the user's private folder of the
+    // temporary folder (files::privateTemporaryFolder), made now, and the user's alone (mode
+    // 0700): a backup is the user's Dock, and one another user planted would be written into it
+    // by a restore. When no private folder can be had there, a shelf without a folder, on which
+    // every backup and every read of one fails with why. Never throws.
+    static BackupShelf inTemporaryFolder(const std::string& folder);
 
     // The file's birth time where the file system keeps one, else its modification time.
     static std::optional<DockBackup::Time> birthOrModification(const std::filesystem::path& file);
 
+    // Empty for a shelf without a folder.
     const std::filesystem::path& folder() const { return folder_; }
     std::filesystem::path originalURL() const;
-    bool hasOriginal() const;
+    bool hasOriginal() const;  // false on a shelf without a folder
 
     // Writes "Original Dock.plist" only when there is none; its path when written by this call.
     std::optional<std::filesystem::path> saveOriginal(const DomainDictionary& domain) const;
@@ -52,11 +60,14 @@ public:
     void removeStaleTemporaries() const;
 
 private:
+    // Throws why the shelf has no folder, if it has none.
+    void needFolder() const;
     // Publishes the bytes under `name` without ever replacing a file.
     std::filesystem::path publish(const std::string& name, const DomainDictionary& domain) const;
 
     std::filesystem::path folder_;
     FileDate fileDate_;
+    std::exception_ptr noFolder_;
 };
 
 }  // namespace quorvel

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QSignalSpy>
+#include <string>
 
 #include "core/switching/DockPreferencesError.h"
 #include "core/switching/QuorvelError.h"
 #include "tests/model/ModelTestSupport.h"
+#include "tests/support/EnvironmentGuard.h"
 
 namespace quorvel::test {
 namespace {
@@ -309,6 +312,43 @@ TEST_F(AppModelSwitchingTest, ShowInFinderRevealsTheFirstBackupOrOpensTheFolder)
     EXPECT_EQ(
         viewer_->revealed,
         QStringList{QString::fromStdString((backupsFolder() / "Original Dock.plist").string())});
+}
+
+// Backups that could only go where another user could reach them go nowhere: every switch, which
+// backs the Dock up first, and every backup fails with one sentence, and the Dock stays as it is.
+TEST_F(AppModelSwitchingTest, WithoutAPrivateBackupsFolderTheDockStaysAndTheProblemSaysWhy) {
+    const fs::path shared = fs::path(temp_->path().toStdString()) / "tmp";
+    const fs::path own = shared / ("quorvel-" + std::to_string(::getuid()));
+    fs::create_directories(own);
+    fs::permissions(own, fs::perms::all, fs::perm_options::replace);
+    EnvironmentGuard environment;
+    environment.set("TMPDIR", shared.string());
+    AppModel::Services services = servicesOnClock(clock_, preferences_, locator_, true);
+    services.switcher =
+        std::make_shared<Quorveler>(preferences_, BackupShelf::inTemporaryFolder("Quorvel Backups"),
+                                    locator_, [this] { return clock_->now(); });
+    model_ = std::make_unique<AppModel>(services, ports());
+    AppModel& m = model();
+    m.load();
+    const Uuid profile = addProfile("Work", layoutOf({"Finder", "Mail", "Notes"}));
+    const DomainDictionary dockBefore = preferences_->memory.domain;
+    const std::string why = "Not a folder only this user can reach (“" + own.string() + "”).";
+
+    m.switchTo(profile);
+    EXPECT_EQ(str(m.problem()), "Quorvel couldn’t change the Dock: " + why);
+    EXPECT_EQ(preferences_->memory.domain, dockBefore);
+    EXPECT_EQ(preferences_->memory.restarts(), 0);
+    EXPECT_FALSE(m.library().activeID);
+    EXPECT_FALSE(m.busy());
+
+    m.backUpNow();
+    EXPECT_EQ(str(m.problem()), "The backup couldn’t be saved: " + why);
+    EXPECT_FALSE(m.hasOriginalBackup());
+    EXPECT_TRUE(m.backups().empty());
+    m.showBackupsInFinder();
+    EXPECT_TRUE(viewer_->opened.isEmpty());
+    EXPECT_TRUE(viewer_->revealed.isEmpty());
+    EXPECT_TRUE(fs::is_empty(own));
 }
 
 TEST_F(AppModelSwitchingTest, ShowProfilesFileRevealsItOrOpensItsFolder) {

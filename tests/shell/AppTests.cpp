@@ -2,6 +2,7 @@
 // instance per user, signals ending it through the normal quit, the last window closing.
 // Every case runs in a process of its own under CTest, as the shared model is made once.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QAction>
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <csignal>
@@ -19,6 +21,7 @@
 
 #include "app/commands/AboutPanel.h"
 #include "app/model/AppModel.h"
+#include "app/model/QtClock.h"
 #include "app/panel/MenuBarExtra.h"
 #include "app/shell/ActivationState.h"
 #include "app/shell/AppDelegate.h"
@@ -29,10 +32,12 @@
 #include "app/windows/ProfileDetailView.h"
 #include "app/wiring/QuorvelApp.h"
 #include "app/wiring/SystemServices.h"
+#include "base/Files.h"
 #include "core/dock/PlistCoding.h"
 #include "core/profiles/LibraryFile.h"
 #include "more-apps/MoreAppsView.h"
 #include "tests/shell/ShellTestSupport.h"
+#include "tests/support/EnvironmentGuard.h"
 #include "tests/support/TempHome.h"
 #include "update-banner/UpdateBanner.h"
 #include "update-banner/UpdateBannerHost.h"
@@ -405,6 +410,38 @@ TEST(Program, ALockNameTakenByAnythingButQuorvelIsNamed) {
               QStringLiteral("Quorvel couldn’t start: “%1” is held by something that isn’t "
                              "Quorvel.")
                   .arg(lock));
+}
+
+// Without a data folder the backups go to the user's own folder in the temporary folder, never a
+// name in the shared one; when another user could reach that folder there are no backups, and a
+// backup says why rather than going where it could be read or replaced.
+TEST(Services, WithoutADataFolderTheBackupsAreTheUsersAloneOrNowhere) {
+    shellApplication();
+    QTemporaryDir shared;
+    ::chmod(QFile::encodeName(shared.path()).constData(), 01777);
+    const std::filesystem::path temporary = shared.path().toStdString();
+    std::ofstream(temporary / "file") << "x";
+    EnvironmentGuard environment;
+    environment.set("TMPDIR", temporary.string());
+    environment.set("XDG_DATA_HOME", (temporary / "file" / "data").string());
+    const std::filesystem::path own = temporary / ("quorvel-" + std::to_string(::getuid()));
+
+    const AppModel::Services made = SystemServices::make(std::make_shared<QtClock>());
+    EXPECT_FALSE(made.file);
+    EXPECT_EQ(made.switcher->backups().folder(), own / "Quorvel Backups");
+    EXPECT_FALSE(std::filesystem::exists(temporary / "Quorvel Backups"));
+
+    ::chmod(own.c_str(), 0777);
+    const AppModel::Services refused = SystemServices::make(std::make_shared<QtClock>());
+    EXPECT_TRUE(refused.switcher->backups().folder().empty());
+    try {
+        refused.switcher->backUpNow();
+        ADD_FAILURE() << "backed up into a folder others may write to";
+    } catch (const std::filesystem::filesystem_error& error) {
+        EXPECT_EQ(error.code(), files::notPrivateFolder());
+        EXPECT_EQ(error.path1(), own);
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(own / "Quorvel Backups"));
 }
 
 }  // namespace

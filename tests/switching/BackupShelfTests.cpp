@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <functional>
 #include <map>
+#include <optional>
+#include <string>
 
+#include "base/Files.h"
 #include "core/dock/PlistCoding.h"
 #include "core/switching/BackupShelf.h"
 #include "tests/switching/SwitchingSupport.h"
@@ -198,6 +204,119 @@ TEST_F(BackupShelfTest, InApplicationSupportIsTheDataFolder) {
     writeText(root() / "file", "x");
     environment().set("XDG_DATA_HOME", (root() / "file" / "data").string());
     EXPECT_THROW(BackupShelf::inApplicationSupport("Quorvel"), fs::filesystem_error);
+}
+
+// Every name below `folder` with its kind and mode, links not followed.
+std::string treeOf(const fs::path& folder) {
+    std::string tree;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        struct stat info {};
+        ::lstat(entry.path().c_str(), &info);
+        tree += fs::relative(entry.path(), folder).string() + " " + std::to_string(info.st_mode) +
+                " " + std::to_string(info.st_uid) + "\n";
+    }
+    return tree;
+}
+
+// Where the backups go when the data folder cannot be had: the user's own folder in the shared
+// temporary folder, whose place another user may have prepared first. A restore writes a backup
+// into the Dock, so the backups must be the user's alone, or there are none.
+TEST_F(BackupShelfTest, InTheTemporaryFolderOnlyAFolderOfTheUsersAloneTakesBackups) {
+    const std::string own = "quorvel-" + std::to_string(::getuid());
+    const auto folderAt = [](const fs::path& path, mode_t mode, uid_t owner = ::getuid()) {
+        fs::create_directories(path);
+        ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+        ASSERT_EQ(::lchown(path.c_str(), owner, owner), 0);
+    };
+    const struct Case {
+        const char* name;
+        std::function<void(const fs::path& shared, const fs::path& own)> arrange;
+        std::optional<std::string> refused;  // the folder named, relative to the shared folder
+        bool needsRoot = false;
+    } cases[] = {
+        {"nothing there yet", [](const fs::path&, const fs::path&) {}, std::nullopt},
+        {"the user's folder", [&](const fs::path&, const fs::path& o) { folderAt(o, 0700); },
+         std::nullopt},
+        {"the user's folder, readable by others",
+         [&](const fs::path&, const fs::path& o) { folderAt(o, 0755); }, std::nullopt},
+        {"the backups folder there already, readable by others",
+         [&](const fs::path&, const fs::path& o) {
+             folderAt(o, 0700);
+             folderAt(o / "Quorvel Backups", 0755);
+         },
+         std::nullopt},
+        {"a link to a folder of the user's",
+         [&](const fs::path& shared, const fs::path& o) {
+             folderAt(shared / "elsewhere", 0700);
+             fs::create_directory_symlink(shared / "elsewhere", o);
+         },
+         own},
+        {"a folder writable by others",
+         [&](const fs::path&, const fs::path& o) { folderAt(o, 0777); }, own},
+        {"a folder the group may write to, holding a planted backup",
+         [&](const fs::path&, const fs::path& o) {
+             folderAt(o / "Quorvel Backups", 0775);
+             ::chmod(o.c_str(), 0775);
+             writeText(o / "Quorvel Backups" / "Original Dock.plist", "planted");
+         },
+         own},
+        {"the backups folder a link",
+         [&](const fs::path& shared, const fs::path& o) {
+             folderAt(o, 0700);
+             folderAt(shared / "elsewhere", 0700);
+             fs::create_directory_symlink(shared / "elsewhere", o / "Quorvel Backups");
+         },
+         own + "/Quorvel Backups"},
+        {"another user's folder",
+         [&](const fs::path&, const fs::path& o) { folderAt(o, 0755, 65534); }, own, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Only root can give a folder to another user.
+        if (c.needsRoot && ::getuid() != 0) continue;
+        TempFolder shared;
+        TempFolder working;
+        ::chmod(shared.path().c_str(), 01777);
+        EnvironmentGuard temporary;
+        temporary.set("TMPDIR", shared.path().string());
+        c.arrange(shared.path(), shared / own);
+        const std::string before = treeOf(shared.path());
+
+        BackupShelf fallback = BackupShelf::inTemporaryFolder("Quorvel Backups");
+        if (!c.refused) {
+            EXPECT_EQ(fallback.folder(), shared / own / "Quorvel Backups");
+            struct stat info {};
+            ASSERT_EQ(::lstat(fallback.folder().c_str(), &info), 0);
+            EXPECT_EQ(info.st_mode & 07777, 0700u);
+            EXPECT_EQ(info.st_uid, ::getuid());
+            ASSERT_TRUE(fallback.saveOriginal(sampleDomain()));
+            EXPECT_EQ(fallback.list().size(), 1u);
+            continue;
+        }
+        EXPECT_TRUE(fallback.folder().empty());
+        // Nothing is written, here or relative to the working folder, and what was there stays.
+        const fs::path workingBefore = fs::current_path();
+        fs::current_path(working.path());
+        const auto refusal = [&](const std::function<void()>& call) {
+            try {
+                call();
+            } catch (const fs::filesystem_error& error) {
+                return error.code() == files::notPrivateFolder() &&
+                       error.path1() == shared / *c.refused;
+            } catch (...) {
+            }
+            return false;
+        };
+        EXPECT_TRUE(refusal([&] { fallback.saveOriginal(sampleDomain()); }));
+        EXPECT_TRUE(refusal([&] { fallback.save(sampleDomain(), Kind::manual, noon); }));
+        EXPECT_TRUE(refusal([&] { fallback.load(shared / own / "Quorvel Backups" / "x.plist"); }));
+        EXPECT_FALSE(fallback.hasOriginal());
+        EXPECT_TRUE(fallback.list().empty());
+        fallback.removeStaleTemporaries();
+        fs::current_path(workingBefore);
+        EXPECT_TRUE(fs::is_empty(working.path()));
+        EXPECT_EQ(treeOf(shared.path()), before);
+    }
 }
 
 }  // namespace
