@@ -287,6 +287,24 @@ TEST_F(AppModelEditsTest, FailedExportSaysSo) {
     m.exportProfiles({work});
     EXPECT_TRUE(str(m.problem()).starts_with("The profile couldn’t be saved: "))
         << str(m.problem());
+
+    // Profiles whose text would not read back as they are (a tile's keys that are no UTF-8, kept
+    // as read, would come back as one) leave an earlier export as it was, and nothing beside it.
+    DockLayout unreadable = layoutOf({"Finder"});
+    unreadable.values.edit().insert_or_assign(
+        "persistent-others",
+        PlistValue::array({PlistValue::dictionary(
+            {{"\xAF", PlistValue::integer(1)}, {"\xDF", PlistValue::integer(2)}})}));
+    const Uuid odd = addProfile("Odd", unreadable);
+    const fs::path earlier = dataFolder().parent_path() / "exports" / "Odd.quorvel.json";
+    writeFile(earlier, "an earlier export");
+    chooser_->saveAnswer = QString::fromStdString(earlier.string());
+    m.exportProfiles({work, odd});
+    EXPECT_EQ(str(m.problem()),
+              "The profile couldn’t be saved: The profiles would read back differently from what "
+              "was written, so the file was not written.");
+    EXPECT_EQ(fileBytes(earlier), "an earlier export");
+    EXPECT_EQ(std::distance(fs::directory_iterator(earlier.parent_path()), {}), 1);
 }
 
 TEST_F(AppModelEditsTest, ImportAddsWhatItCanAndNamesTheLastFailure) {

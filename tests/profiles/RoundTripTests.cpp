@@ -168,6 +168,37 @@ TEST(RoundTrip, WhatWouldNotReadBackEqualIsNeverWrittenOverTheOldFile) {
     EXPECT_EQ(listing(folder.path()), "profiles.json\n") << "no temporary file left";
 }
 
+// The export's text is read as an import will read it before it is handed out: one that would
+// not give the very profiles back is refused. Here a tile holds two keys whose bytes are no UTF-8,
+// as a Dock's file may, kept as read rather than as a layout made of it takes them: each is written
+// as U+FFFD, so the two would come back as one.
+TEST(RoundTrip, AnExportThatWouldNotReadBackEqualIsRefused) {
+    const PlistValue tile = PlistValue::dictionary(
+        {{"tile-type", PlistValue::string("file-tile")},
+         {"tile-data", PlistValue::dictionary({{"file-label", PlistValue::string("Mail")},
+                                               {"\xAF", PlistValue::integer(1)},
+                                               {"\xDF", PlistValue::integer(2)}})}});
+    DockLayout layout;
+    layout.values = {{"persistent-apps", PlistValue::array({tile})},
+                     {"tilesize", PlistValue::real(48)}};
+    const std::vector<Profile> profiles{
+        test::makeProfile("Home"),
+        Profile(Uuid::random(), "Read as it was", "house", layout, 800000000.5, 800000100.75)};
+    try {
+        ProfileFile::data(profiles);
+        ADD_FAILURE() << "handed out";
+    } catch (const ProfileFileError& error) {
+        EXPECT_EQ(error.kind(), ProfileFileError::Kind::readBackDiffers);
+        EXPECT_STREQ(error.what(),
+                     "The profiles would read back differently from what was written, so the "
+                     "file was not written.");
+    }
+    // Taken as a layout takes them, the same tile exports.
+    const std::vector<Profile> taken{Profile(Uuid::random(), "Taken", "house",
+                                             DockLayout(layout.values), 800000000.5, 800000100.75)};
+    expectImportedAsExported(ProfileFile::profiles(ProfileFile::data(taken), now), taken);
+}
+
 // A text cut inside a character is written with U+FFFD for the broken bytes, as a read of it
 // counts them, so it reads back equal rather than stopping every save.
 TEST(RoundTrip, ATextCutInsideACharacterReadsBackEqual) {
