@@ -102,9 +102,10 @@ TEST(DisplayReaderTest, twinMonitorsWithoutASerialNumberAreToldApartByTheirConne
     DisplayReader reader(screens);
     const std::vector<ConnectedDisplay> both = reader.connectedDisplays();
     ASSERT_EQ(both.size(), 3u);
-    EXPECT_TRUE(both[1].key.starts_with("uuid:"));
-    EXPECT_TRUE(both[2].key.starts_with("uuid:"));
-    EXPECT_NE(both[1].key, both[2].key);
+    // Stored bars hold these keys: made of the maker, the model and the connector, they never
+    // change.
+    EXPECT_EQ(both[1].key, "uuid:7FC4BA4E-6371-509C-B2C9-318B7186D94C");
+    EXPECT_EQ(both[2].key, "uuid:C979AA6A-89C4-5C3B-B001-37AAF308CE7A");
     // The name and the fallback key stay those of the model, so a bar stored before the
     // connector counted still finds its monitor.
     EXPECT_EQ(both[1].name, "24MK430H");
