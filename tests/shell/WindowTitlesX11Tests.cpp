@@ -5,88 +5,26 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QThread>
-#include <functional>
 #include <map>
 #include <set>
 #include <string>
 
+#include "tests/shell/OutsideWindows.h"
 #include "tests/support/WindowManager.h"
 
 namespace quorvel::test {
 namespace {
 
-// Output of a helper program, or an empty text when it fails.
-QString run(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(10000) || process.exitCode() != 0) return {};
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-// The title of window `id` as the window manager and the taskbars read it.
-QString titleOf(const QString& id) {
-    const QString line = run(QStringLiteral("xprop"), {"-id", id, "_NET_WM_NAME"});
-    const QRegularExpressionMatch match =
-        QRegularExpression(QStringLiteral("= \"(.*)\"\\s*$")).match(line);
-    return match.hasMatch() ? match.captured(1) : QString();
-}
-
-// The visible windows of process `pid`, by title (an untitled window is left out).
-std::map<QString, QString> windowsOf(qint64 pid) {
-    std::map<QString, QString> byTitle;
-    const QString ids = run(QStringLiteral("xdotool"), {"search", "--all", "--onlyvisible", "--pid",
-                                                        QString::number(pid), "--name", "."});
-    for (const QString& id : ids.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        const QString title = titleOf(id);
-        if (!title.isEmpty()) byTitle[title] = id;
-    }
-    return byTitle;
-}
+using OutsideWindows::press;
+using OutsideWindows::waitForTitle;
 
 std::set<std::string> titles(const std::map<QString, QString>& windows) {
     std::set<std::string> shown;
     for (const auto& [title, id] : windows) shown.insert(title.toStdString());
     return shown;
-}
-
-// Waits until process `pid` shows a window titled `title` or `timeoutMs` have passed; the
-// windows seen last.
-std::map<QString, QString> waitForTitle(qint64 pid, const QString& title, int timeoutMs = 8000) {
-    QElapsedTimer timer;
-    timer.start();
-    std::map<QString, QString> windows = windowsOf(pid);
-    while (!windows.contains(title) && timer.elapsed() < timeoutMs) {
-        QThread::msleep(200);
-        windows = windowsOf(pid);
-    }
-    return windows;
-}
-
-// Polls `done` until it holds or `timeoutMs` pass; whether it holds.
-bool waitUntil(const std::function<bool()>& done, int timeoutMs = 30000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs) return false;
-        QThread::msleep(20);
-    }
-    return true;
-}
-
-// The keyboard goes to the window, then the keys are pressed: once the server gives it the
-// input focus, the keys follow the focus change in the window's own event queue.
-void press(const QString& window, const QString& keys) {
-    run(QStringLiteral("xdotool"), {"windowactivate", "--sync", window});
-    waitUntil([&] {
-        return run(QStringLiteral("xdotool"), {"getwindowfocus"}).trimmed() == window.trimmed();
-    });
-    run(QStringLiteral("xdotool"), {"key", "--clearmodifiers", keys});
 }
 
 class Process {
