@@ -47,6 +47,7 @@
 #include "platform/SessionWindowFocus.h"
 #include "platform/SystemFileIcons.h"
 #include "platform/SystemWorkspace.h"
+#include "platform/X11DefaultColormap.h"
 #include "platform/X11DockPlace.h"
 #include "platform/X11WindowScanner.h"
 #include "update-banner/UpdateBanner.h"
@@ -84,6 +85,7 @@ std::unique_ptr<AppModel> makeModel(ModelPorts ports) {
 
 QuorvelApp::QuorvelApp(QObject* parent)
     : QObject(parent),
+      colormap_(std::make_unique<X11DefaultColormap>()),
       activation_(std::make_unique<ActivationState>()),
       registry_(std::make_unique<WindowRegistry>()),
       windows_(std::make_unique<AppWindows>(*activation_, *registry_)),

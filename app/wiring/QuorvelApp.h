@@ -37,6 +37,7 @@ class UpdateBannerController;
 class Updater;
 class WindowRegistry;
 class Workspace;
+class X11DefaultColormap;
 
 // The composition root: the one place that builds the application. It makes the model's
 // services once (SystemServices: one locator for the model and the switcher) and every one of
@@ -108,6 +109,9 @@ private:
     // The menus' commands over the windows, the updater, the About panel and More Mac Apps.
     void makeCommands();
 
+    // Before any window is made: the windows drawn in the screen's own visual take its default
+    // colormap, so that pictures of the screen read them as it shows them.
+    std::unique_ptr<X11DefaultColormap> colormap_;
     // The activation state, the window registry and the opener over them. Made before the model,
     // which opens windows through the opener; the windows go first at the end, as their content
     // uses everything else.
