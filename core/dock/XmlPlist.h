@@ -9,14 +9,14 @@
 
 namespace quorvel {
 
-// The XML property-list format, read and written by libplist. Its parser recurses once per
-// nesting level and asserts on some texts, so bytes reach it only after a scan of our own:
-// elements nested deeper than our values may be, NUL bytes and character references to U+0000 or
-// beyond Unicode are refused first, as no XML property list has them, and so is markup whose end
-// the scan and the parser could find in different places.
+// The XML property-list format, read and written by libplist. It recurses once per nesting level
+// of what it reads and asserts on some texts, so bytes reach it only after a check of our own:
+// NUL bytes and character references to U+0000 or beyond Unicode are refused, as no XML property
+// list has them, and so are bytes that could nest deeper than our values may be, however the
+// parser reads their markup (XmlPlistCheck.cpp says why the bound holds).
 namespace XmlPlist {
 
-// Throws PlistError(parse) when the scan refuses the bytes.
+// Throws PlistError(parse) when the check refuses the bytes.
 void check(std::span<const std::uint8_t> bytes);
 
 // A text-keyed dictionary at the root. Throws PlistError(parse) for bytes that are no property

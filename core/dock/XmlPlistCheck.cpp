@@ -1,11 +1,24 @@
-// The scan that XML property lists pass before libplist parses them. It finds where every piece
-// of markup ends by XML's own rules (quoted attribute values, comments, CDATA sections,
-// processing instructions and the document type declaration are each one unit) and counts how
-// deep the elements nest. libplist reads some markup by rules of its own: it takes only double
-// quotes for quotes, pairs them inside processing instructions and the document type declaration
-// too, and ends an internal subset only at "]>". Wherever the two readings could differ, the
-// bytes are refused: an element the scan did not count could otherwise reach the parser's
-// recursion.
+// The check that XML property lists pass before libplist parses them.
+//
+// A bound on nesting that holds whatever the parser makes of the markup: the tree libplist builds
+// gains a level only at an array or a dictionary, and each of those is an element whose tag
+// starts "<array" or "<dict" in the bytes as they stand (a tag's name is never spelt by a
+// reference, and libplist takes no other case of it and no space after the '<': it refuses
+// "<ARRAY>" and "< array>"). So however it reads comments, processing instructions, quotes, CDATA
+// sections and the document type, it cannot nest deeper than the number of these strings anywhere
+// in the text. A nested "<plist>" adds no level to its tree; it counts as well, as a parser that
+// reads elements one within the other would nest there too, and a real file has one. Bytes with
+// no more of them than the depth limit go to the parser without a further scan.
+//
+// Above the limit a structural scan decides, and it follows markup only where every reading
+// agrees: comments and CDATA sections, whose ends are strings they cannot hold, and tags,
+// processing instructions and the document type only where their first '>' is their end, with no
+// '<' or single quote before it and the double quotes paired. Wherever a reader could end a piece
+// of markup elsewhere ("<?>", "<!-->", an end never written, a quote left open, a document type
+// with an internal subset...) the bytes are refused.
+//
+// NUL bytes and character references to U+0000 or beyond Unicode, which make libplist assert,
+// are refused wherever they stand.
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -29,136 +42,37 @@ bool isSpace(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
+bool isNameStop(char c) {
+    switch (c) {
+        case '<':
+        case '>':
+        case '/':
+        case '=':
+        case '"':
+        case '\'':
+        case '&':
+        case '?':
+            return true;
+        default:
+            return false;
+    }
+}
+
 std::size_t skipSpace(std::string_view text, std::size_t at) {
     while (at < text.size() && isSpace(text[at])) ++at;
     return at;
 }
 
-// Past the first `end` from `at`; refuses when it never comes.
-std::size_t past(std::string_view text, std::size_t at, std::string_view end) {
-    const std::size_t found = text.find(end, at);
-    if (found == npos) refuse();
-    return found + end.size();
-}
-
-// The end of a name (of an element or an attribute) starting at `at`; refuses an empty one.
-std::size_t pastName(std::string_view text, std::size_t at) {
-    std::size_t end = at;
-    while (end < text.size() && !isSpace(text[end]) &&
-           std::string_view("<>/=\"'&").find(text[end]) == npos) {
-        ++end;
+// How many tags in the text could open a level, whatever markup they stand in; counting stops
+// once it passes `limit`.
+std::size_t possibleLevels(std::string_view text, std::size_t limit) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find('<'); at != npos && count <= limit;
+         at = text.find('<', at + 1)) {
+        const std::string_view name = text.substr(at + 1, 5);
+        count += name.starts_with("array") || name.starts_with("dict") || name.starts_with("plist");
     }
-    if (end == at) refuse();
-    return end;
-}
-
-// Past an attribute value whose opening quote is at `at`. As in XML, neither kind holds a '<';
-// a single-quoted one holds no '"' or '>' either, where libplist would stop or pair quotes.
-std::size_t pastAttributeValue(std::string_view text, std::size_t at) {
-    const char quote = text[at];
-    const std::size_t close = text.find(quote, at + 1);
-    if (close == npos) refuse();
-    const std::string_view value = text.substr(at + 1, close - at - 1);
-    if (value.find('<') != npos) refuse();
-    if (quote == '\'' && value.find_first_of("\">") != npos) refuse();
-    return close + 1;
-}
-
-struct StartTag {
-    std::string_view name;
-    std::size_t end = 0;  // just past its '>'
-    bool selfClosed = false;
-};
-
-// A start tag from its '<' at `at`: a name, attributes `name="value"` (or single-quoted), each
-// after white space, then '>' or '/>'. Only a '/>' outside the values closes the element.
-StartTag startTag(std::string_view text, std::size_t at) {
-    const std::size_t nameEnd = pastName(text, at + 1);
-    StartTag tag{text.substr(at + 1, nameEnd - at - 1)};
-    std::size_t i = nameEnd;
-    for (;;) {
-        const std::size_t spaced = i;
-        i = skipSpace(text, i);
-        if (i < text.size() && text[i] == '>') {
-            tag.end = i + 1;
-            return tag;
-        }
-        if (text.substr(i, 2) == "/>") {
-            tag.end = i + 2;
-            tag.selfClosed = true;
-            return tag;
-        }
-        if (i == spaced) refuse();
-        i = skipSpace(text, pastName(text, i));
-        if (i >= text.size() || text[i] != '=') refuse();
-        i = skipSpace(text, i + 1);
-        if (i >= text.size() || (text[i] != '"' && text[i] != '\'')) refuse();
-        i = pastAttributeValue(text, i);
-    }
-}
-
-// An end tag from its '<' at `at`: the name and perhaps white space, nothing else.
-std::size_t pastEndTag(std::string_view text, std::size_t at, std::string_view& name) {
-    const std::size_t nameEnd = pastName(text, at + 2);
-    name = text.substr(at + 2, nameEnd - at - 2);
-    const std::size_t close = skipSpace(text, nameEnd);
-    if (close >= text.size() || text[close] != '>') refuse();
-    return close + 1;
-}
-
-// A processing instruction ends at the first "?>". libplist skips double-quoted text in it, so
-// an odd number of double quotes would make it read on past that end.
-std::size_t pastProcessingInstruction(std::string_view text, std::size_t at) {
-    const std::size_t close = text.find("?>", at + 2);
-    if (close == npos) refuse();
-    std::size_t quotes = 0;
-    for (std::size_t i = at + 2; i < close; ++i) quotes += text[i] == '"';
-    if (quotes % 2 != 0) refuse();
-    return close + 2;
-}
-
-// The internal subset of a document type declaration, from just past its '[': markup
-// declarations with double-quoted literals, ended by "]>". Comments, processing instructions
-// and single-quoted literals in it are refused, as libplist only pairs double quotes there.
-std::size_t pastInternalSubset(std::string_view text, std::size_t at) {
-    for (std::size_t i = at;;) {
-        i = text.find_first_of("\"'<]", i);
-        if (i == npos) refuse();
-        switch (text[i]) {
-            case '"':
-                i = past(text, i + 1, "\"");
-                break;
-            case '<':
-                if (text.substr(i, 4) == "<!--" || text.substr(i, 2) == "<?") refuse();
-                ++i;
-                break;
-            case ']':
-                if (text.substr(i, 2) != "]>") refuse();
-                return i + 2;
-            default:
-                refuse();
-        }
-    }
-}
-
-// A document type declaration from its '<' at `at`: a name and double-quoted identifiers, then
-// an internal subset or not, then '>'.
-std::size_t pastDocumentType(std::string_view text, std::size_t at) {
-    for (std::size_t i = at + 9;;) {
-        i = text.find_first_of("\"'<[>", i);
-        if (i == npos) refuse();
-        switch (text[i]) {
-            case '"':
-                i = past(text, i + 1, "\"");
-                break;
-            case '[':
-                return pastInternalSubset(text, i + 1);
-            case '>':
-                return i + 1;
-            default:
-                refuse();
-        }
-    }
+    return count;
 }
 
 // A character reference "&#…;" or "&#x…;" at `at` must name a character XML allows at all.
@@ -182,10 +96,111 @@ void checkReference(std::string_view text, std::size_t at) {
     if (digits == 0 || code == 0) refuse();
 }
 
+// Past the first `end` from `at`; refuses when it never comes.
+std::size_t past(std::string_view text, std::size_t at, std::string_view end) {
+    const std::size_t found = text.find(end, at);
+    if (found == npos) refuse();
+    return found + end.size();
+}
+
+// The end of a name (of an element, an attribute or an instruction's target) starting at `at`;
+// refuses an empty one.
+std::size_t pastName(std::string_view text, std::size_t at) {
+    std::size_t end = at;
+    while (end < text.size() && !isSpace(text[end]) && !isNameStop(text[end])) ++end;
+    if (end == at) refuse();
+    return end;
+}
+
+// The first '>' after the '<' at `at`, where any reader ends this markup: before it there is no
+// '<' that could start other markup, no single quote that one reader pairs and another does not,
+// and the double quotes pair up, so no quote runs past it.
+std::size_t plainEnd(std::string_view text, std::size_t at) {
+    const std::size_t end = text.find('>', at + 1);
+    if (end == npos) refuse();
+    bool quoted = false;
+    for (std::size_t i = at + 1; i < end; ++i) {
+        if (text[i] == '<' || text[i] == '\'') refuse();
+        quoted ^= text[i] == '"';
+    }
+    if (quoted) refuse();
+    return end;
+}
+
+// A comment ends at the first "-->" after its "<!--", as XML and libplist both read it. One whose
+// end could be read inside its own "<!--" ("<!-->", "<!--->"), or that holds a "--" where XML
+// allows none, is refused.
+std::size_t pastComment(std::string_view text, std::size_t at) {
+    const std::size_t close = text.find("-->", at + 4);
+    if (close == npos) refuse();
+    const std::string_view inside = text.substr(at + 4, close - at - 4);
+    if (inside.starts_with(">") || inside.starts_with("->") || inside.find("--") != npos ||
+        inside.ends_with('-')) {
+        refuse();
+    }
+    return close + 3;
+}
+
+// A processing instruction: a target right after its "<?" and "?>" as its plain end, which cannot
+// be read within the "<?" itself.
+std::size_t pastProcessingInstruction(std::string_view text, std::size_t at) {
+    pastName(text, at + 2);
+    const std::size_t end = plainEnd(text, at);
+    if (text[end - 1] != '?' || end - 1 < at + 3) refuse();
+    return end + 1;
+}
+
+// A document type declaration without an internal subset, which could hold markup of its own.
+std::size_t pastDocumentType(std::string_view text, std::size_t at) {
+    const std::size_t end = plainEnd(text, at);
+    if (text.substr(at, end - at).find('[') != npos) refuse();
+    return end + 1;
+}
+
+struct StartTag {
+    std::string_view name;
+    std::size_t end = 0;  // just past its '>'
+    bool selfClosed = false;
+};
+
+// A start tag from its '<' at `at` to its plain end: a name, attributes `name="value"`, each after
+// white space, then '>' or '/>'.
+StartTag startTag(std::string_view text, std::size_t at) {
+    const std::size_t end = plainEnd(text, at);
+    const std::size_t nameEnd = pastName(text, at + 1);
+    StartTag tag{text.substr(at + 1, nameEnd - at - 1), end + 1};
+    for (std::size_t i = nameEnd;;) {
+        const std::size_t spaced = i;
+        i = skipSpace(text, i);
+        if (i == end) return tag;
+        if (i + 1 == end && text[i] == '/') {
+            tag.selfClosed = true;
+            return tag;
+        }
+        if (i == spaced) refuse();
+        i = skipSpace(text, pastName(text, i));
+        if (text[i] != '=') refuse();
+        i = skipSpace(text, i + 1);
+        if (text[i] != '"') refuse();
+        const std::size_t close = text.find('"', i + 1);
+        if (close > end) refuse();
+        i = close + 1;
+    }
+}
+
+// An end tag from its '<' at `at` to its plain end: the name and perhaps white space.
+std::size_t pastEndTag(std::string_view text, std::size_t at, std::string_view& name) {
+    const std::size_t end = plainEnd(text, at);
+    const std::size_t nameEnd = pastName(text, at + 2);
+    name = text.substr(at + 2, nameEnd - at - 2);
+    if (skipSpace(text, nameEnd) != end) refuse();
+    return end + 1;
+}
+
 // Past the markup whose '<' is at `at`, keeping the open elements in `open`.
 std::size_t pastMarkup(std::string_view text, std::size_t at, std::vector<std::string_view>& open) {
     const std::string_view rest = text.substr(at);
-    if (rest.starts_with("<!--")) return past(text, at + 4, "-->");
+    if (rest.starts_with("<!--")) return pastComment(text, at);
     if (rest.starts_with("<![CDATA[")) return past(text, at + 9, "]]>");
     if (rest.starts_with("<!DOCTYPE")) return pastDocumentType(text, at);
     if (rest.starts_with("<!")) refuse();
@@ -210,14 +225,13 @@ std::size_t pastMarkup(std::string_view text, std::size_t at, std::vector<std::s
 void check(std::span<const std::uint8_t> bytes) {
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     if (text.find('\0') != npos) refuse();
+    for (std::size_t at = text.find('&'); at != npos; at = text.find('&', at + 1)) {
+        checkReference(text, at);
+    }
+    if (possibleLevels(text, elementDepthLimit) <= elementDepthLimit) return;
     std::vector<std::string_view> open;
-    for (std::size_t at = text.find_first_of("<&"); at != npos; at = text.find_first_of("<&", at)) {
-        if (text[at] == '&') {
-            checkReference(text, at);
-            ++at;
-        } else {
-            at = pastMarkup(text, at, open);
-        }
+    for (std::size_t at = text.find('<'); at != npos; at = text.find('<', at)) {
+        at = pastMarkup(text, at, open);
     }
 }
 

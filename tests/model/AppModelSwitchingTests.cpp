@@ -8,6 +8,7 @@
 #include "core/switching/QuorvelError.h"
 #include "tests/model/ModelTestSupport.h"
 #include "tests/support/EnvironmentGuard.h"
+#include "tests/support/MarkupTrick.h"
 
 namespace quorvel::test {
 namespace {
@@ -257,16 +258,26 @@ TEST_F(AppModelSwitchingTest, RestoreOfABackupAsksWithItsDate) {
 TEST_F(AppModelSwitchingTest, FailedRestoreKeepsTheActiveProfile) {
     AppModel& m = model();
     m.switchTo(work);
-    writeFile(dataFolder() / "bad.plist", "not a property list");
-    DockBackup bad{dataFolder() / "bad.plist", DockBackup::Kind::manual, DockBackup::distantPast};
-    m.setNotice(std::nullopt);
-    m.restore(bad);
-    EXPECT_TRUE(str(m.problem()).starts_with("Quorvel couldn’t change the Dock: "))
-        << str(m.problem());
-    EXPECT_EQ(m.library().activeID, work);
-    EXPECT_EQ(restarts_->notes, 1);
-    EXPECT_FALSE(m.notice());
-    EXPECT_FALSE(m.busy());
+    const DomainDictionary dock = preferences_->memory.domain;
+    const std::vector<fs::path> backups = backupFiles();
+    // Text, and arrays nested beyond any value behind markup a reader could end at once.
+    for (const std::string& bytes : {std::string("not a property list"),
+                                     MarkupTrick::all().front().propertyList(MarkupTrick::deep)}) {
+        writeFile(dataFolder() / "bad.plist", bytes);
+        DockBackup bad{dataFolder() / "bad.plist", DockBackup::Kind::manual,
+                       DockBackup::distantPast};
+        m.setNotice(std::nullopt);
+        m.restore(bad);
+        EXPECT_EQ(str(m.problem()),
+                  "Quorvel couldn’t change the Dock: The data couldn't be read because it isn't "
+                  "in the correct format.");
+        EXPECT_EQ(m.library().activeID, work);
+        EXPECT_EQ(restarts_->notes, 1);
+        EXPECT_EQ(preferences_->memory.domain, dock);
+        EXPECT_EQ(backupFiles(), backups);
+        EXPECT_FALSE(m.notice());
+        EXPECT_FALSE(m.busy());
+    }
 
     fs::remove(backupsFolder() / "Original Dock.plist");
     m.runRestore([](Quorveler& q) { return q.restoreOriginal(); });

@@ -1,8 +1,8 @@
-// XML property lists with markup that holds ">" or "/>" where XML says it does not end an
-// element, at the three places such files come in: the Dock's preferences file, a backup being
-// restored and an application's Info.plist in the applications folder. Each is read as XML reads
-// it, refused as no property list where the scan before libplist cannot tell how libplist would
-// read it, and refused without a crash when it nests deeper than any value of ours.
+// XML property lists with markup that readers could end in different places, at the three places
+// such files come in: the Dock's preferences file, a backup being restored and an application's
+// Info.plist in the applications folder. Each is read as libplist reads it while it nests too
+// little to matter, and refused without a crash, whatever a reader makes of its markup, when it
+// could nest deeper than any value of ours.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -19,6 +19,7 @@
 #include "platform/SystemLocator.h"
 #include "tests/platform/PlatformTestSupport.h"
 #include "tests/support/EnvironmentGuard.h"
+#include "tests/support/MarkupTrick.h"
 
 namespace quorvel::test {
 namespace {
@@ -97,7 +98,7 @@ protected:
     fs::path root;
 };
 
-TEST_F(HostileXmlTest, MarkupHoldingTagEndsIsReadAsXmlReadsItOrRefused) {
+TEST_F(HostileXmlTest, MarkupHoldingTagEndsIsReadAsTheParserReadsIt) {
     const V x = V::array({V::string("x")});
     struct Case {
         const char* name;
@@ -122,6 +123,11 @@ TEST_F(HostileXmlTest, MarkupHoldingTagEndsIsReadAsXmlReadsItOrRefused) {
          "<array><string>x</string></array>", x},
         {"internal subset with /> in a literal", "<!DOCTYPE plist [ <!ENTITY e \"a/>b\"> ]>",
          "<array><string>x</string></array>", x},
+        // No XML, but nested too little to matter: libplist's reading holds.
+        {"attribute holding <", "", "<array a=\"<array>\"><string>x</string></array>", x},
+        {"end tag holding >", "", "<array><string>x</string></array a=\">\">", x},
+        {"processing instruction with a quote open at its end", "<?app a=\"?>\"?>",
+         "<array><string>x</string></array>", x},
 
         {"single-quoted attribute holding />", "", "<array a='/>'><string>x</string></array>", {}},
         {"single-quoted attribute holding >", "", "<array a='>'><string>x</string></array>", {}},
@@ -129,15 +135,9 @@ TEST_F(HostileXmlTest, MarkupHoldingTagEndsIsReadAsXmlReadsItOrRefused) {
          "",
          "<array a='\"'><string>x</string></array>",
          {}},
-        {"attribute holding <", "", "<array a=\"<array>\"><string>x</string></array>", {}},
         {"attribute without quotes", "", "<array a=/><string>x</string></array>", {}},
         {"attribute value never closed", "", "<array a=\"/>", {}},
-        {"end tag holding >", "", "<array><string>x</string></array a=\">\">", {}},
         {"end tag of another element", "", "<array><string>x</string></dict>", {}},
-        {"processing instruction with a quote open at its end",
-         "<?app a=\"?>\"?>",
-         "<array><string>x</string></array>",
-         {}},
         {"document type with a single-quoted identifier holding >",
          "<!DOCTYPE plist SYSTEM 'a>b'>",
          "<array><string>x</string></array>",
@@ -194,6 +194,23 @@ TEST_F(HostileXmlTest, DeepNestingBehindTagEndsIsRefusedWithoutACrash) {
     const std::string allowed = document("", nested("<array a=\"/>\">", "</array>", 511));
     EXPECT_TRUE(asDockFile(allowed).has_value());
     EXPECT_TRUE(foundAsInfoPlist(allowed));
+}
+
+TEST_F(HostileXmlTest, NestingThatAnyReaderCouldTakeForDeepIsRefusedWithoutACrash) {
+    const std::string members =
+        "\t<key>CFBundleIdentifier</key>\n\t<string>" + bundleID + "</string>\n";
+    for (const MarkupTrick& trick : MarkupTrick::all()) {
+        SCOPED_TRACE(trick.name);
+        const std::string deep = trick.propertyList(MarkupTrick::deep, members, "k");
+        EXPECT_EQ(asDockFile(deep), std::nullopt);
+        EXPECT_EQ(asBackup(deep), std::nullopt);
+        EXPECT_FALSE(foundAsInfoPlist(deep));
+        // Nested a little, each reads where libplist reads it.
+        const std::string shallow = trick.propertyList(MarkupTrick::shallow, members, "k");
+        EXPECT_EQ(asDockFile(shallow), trick.shallowValue);
+        EXPECT_EQ(asBackup(shallow), trick.shallowValue);
+        EXPECT_EQ(foundAsInfoPlist(shallow), trick.shallowValue.has_value());
+    }
 }
 
 }  // namespace

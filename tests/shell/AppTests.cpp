@@ -38,6 +38,7 @@
 #include "more-apps/MoreAppsView.h"
 #include "tests/shell/ShellTestSupport.h"
 #include "tests/support/EnvironmentGuard.h"
+#include "tests/support/MarkupTrick.h"
 #include "tests/support/TempHome.h"
 #include "update-banner/UpdateBanner.h"
 #include "update-banner/UpdateBannerHost.h"
@@ -354,38 +355,73 @@ std::string bytesText(const std::vector<std::uint8_t>& bytes) {
 TEST(Program, ADeeplyNestedPropertyListIsRefusedAndTheProgramEndsCleanly) {
     shellApplication();
     struct Case {
-        const char* name;
+        std::string name;
         std::function<void(Program&)> arrange;
-        QString sign;  // what the program says once it has read the file (the only one read)
+        QStringList signs;  // what the program says once it has read the files (the only ones read)
     };
-    const std::vector<Case> cases = {
+    // The Dock lacks an app of a profile that is otherwise the same, so the profile's apps are
+    // looked up among the applications.
+    const auto lackingAnApp = [](Program& program) {
+        program.write("preferences/com.apple.dock.plist",
+                      bytesText(PlistCoding::xmlData(domainOf({"Finder"}))));
+        ProfileLibrary library;
+        library.add(Profile(Uuid::random(), "Work", Profile::defaultSymbol,
+                            layoutOf({"Finder", "Mail"}), 800000000.0));
+        LibraryFile(SystemServices::libraryPath()).save(library);
+    };
+    const QString refusedDock = QStringLiteral("The live Dock could not be read");
+    const QString refusedApp = QStringLiteral(
+        "%1.app: unreadable Info.plist (The data couldn't be read because it isn't in the correct "
+        "format.)");
+    std::vector<Case> cases = {
         {"as the Dock's preferences",
          [](Program& program) {
              program.write("preferences/com.apple.dock.plist", deepQuotedAttributes(""));
          },
-         QStringLiteral("The live Dock could not be read")},
+         {refusedDock}},
         {"as the Info.plist of an app in the applications folder",
-         [](Program& program) {
+         [lackingAnApp](Program& program) {
              program.write("Applications/Deep.app/Contents/Info.plist",
                            deepQuotedAttributes("\t<key>CFBundleIdentifier</key>\n"
                                                 "\t<string>com.example.Deep</string>\n"));
-             // The Dock lacks an app of a profile that is otherwise the same, so the profile's
-             // apps are looked up among the applications.
-             program.write("preferences/com.apple.dock.plist",
-                           bytesText(PlistCoding::xmlData(domainOf({"Finder"}))));
-             ProfileLibrary library;
-             library.add(Profile(Uuid::random(), "Work", Profile::defaultSymbol,
-                                 layoutOf({"Finder", "Mail"}), 800000000.0));
-             LibraryFile(SystemServices::libraryPath()).save(library);
+             lackingAnApp(program);
          },
-         QStringLiteral("Not an application bundle:")},
+         {refusedApp.arg(QStringLiteral("Deep"))}},
     };
+    // Behind markup that readers end in different places: as the Dock's preferences with a
+    // backup beside them, and all at once as apps' Info.plist.
+    const std::string backup = "data/Quorvel/Backups/Dock backup 2025-01-02 at 10.00.00.plist";
+    Case apps{"as the Info.plist of apps, behind markup readers end apart", lackingAnApp, {}};
+    for (std::size_t i = 0; i < MarkupTrick::all().size(); ++i) {
+        const MarkupTrick& trick = MarkupTrick::all()[i];
+        cases.push_back(
+            {std::string("as the Dock's preferences and a backup, behind ") + trick.name,
+             [&trick, backup](Program& program) {
+                 const std::string deep = trick.propertyList(MarkupTrick::deep);
+                 program.write("preferences/com.apple.dock.plist", deep);
+                 program.write(backup, deep);
+             },
+             {refusedDock}});
+        const std::string app = "Deep" + std::to_string(i);
+        const std::string members =
+            "\t<key>CFBundleIdentifier</key>\n\t<string>com.example." + app + "</string>\n";
+        apps.arrange = [arrange = apps.arrange, &trick, app, members](Program& program) {
+            arrange(program);
+            program.write("Applications/" + app + ".app/Contents/Info.plist",
+                          trick.propertyList(MarkupTrick::deep, members));
+        };
+        apps.signs.push_back(refusedApp.arg(QString::fromStdString(app)));
+    }
+    cases.push_back(apps);
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         Program program({QStringLiteral("quorvel.platform.debug=true")});
         test.arrange(program);
         program.start();
-        EXPECT_TRUE(program.said(test.sign)) << program.errors.toStdString();
+        for (const QString& sign : test.signs) {
+            EXPECT_TRUE(program.said(sign)) << sign.toStdString() << "\n"
+                                            << program.errors.toStdString();
+        }
         if (program.process.state() != QProcess::Running) {
             ADD_FAILURE() << "the program ended by itself: " << program.errors.toStdString();
             continue;

@@ -13,6 +13,7 @@
 #include "core/switching/Quorveler.h"
 #include "core/switching/SystemDockPreferences.h"
 #include "platform/fake/MemoryDockPreferences.h"
+#include "tests/support/MarkupTrick.h"
 #include "tests/switching/SwitchingSupport.h"
 
 namespace quorvel::test {
@@ -200,7 +201,8 @@ TEST_F(QuorvelerTest, ARestoreOfAFileThatIsNoBackupFailsBeforeTheDockIsRead) {
     writeText(
         root() / "array.plist",
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><array/></plist>\n");
-    for (const char* name : {"text.plist", "array.plist", "missing.plist"}) {
+    writeText(root() / "deep.plist", MarkupTrick::all().front().propertyList(MarkupTrick::deep));
+    for (const char* name : {"text.plist", "array.plist", "deep.plist", "missing.plist"}) {
         SCOPED_TRACE(name);
         EXPECT_ANY_THROW(switcher.restore(root() / name));
     }
@@ -281,16 +283,21 @@ TEST_F(QuorvelerTest, ASwitchEndToEndWritesTheLayoutIntoTheDomainFile) {
 }
 
 TEST_F(QuorvelerTest, ACorruptDockFileStopsEverySwitchBeforeABackup) {
-    writeText(dockFile(), "damaged");
     writeBytes(root() / "chosen.plist", PlistCoding::xmlData(sampleDomain()));
-    Quorveler system = systemSwitcher();
-    EXPECT_THROW(system.apply(profileLayout()), PreferencesError);
-    EXPECT_THROW(system.restore(root() / "chosen.plist"), PreferencesError);
-    EXPECT_THROW(system.backUpNow(), PreferencesError);
-    EXPECT_THROW(system.currentLayout(), PreferencesError);
-    EXPECT_FALSE(fs::exists(backupsFolder()));
-    std::vector<std::uint8_t> bytes = readBytes(dockFile());
-    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "damaged");
+    // Text, and arrays nested beyond any value behind markup a reader could end at once.
+    for (const std::string& damaged :
+         {std::string("damaged"), MarkupTrick::all().front().propertyList(MarkupTrick::deep)}) {
+        writeText(dockFile(), damaged);
+        Quorveler system = systemSwitcher();
+        EXPECT_THROW(system.apply(profileLayout()), PreferencesError);
+        EXPECT_THROW(system.restore(root() / "chosen.plist"), PreferencesError);
+        EXPECT_THROW(system.backUpNow(), PreferencesError);
+        EXPECT_THROW(system.currentLayout(), PreferencesError);
+        EXPECT_FALSE(fs::exists(backupsFolder()));
+        std::vector<std::uint8_t> bytes = readBytes(dockFile());
+        EXPECT_TRUE(std::string(bytes.begin(), bytes.end()) == damaged);
+        EXPECT_EQ(entries(preferencesFolder()), std::vector<fs::path>{"com.apple.dock.plist"});
+    }
 }
 
 TEST_F(QuorvelerTest, ADomainHoldingANaNCanBeSwitchedAndRestored) {
