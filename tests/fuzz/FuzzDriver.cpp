@@ -86,7 +86,8 @@ std::vector<Input> loadSeeds(const std::vector<std::string>& paths) {
     return seeds;
 }
 
-// Tokens that matter to the formats fuzzed here: JSON, XML and the binary property list.
+// Tokens that matter to the formats fuzzed here: JSON, XML and the binary property list. The
+// XML ones include markup that readers end in different places.
 const std::vector<std::string>& tokens() {
     static const std::vector<std::string> list = {"{",
                                                   "}",
@@ -119,6 +120,17 @@ const std::vector<std::string>& tokens() {
                                                   "<![CDATA[",
                                                   "]]>",
                                                   "<!--",
+                                                  "-->",
+                                                  "<!-->",
+                                                  "<?>",
+                                                  "<?x ",
+                                                  "?>",
+                                                  "'",
+                                                  "<!DOCTYPE plist [",
+                                                  "<!ENTITY e \"<dict>\">",
+                                                  "]>",
+                                                  "<plist>",
+                                                  "<array a=\"/>\">",
                                                   "bplist00",
                                                   std::string(1, '\0'),
                                                   "\xFF",
