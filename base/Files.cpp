@@ -80,10 +80,16 @@ public:
     const fs::path& path() const { return path_; }
     int fd() const { return fd_; }
 
-    // Writes the bytes, flushes them to the disk and closes the file.
+    // Writes the bytes, flushes them to the disk and closes the file; `written` is its status
+    // then.
     void fill(std::string_view bytes, std::string_view what) {
+        struct stat written {};
+        fill(bytes, what, written);
+    }
+    void fill(std::string_view bytes, std::string_view what, struct stat& written) {
         writeAll(fd_, bytes, for_, what);
         if (::fsync(fd_) != 0) fail(what, for_, errno);
+        if (::fstat(fd_, &written) != 0) fail(what, for_, errno);
         const int closed = ::close(std::exchange(fd_, -1));
         if (closed != 0) fail(what, for_, errno);
     }
@@ -202,6 +208,47 @@ fs::path fromVariable(const char* name, const char* fallbackBelowHome) {
     return homeFolder() / fallbackBelowHome;
 }
 
+// Moves `from` to `to` unless `to` is taken: 0 when moved, else the error (EEXIST when taken).
+// One rename does it wherever the file system can refuse to replace; elsewhere a
+// link and the removal of the old name, which a rename over `from` between the two would lose.
+int renameNoReplace(const fs::path& from, const fs::path& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return errno;
+    if (::link(from.c_str(), to.c_str()) != 0) return errno;
+    if (::unlink(from.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(to.c_str());
+        return error;
+    }
+    return 0;
+}
+
+enum class Placing { replacing, neverReplacing };
+
+// Writes the bytes under a temporary name beside the link target of `path`, then lets them take
+// its place as `placing` says; the status is the new file's as written.
+struct stat writeInPlace(const fs::path& path, std::string_view bytes, mode_t newFileMode,
+                         std::string_view what, const std::function<void()>& beforePlacing,
+                         Placing placing, std::string_view prefix = {}) {
+    // A file kept elsewhere and linked here stays linked: the target is replaced.
+    const fs::path target = linkTarget(path);
+    TemporaryFile temporary(target, prefix, what);
+    struct stat existing {};
+    const mode_t mode =
+        ::stat(target.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : newFileMode;
+    if (::fchmod(temporary.fd(), mode) != 0) fail(what, target, errno);
+    struct stat written {};
+    temporary.fill(bytes, what, written);
+    beforePlacing();
+    const int error = placing == Placing::replacing
+                          ? (::rename(temporary.path().c_str(), target.c_str()) == 0 ? 0 : errno)
+                          : renameNoReplace(temporary.path(), target);
+    if (error != 0) fail(what, target, error);
+    temporary.keep();  // it is the file now
+    syncFolder(target.parent_path());
+    return written;
+}
+
 }  // namespace
 
 std::string readWhole(const fs::path& path, std::string_view what, std::size_t spareCapacity) {
@@ -285,20 +332,16 @@ void replaceAtomically(const fs::path& path, std::string_view bytes, mode_t newF
     replaceAtomically(path, bytes, newFileMode, what, [] {});
 }
 
-void replaceAtomically(const fs::path& path, std::string_view bytes, mode_t newFileMode,
-                       std::string_view what, const std::function<void()>& beforeReplacing) {
-    // A file kept elsewhere and linked here stays linked: the target is replaced.
-    const fs::path target = linkTarget(path);
-    TemporaryFile temporary(target, {}, what);
-    struct stat existing {};
-    const mode_t mode =
-        ::stat(target.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : newFileMode;
-    if (::fchmod(temporary.fd(), mode) != 0) fail(what, target, errno);
-    temporary.fill(bytes, what);
-    beforeReplacing();
-    if (::rename(temporary.path().c_str(), target.c_str()) != 0) fail(what, target, errno);
-    temporary.keep();  // it is the file now
-    syncFolder(target.parent_path());
+struct stat replaceAtomically(const fs::path& path, std::string_view bytes, mode_t newFileMode,
+                              std::string_view what, const std::function<void()>& beforeReplacing) {
+    return writeInPlace(path, bytes, newFileMode, what, beforeReplacing, Placing::replacing);
+}
+
+struct stat createAtomically(const fs::path& path, std::string_view bytes, mode_t newFileMode,
+                             std::string_view what, const std::function<void()>& beforeCreating,
+                             std::string_view prefix) {
+    return writeInPlace(path, bytes, newFileMode, what, beforeCreating, Placing::neverReplacing,
+                        prefix);
 }
 
 void publish(const fs::path& path, std::string_view bytes, std::string_view what,
@@ -310,24 +353,10 @@ void publish(const fs::path& path, std::string_view bytes, std::string_view what
 }
 
 bool moveAside(const fs::path& from, const fs::path& to, std::string_view what) {
-    if (::link(from.c_str(), to.c_str()) == 0) {
-        if (::unlink(from.c_str()) != 0) {
-            const int error = errno;
-            ::unlink(to.c_str());
-            fail(what, from, to, error);
-        }
-        return true;
-    }
-    if (errno == EEXIST) return false;
-    if (errno != EPERM && errno != EXDEV && errno != EMLINK && errno != EOPNOTSUPP) {
-        fail(what, from, to, errno);
-    }
-    // A file system without hard links: let the kernel refuse to replace instead.
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
-        return true;
-    }
-    if (errno == EEXIST) return false;
-    fail(what, from, to, errno);
+    const int error = renameNoReplace(from, to);
+    if (error == EEXIST) return false;
+    if (error != 0) fail(what, from, to, error);
+    return true;
 }
 
 fs::path homeFolder() {

@@ -64,10 +64,20 @@ void replaceAtomically(const std::filesystem::path& path, std::string_view bytes
                        mode_t newFileMode, std::string_view what);
 // The same, calling `beforeReplacing` once the bytes are on the disk under the temporary name and
 // before they take the file's place: when it throws, the file stays as it was and the exception
-// goes on to the caller. A check of the bytes can so run while they are being written.
-void replaceAtomically(const std::filesystem::path& path, std::string_view bytes,
-                       mode_t newFileMode, std::string_view what,
-                       const std::function<void()>& beforeReplacing);
+// goes on to the caller. A check of the bytes, or of the file still being the one the caller
+// knows, can so run while they are being written. Answers the new file's status as it was
+// written (device, inode, size, modification time), taken before the rename so that a file put
+// in its place a moment later is never taken for it.
+struct stat replaceAtomically(const std::filesystem::path& path, std::string_view bytes,
+                              mode_t newFileMode, std::string_view what,
+                              const std::function<void()>& beforeReplacing);
+// The same where no file is yet: the bytes take the place only when nothing is there (links
+// followed, as the replace does), else it fails with EEXIST and nothing changes. The temporary
+// name is `temporaryPrefix` followed by six characters; by default the one the replace uses.
+struct stat createAtomically(const std::filesystem::path& path, std::string_view bytes,
+                             mode_t newFileMode, std::string_view what,
+                             const std::function<void()>& beforeCreating,
+                             std::string_view temporaryPrefix = {});
 
 // Puts a new file with `bytes` at `path`, never replacing one there (EEXIST): written in full
 // and flushed under a hidden temporary name first, so nobody sees half a file under the name.
@@ -92,7 +102,10 @@ std::size_t removeStaleTemporaries(const std::filesystem::path& folder, std::str
                                    std::chrono::seconds age = staleAge,
                                    bool (*isOurs)(std::string_view six) = nullptr);
 
-// Gives `from` the name `to` unless `to` is taken: false then, and nothing moved.
+// Gives `from` the name `to` unless `to` is taken: false then, and nothing moved. The file is
+// moved in one step, so what another program renames over `from` meanwhile is never lost: either
+// it is moved, or it stays at `from`. Only a file system that cannot move without replacing in
+// one step gets a link to `to` and `from` removed after it.
 bool moveAside(const std::filesystem::path& from, const std::filesystem::path& to,
                std::string_view what);
 

@@ -43,9 +43,16 @@ std::string fileStamp(ReferenceDate now) {
     return text;
 }
 
-// The modification time in nanoseconds, to tell whether a file changed since it was read.
-std::int64_t modifiedNs(const struct stat& info) {
-    return std::int64_t{info.st_mtim.tv_sec} * 1000000000 + info.st_mtim.tv_nsec;
+// The local time, whole seconds, as a file name can hold it: 2026-12-18 10.15.02.
+std::string localFileStamp(ReferenceDate now) {
+    double unixSeconds = std::floor(unixSecondsOf(now));
+    if (!std::isfinite(unixSeconds)) unixSeconds = 0;
+    auto seconds = static_cast<std::time_t>(unixSeconds);
+    std::tm parts{};
+    localtime_r(&seconds, &parts);
+    char text[64];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H.%M.%S", &parts);
+    return text;
 }
 
 // A file that did not decode and changed on every read since: it is being written, so it is
@@ -107,6 +114,10 @@ ReferenceDate LibraryFile::now() const {
 }
 
 ProfileLibrary LibraryFile::load() const {
+    return settle(read()).library;
+}
+
+LibraryFile::Loaded LibraryFile::loadWithIdentity() const {
     return settle(read());
 }
 
@@ -126,8 +137,7 @@ LibraryFile::Reading LibraryFile::read() const {
         reading.missing = true;
         return reading;
     }
-    reading.size = static_cast<std::uintmax_t>(info.st_size);
-    reading.modifiedNs = modifiedNs(info);
+    reading.identity = Identity::of(info, text.view());
     reading.content = ProfileJsonText::library(text.view(), now());
     if (!conclusive(reading)) reading.bytes = std::string(text.view());
     return reading;
@@ -135,12 +145,12 @@ LibraryFile::Reading LibraryFile::read() const {
 
 bool LibraryFile::Reading::sameAs(const Reading& other) const {
     if (missing || other.missing) return missing == other.missing;
-    return !conclusive(*this) && !conclusive(other) && size == other.size &&
-           modifiedNs == other.modifiedNs && bytes == other.bytes;
+    return !conclusive(*this) && !conclusive(other) && identity == other.identity &&
+           bytes == other.bytes;
 }
 
-ProfileLibrary LibraryFile::settle(Reading reading) const {
-    if (reading.missing) return ProfileLibrary();
+LibraryFile::Loaded LibraryFile::settle(Reading reading) const {
+    if (reading.missing) return {};
     // Editors and sync tools write in place, and a read in the middle of such a write finds half
     // a file. So a file that does not decode is read again a moment later, and is damaged only
     // when the same bytes keep failing for a while; while it keeps changing, the next read waits
@@ -152,11 +162,22 @@ ProfileLibrary LibraryFile::settle(Reading reading) const {
             if (isNewer(reading.content->version)) {
                 throw LibraryFileError::newerVersion(*reading.content->version);
             }
-            if (reading.content->library) return std::move(*reading.content->library);
+            if (reading.content->library) {
+                return {std::move(*reading.content->library), reading.identity};
+            }
         }
         if (before && reading.sameAs(*before)) {
-            if (reading.missing) return ProfileLibrary();
-            if (++still == stillPauses) throw LibraryFileError::damaged(moveAside());
+            if (reading.missing) return {};
+            if (++still == stillPauses) {
+                if (std::optional<fs::path> aside = moveAside(reading)) {
+                    throw LibraryFileError::damaged(*aside);
+                }
+                // Another program's file was in its place and is back: it is read afresh.
+                still = 0;
+                before.reset();
+                reading = read();
+                continue;
+            }
         } else {
             still = 0;
         }
@@ -172,16 +193,42 @@ ProfileLibrary LibraryFile::settle(Reading reading) const {
     }
 }
 
-fs::path LibraryFile::moveAside() const {
-    const std::string stamp = fileStamp(now());
+fs::path LibraryFile::takeSideName(const std::string& words,
+                                   const std::function<bool(const fs::path&)>& take) const {
     const fs::path folder = url_.parent_path();
     for (int n = 1;; ++n) {
-        std::string name = "profiles (damaged " + stamp;
+        std::string name = "profiles (" + words;
         if (n > 1) name += " " + std::to_string(n);
         name += ").json";
         fs::path candidate = folder / name;
-        if (files::moveAside(url_, candidate, moveFailure)) return candidate;
+        if (take(candidate)) return candidate;
     }
+}
+
+std::optional<fs::path> LibraryFile::moveAside(const Reading& judged) const {
+    const fs::path aside = takeSideName("damaged " + fileStamp(now()), [&](const fs::path& name) {
+        return files::moveAside(url_, name, moveFailure);
+    });
+    // The move takes whatever is at the place now: another program may have put its file there
+    // since the reading, by a rename over it or by writing it anew. Only the very file that was
+    // judged, holding the very bytes, stays aside.
+    struct stat info {};
+    std::string bytes;
+    try {
+        bytes = files::readWhole(aside, moveFailure, 0, info);
+    } catch (const fs::filesystem_error&) {
+        return aside;  // nothing there to put back
+    }
+    if (Identity::of(info, bytes).sameFileAs(judged.identity) && bytes == judged.bytes) {
+        return aside;
+    }
+    if (!files::moveAside(aside, url_, moveFailure)) {
+        // Yet another file took the place meanwhile: this one is kept under the side name, and
+        // the load stops there rather than guess which of the two is the library.
+        throw fs::filesystem_error(std::string(moveFailure), aside, url_,
+                                   std::make_error_code(std::errc::file_exists));
+    }
+    return std::nullopt;
 }
 
 void LibraryFile::removeStaleTemporaries() const {
@@ -189,7 +236,8 @@ void LibraryFile::removeStaleTemporaries() const {
     files::removeStaleTemporaries(target.parent_path(), files::temporaryPrefix(target));
 }
 
-void LibraryFile::save(const ProfileLibrary& library) const {
+LibraryFile::Identity LibraryFile::write(const ProfileLibrary& library,
+                                         const Placing& place) const {
     // Encoded first: a value that cannot be written leaves everything on disk as it was.
     std::error_code unknown;
     const std::uintmax_t present = fs::file_size(url_, unknown);
@@ -213,9 +261,59 @@ void LibraryFile::save(const ProfileLibrary& library) const {
         // No thread to spare: read back before the write instead.
     }
     if (!checked.valid()) readBack();
-    files::replaceAtomically(url_, text, 0644, writeFailure, [&] {
+    const struct stat written = place(text, [&] {
         if (checked.valid()) checked.get();
     });
+    return Identity::of(written, text);
+}
+
+LibraryFile::Identity LibraryFile::save(const ProfileLibrary& library,
+                                        const Identity& expected) const {
+    return write(library, [&](std::string_view text, const std::function<void()>& readBack) {
+        if (!expected.present()) {
+            try {
+                return files::createAtomically(url_, text, 0644, writeFailure, readBack);
+            } catch (const fs::filesystem_error& error) {
+                if (error.code() == std::errc::file_exists) {
+                    throw LibraryFileError::changedElsewhere();
+                }
+                throw;
+            }
+        }
+        return files::replaceAtomically(url_, text, 0644, writeFailure, [&] {
+            readBack();
+            if (!expected.stillAt(url_)) throw LibraryFileError::changedElsewhere();
+        });
+    });
+}
+
+LibraryFile::Identity LibraryFile::save(const ProfileLibrary& library) const {
+    return write(library, [&](std::string_view text, const std::function<void()>& readBack) {
+        return files::replaceAtomically(url_, text, 0644, writeFailure, readBack);
+    });
+}
+
+fs::path LibraryFile::saveBeside(const ProfileLibrary& library) const {
+    fs::path beside;
+    write(library, [&](std::string_view text, const std::function<void()>& readBack) {
+        readBack();
+        struct stat written {};
+        // Its temporary files are named as the library's, so that what a kill leaves goes with
+        // theirs.
+        const std::string prefix = files::temporaryPrefix(url_);
+        beside = takeSideName("Quorvel " + localFileStamp(now()), [&](const fs::path& name) {
+            try {
+                written = files::createAtomically(
+                    name, text, 0644, writeFailure, [] {}, prefix);
+                return true;
+            } catch (const fs::filesystem_error& error) {
+                if (error.code() == std::errc::file_exists) return false;
+                throw;
+            }
+        });
+        return written;
+    });
+    return beside;
 }
 
 std::string LibraryFile::encoded(const ProfileLibrary& library) {

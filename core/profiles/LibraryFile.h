@@ -10,6 +10,7 @@
 
 #include "core/dock/JsonOutput.h"
 #include "core/profiles/LibraryFileError.h"
+#include "core/profiles/LibraryIdentity.h"
 #include "core/profiles/Profile.h"
 #include "core/profiles/ProfileJsonText.h"
 #include "core/profiles/ProfileLibrary.h"
@@ -17,9 +18,11 @@
 namespace quorvel {
 
 // The profile library's JSON file: loaded once at start-up, saved after changes. A file of a
-// newer version is refused untouched; an unreadable one is moved aside, never overwritten.
+// newer version is refused untouched; an unreadable one is moved aside, never overwritten; one
+// that another program changed since it was read or written is never replaced.
 class LibraryFile {
 public:
+    using Identity = LibraryIdentity;
     using Clock = std::function<ReferenceDate()>;
     // Lets the time go by between two reads of a file that did not decode.
     using Wait = std::function<void(std::chrono::milliseconds)>;
@@ -62,6 +65,13 @@ public:
     // again after a pause, and waited for while it changes, so may take a few seconds: call it
     // off the event loop.
     ProfileLibrary load() const;
+    // The library with the identity of the text it came from (absent when there was no file);
+    // after LibraryFileError::damaged there is no file at the place either.
+    struct Loaded {
+        ProfileLibrary library;
+        Identity identity;
+    };
+    Loaded loadWithIdentity() const;
 
     // The two halves of load(). read() only reads: what the file held, or that there was none.
     // Throws std::filesystem::filesystem_error for a read failure. settle() then does what load()
@@ -69,25 +79,37 @@ public:
     struct Reading {
         bool missing = false;
         std::optional<ProfileJsonText::LibraryContent> content;  // none: no JSON document
-        // Kept only when the bytes did not decode: what was read, and the file's size and time
-        // then, so that a later read can tell whether the file is still the same.
+        // The file as read (absent when missing), so that a later look can tell whether it is
+        // still the same.
+        Identity identity;
+        // Kept only when the bytes did not decode: what was read, so that a file moved aside as
+        // damaged can be told to be the one that was judged.
         std::string bytes;
-        std::uintmax_t size = 0;
-        std::int64_t modifiedNs = 0;
 
         // Whether it is the same file as `other` was: both missing, or the same undecodable
-        // bytes with the same size and time.
+        // bytes in the same file.
         bool sameAs(const Reading& other) const;
     };
     Reading read() const;
-    ProfileLibrary settle(Reading reading) const;
+    Loaded settle(Reading reading) const;
 
-    // Pretty JSON, sorted keys, "/" written as "\/", replacing the file atomically; the folder is
-    // created when missing. The text is read back first, as load() reads it. Throws
-    // EncodingError (a non-finite number, say), LibraryFileError::readBackDiffers (the text would
-    // not read back as `library`) or std::filesystem::filesystem_error; in every case the
-    // previous file stays complete.
-    void save(const ProfileLibrary& library) const;
+    // Pretty JSON, sorted keys, "/" written as "\/", replacing the file atomically, only while it
+    // is still `expected` (as last read or written; when absent, only where no file is): checked
+    // once the new text is on the disk, just before it takes the file's place. The folder is
+    // created when missing. The text is read back first, as load() reads it. Answers the identity
+    // of what it wrote. Throws LibraryFileError::changedElsewhere (another program changed the
+    // file), EncodingError (a non-finite number, say), LibraryFileError::readBackDiffers (the
+    // text would not read back as `library`) or std::filesystem::filesystem_error; in every case
+    // the previous file stays complete and no temporary file is left.
+    Identity save(const ProfileLibrary& library, const Identity& expected) const;
+    // The same over whatever the file holds now: for a caller that made it itself.
+    Identity save(const ProfileLibrary& library) const;
+    // Writes the library as a new file beside this one, never replacing anything, read back
+    // first as save() does: "profiles (Quorvel <local date and time>).json", the time as
+    // "2026-12-18 10.15.02", with " 2", " 3"… before ")" when that name is taken. For changes
+    // that must not replace what another program wrote. Answers its path; throws as save() does.
+    std::filesystem::path saveBeside(const ProfileLibrary& library) const;
+
     // The text save() writes (throws EncodingError); may run on any thread.
     static std::string encoded(const ProfileLibrary& library);
     // The same text as pieces to be put together in order, a long list encoded in parts at once;
@@ -104,7 +126,19 @@ public:
 
 private:
     ReferenceDate now() const;
-    std::filesystem::path moveAside() const;
+    // Moves the file judged damaged aside and answers where; none when what was moved turned out
+    // to be another file that took its place after the reading, which is put back to be read.
+    std::optional<std::filesystem::path> moveAside(const Reading& judged) const;
+    // The first of "profiles (<words>).json", "profiles (<words> 2).json"… in the file's folder
+    // that `take` manages to take (false: the name is taken).
+    std::filesystem::path takeSideName(
+        const std::string& words,
+        const std::function<bool(const std::filesystem::path&)>& take) const;
+    // Encodes the library, then has `place` put the text where it goes while the text is read
+    // back; `place` calls the check it is given just before the text takes its place.
+    using Placing =
+        std::function<struct stat(std::string_view text, const std::function<void()>& checked)>;
+    Identity write(const ProfileLibrary& library, const Placing& place) const;
 
     std::filesystem::path url_;
     Clock clock_;

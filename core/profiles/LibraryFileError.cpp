@@ -18,6 +18,8 @@ std::string describe(LibraryFileError::Kind kind, const std::filesystem::path& m
         case LibraryFileError::Kind::readBackDiffers:
             return "The profile library would read back differently from what was written, so "
                    "it was not saved.";
+        case LibraryFileError::Kind::changedElsewhere:
+            return "The profile library was changed by another program, so it was not replaced.";
     }
     return {};
 }
@@ -40,6 +42,10 @@ LibraryFileError LibraryFileError::newerVersion(std::int64_t version) {
 
 LibraryFileError LibraryFileError::readBackDiffers() {
     return LibraryFileError(Kind::readBackDiffers, {}, 0);
+}
+
+LibraryFileError LibraryFileError::changedElsewhere() {
+    return LibraryFileError(Kind::changedElsewhere, {}, 0);
 }
 
 bool LibraryFileError::operator==(const LibraryFileError& other) const {

@@ -10,7 +10,7 @@ namespace quorvel {
 // thrown as std::filesystem::filesystem_error, and an unwritable value as EncodingError.
 class LibraryFileError : public std::runtime_error {
 public:
-    enum class Kind { damaged, newerVersion, readBackDiffers };
+    enum class Kind { damaged, newerVersion, readBackDiffers, changedElsewhere };
 
     // The file could not be decoded and was moved to `movedTo`, in the same folder.
     static LibraryFileError damaged(std::filesystem::path movedTo);
@@ -19,6 +19,8 @@ public:
     // The text a save made would not read back as the library it was written from; the file is
     // untouched.
     static LibraryFileError readBackDiffers();
+    // Another program changed the file since it was last read or written; it is untouched.
+    static LibraryFileError changedElsewhere();
 
     Kind kind() const { return kind_; }
     const std::filesystem::path& movedTo() const { return movedTo_; }  // damaged only

@@ -196,7 +196,7 @@ TEST(LibraryFile, AReadSettledLaterActsOnTheFileAsItIsThen) {
     TempFolder folder;
     const LibraryFile file = fileIn(folder);
     // Read while missing: nothing to settle, nothing written.
-    EXPECT_EQ(file.settle(file.read()), ProfileLibrary());
+    EXPECT_EQ(file.settle(file.read()).library, ProfileLibrary());
     EXPECT_EQ(listing(folder.path()), "");
 
     // Read while damaged, then the file is replaced: what is there now is loaded and nothing is
@@ -205,7 +205,7 @@ TEST(LibraryFile, AReadSettledLaterActsOnTheFileAsItIsThen) {
     LibraryFile::Reading damaged = file.read();
     const ProfileLibrary library = richLibrary();
     file.save(library);
-    EXPECT_EQ(file.settle(std::move(damaged)), library);
+    EXPECT_EQ(file.settle(std::move(damaged)).library, library);
     EXPECT_EQ(listing(folder.path()), "profiles.json\n");
 
     // Still as it was read: the damaged file is moved aside as load() does.

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string_view>
+
+namespace quorvel {
+
+// Which text the library file held when Quorvel last read or wrote it, so that a later look can
+// tell whether another program has changed the file since: a sync tool renaming its copy over
+// it, an editor writing it in place. Taken from what was read or written anyway (the file's
+// status and a hash of bytes already in memory), never by reading again.
+class LibraryIdentity {
+public:
+    // No file at the place: what a missing file, or one moved aside as damaged, leaves.
+    LibraryIdentity() = default;
+    // The regular file `info` describes, holding `bytes`.
+    static LibraryIdentity of(const struct stat& info, std::string_view bytes);
+
+    bool present() const { return present_; }
+
+    // Whether the file at `path` (links followed, as a save writes the link's target) still holds
+    // this text. The same device, inode, size and modification time say so at once, unless the
+    // file was written too shortly before that time was taken for it to tell a later write within
+    // the same tick of the file system's clock; a different size says no at once; otherwise the
+    // file is read and its bytes hashed, so that a touch, or a copy of the same bytes, is no
+    // change. A file that cannot be looked at counts as changed. With no file known, only a
+    // missing file is the same.
+    bool stillAt(const std::filesystem::path& path) const;
+
+    // The same file (device and inode), whatever it holds.
+    bool sameFileAs(const LibraryIdentity& other) const;
+
+    // Every part alike, the time it was taken left out.
+    bool operator==(const LibraryIdentity& other) const;
+
+    // How long after its modification a file's status must be taken to tell it apart from a
+    // later write of the same size: more than a tick of the coarsest clock a local file system
+    // stamps with.
+    static constexpr std::int64_t settledNs = 2'000'000'000;
+
+private:
+    static std::uint64_t hashOf(std::string_view bytes);
+    bool sameStatus(const struct stat& info) const;
+
+    bool present_ = false;
+    std::uint64_t device_ = 0;
+    std::uint64_t inode_ = 0;
+    std::uint64_t size_ = 0;
+    std::int64_t modifiedNs_ = 0;
+    std::uint64_t hash_ = 0;
+    // When the status was taken (the system's real-time clock, as file times are).
+    std::int64_t takenNs_ = 0;
+};
+
+}  // namespace quorvel
