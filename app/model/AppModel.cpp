@@ -75,12 +75,19 @@ void AppModel::forgetAllKept() {
 
 void AppModel::setLibrary(ProfileLibrary library) {
     forgetAllKept();
-    assign(this, library_, std::move(library), &AppModel::libraryChanged);
+    if (library_ == library) {
+        library_ = std::move(library);
+        return;
+    }
+    library_ = std::move(library);
+    ++changes_;
+    emit libraryChanged();
 }
 
 void AppModel::editLibrary(const std::function<void(ProfileLibrary&)>& edit) {
     if (loading_) return;
     edit(library_);
+    ++changes_;
     forgetAllKept();
     emit libraryChanged();
 }
@@ -90,6 +97,7 @@ void AppModel::editProfiles(const std::function<std::vector<Uuid>(ProfileLibrary
     for (const Uuid& id : edit(library_)) {
         signatures_.changed(id);
     }
+    ++changes_;
     shortlist_.forget();
     // The active profile, tried first, may have changed as well.
     lastMatch_.reset();

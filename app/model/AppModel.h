@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QString>
 #include <chrono>
+#include <cstdint>
 #include <exception>
 #include <filesystem>
 #include <functional>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "app/model/AppSettings.h"
+#include "app/model/LibraryWatcher.h"
 #include "app/model/ModelPorts.h"
 #include "app/model/UndoManager.h"
 #include "core/dock/DockLayout.h"
@@ -146,13 +148,22 @@ public:
     // Writes the library 0.6 s after the last call: a copy of it, which shares the profiles'
     // tiles, is encoded and written by the file worker.
     void scheduleSave();
-    // Writes the library at once (and drops a pending save), after any write in flight; at quit
-    // too. Writes nothing while loading.
+    // Writes the library at once when it holds changes not yet saved (and drops a pending save),
+    // after any write in flight; at quit too. Writes nothing while loading.
     void saveNow();
     bool hasPendingSave() const { return saveTask_ != nullptr; }
     // Has the views hand in what they hold but have not handed in yet (a name being typed), as
     // the ordinary edits they would make; before the library is written at quit.
     void commitPendingEdits();
+    // Whether the library holds changes that no save has written yet.
+    bool hasUnsavedChanges() const { return changes_ != savedChanges_; }
+    // Looks, on the file worker, whether another program changed the library file since it was
+    // last read or written; when it did and the library holds no unsaved change, the library is
+    // read again from it. A file that does not decode now (written at this moment, say) is left
+    // alone and the library kept. What the file's watcher calls, a moment after the file changed.
+    // A save never replaces a file another program changed: the library is then written beside
+    // it and the problem text says where.
+    void checkFile();
 
     // Switching, restoring and backups.
     void switchTo(const Uuid& id);
@@ -210,11 +221,32 @@ private:
         std::optional<ProfileLibrary> library;
         std::optional<QString> problem;
         bool readOnly = false;
+        // Of the text the library came from; absent when there was none, or it was moved aside.
+        LibraryFile::Identity identity;
     };
     static Loaded loadFile(const LibraryFile& file);
     void finishLoad(Loaded loaded);
     void finishBackgroundLoad(Loaded loaded, const std::function<void()>& then);
     void saveInBackground();
+    // What the file work knows of the library file: the identity of the text it last read or
+    // wrote, and how many of the model's changes its saves have written. Used by the file
+    // worker's jobs, which run one at a time, and on the main thread only by load() and by
+    // saveNow() once the worker is idle; so it needs no lock.
+    struct FileState {
+        LibraryFile::Identity known;
+        std::uint64_t savedChanges = 0;
+    };
+    // What a save did: wrote the file, wrote the library beside it (another program changed the
+    // file), or failed.
+    struct SaveOutcome {
+        std::optional<std::filesystem::path> beside;
+        std::exception_ptr failure;
+    };
+    static SaveOutcome saveKnown(const LibraryFile& file, const ProfileLibrary& library,
+                                 FileState& state, std::uint64_t changes);
+    void finishSave(const SaveOutcome& outcome, std::uint64_t changes, bool quitting);
+    void takeReading(LibraryFile::Reading reading);
+    void watchFile();
     void setActiveID(std::optional<Uuid> id);
     bool canSave() const;
     void rereadLater();
@@ -272,6 +304,12 @@ private:
 
     QPointer<UndoManager> undoManager_;
     std::shared_ptr<ScheduledTask> saveTask_;
+    // The library's changes (each in-place edit and each new value), and how many of them the
+    // saves whose follow-ups have run wrote.
+    std::uint64_t changes_ = 0;
+    std::uint64_t savedChanges_ = 0;
+    std::shared_ptr<FileState> fileState_ = std::make_shared<FileState>();
+    std::unique_ptr<LibraryWatcher> watcher_;
 };
 
 }  // namespace quorvel

@@ -30,7 +30,10 @@ void AppModel::refreshBackups() {
 AppModel::Loaded AppModel::loadFile(const LibraryFile& file) {
     Loaded loaded;
     try {
-        return Loaded{file.load(), std::nullopt, false};
+        LibraryFile::Loaded read = file.loadWithIdentity();
+        loaded.library = std::move(read.library);
+        loaded.identity = read.identity;
+        return loaded;
     } catch (const LibraryFileError& error) {
         if (error.kind() == LibraryFileError::Kind::newerVersion) {
             loaded.readOnly = true;
@@ -58,14 +61,21 @@ void AppModel::finishLoad(Loaded loaded) {
         forgetAllKept();
         emit libraryChanged();
     }
+    // What was edited before is gone with the library it was made on.
+    savedChanges_ = changes_;
     if (loaded.readOnly) setReadOnly(true);
     if (loaded.problem) setProblem(std::move(loaded.problem));
+    watchFile();
 }
 
 void AppModel::load() {
     refreshFromSystem();
     if (!services_.file) return;
-    finishLoad(loadFile(*services_.file));
+    ports_.fileWorker->wait();
+    Loaded loaded = loadFile(*services_.file);
+    fileState_->known = loaded.identity;
+    fileState_->savedChanges = changes_;
+    finishLoad(std::move(loaded));
 }
 
 void AppModel::loadInBackground(std::function<void()> then) {
@@ -77,10 +87,15 @@ void AppModel::loadInBackground(std::function<void()> then) {
     loading_ = true;
     setBusy(true);
     auto loaded = std::make_shared<Loaded>();
-    ports_.fileWorker->run([file = *services_.file, loaded] { *loaded = loadFile(file); },
-                           [model = QPointer<AppModel>(this), loaded, then = std::move(then)] {
-                               if (model) model->finishBackgroundLoad(std::move(*loaded), then);
-                           });
+    ports_.fileWorker->run(
+        [file = *services_.file, loaded, state = fileState_, changes = changes_] {
+            *loaded = loadFile(file);
+            state->known = loaded->identity;
+            state->savedChanges = changes;
+        },
+        [model = QPointer<AppModel>(this), loaded, then = std::move(then)] {
+            if (model) model->finishBackgroundLoad(std::move(*loaded), then);
+        });
 }
 
 void AppModel::finishBackgroundLoad(Loaded loaded, const std::function<void()>& then) {
@@ -89,6 +104,16 @@ void AppModel::finishBackgroundLoad(Loaded loaded, const std::function<void()>& 
     setBusy(false);
     qCDebug(modelLog) << "The library is loaded:" << library_.profiles.size() << "profiles";
     if (then) then();
+}
+
+void AppModel::watchFile() {
+    if (!services_.file || readOnly_) return;
+    if (watcher_) {
+        watcher_->watch();
+        return;
+    }
+    watcher_ = std::make_unique<LibraryWatcher>(services_.file->url(), ports_.clock,
+                                                [this] { checkFile(); });
 }
 
 bool AppModel::canSave() const {
@@ -103,32 +128,65 @@ void AppModel::scheduleSave() {
     });
 }
 
+AppModel::SaveOutcome AppModel::saveKnown(const LibraryFile& file, const ProfileLibrary& library,
+                                          FileState& state, std::uint64_t changes) {
+    SaveOutcome outcome;
+    try {
+        try {
+            state.known = file.save(library, state.known);
+        } catch (const LibraryFileError& error) {
+            if (error.kind() != LibraryFileError::Kind::changedElsewhere) throw;
+            // Both are kept: the other program's file where it is, ours beside it. The known
+            // text stays the one before, so that the next look takes theirs.
+            outcome.beside = file.saveBeside(library);
+        }
+        state.savedChanges = changes;
+    } catch (...) {
+        outcome.failure = std::current_exception();
+    }
+    return outcome;
+}
+
+void AppModel::finishSave(const SaveOutcome& outcome, std::uint64_t changes, bool quitting) {
+    if (outcome.failure) {
+        setProblem(localized("Quorvel couldn’t save your profiles: %@", describe(outcome.failure)));
+        return;
+    }
+    savedChanges_ = std::max(savedChanges_, changes);
+    watchFile();
+    if (!outcome.beside) {
+        emit libraryWritten();
+        return;
+    }
+    const QString sentence = localized(
+        "Another program changed your profiles file “%@”, so Quorvel left it as it is and saved "
+        "your changes as “%@” in the same folder.",
+        QString::fromStdString(services_.file->url().filename().string()),
+        QString::fromStdString(outcome.beside->filename().string()));
+    // At quit no window is left to show it.
+    qCWarning(modelLog).noquote() << sentence;
+    setProblem(sentence);
+    // The windows show what is on disk now, unless changes made meanwhile wait for their save.
+    if (!quitting) checkFile();
+}
+
 void AppModel::saveInBackground() {
     saveTask_.reset();
-    if (!canSave()) return;
+    if (!canSave() || !hasUnsavedChanges()) return;
     // The copy shares every profile's tiles with the library until one of them changes, so it
     // costs next to nothing here; the worker encodes and writes it, one save after the other, so
     // two saves never interleave.
     auto snapshot = std::make_shared<const ProfileLibrary>(library_);
-    auto failure = std::make_shared<std::exception_ptr>();
+    auto outcome = std::make_shared<SaveOutcome>();
     ports_.fileWorker->run(
-        [file = *services_.file, snapshot, failure]() mutable {
-            try {
-                file.save(*snapshot);
-            } catch (...) {
-                *failure = std::current_exception();
-            }
+        [file = *services_.file, snapshot, outcome, state = fileState_,
+         changes = changes_]() mutable {
+            *outcome = saveKnown(file, *snapshot, *state, changes);
             // Let go here of what only the save held, rather than on the main thread.
             snapshot.reset();
         },
-        [model = QPointer<AppModel>(this), failure] {
-            if (!model) return;
-            if (*failure) {
-                model->setProblem(
-                    localized("Quorvel couldn’t save your profiles: %@", describe(*failure)));
-            } else {
-                emit model->libraryWritten();
-            }
+        [model = QPointer<AppModel>(this), outcome, changes = changes_] {
+            if (model) model->finishSave(*outcome, changes, false);
         });
 }
 
@@ -141,13 +199,47 @@ void AppModel::saveNow() {
     // quit while loading writes nothing over the file.
     ports_.fileWorker->wait();
     if (!canSave()) return;
-    try {
-        services_.file->save(library_);
-    } catch (const std::exception& error) {
-        setProblem(localized("Quorvel couldn’t save your profiles: %@", describe(error)));
-        return;
+    // What the saves in flight wrote counts, though their follow-ups still wait for the loop.
+    savedChanges_ = std::max(savedChanges_, fileState_->savedChanges);
+    if (!hasUnsavedChanges()) return;
+    finishSave(saveKnown(*services_.file, library_, *fileState_, changes_), changes_, true);
+}
+
+void AppModel::checkFile() {
+    if (!services_.file || readOnly_ || loading_) return;
+    auto reading = std::make_shared<std::optional<LibraryFile::Reading>>();
+    ports_.fileWorker->run(
+        [file = *services_.file, state = fileState_, reading] {
+            if (state->known.stillAt(file.url())) return;
+            try {
+                *reading = file.read();
+            } catch (const std::exception& error) {
+                // Not readable now: the next change tells again.
+                qCDebug(modelLog) << "The changed library cannot be read:" << error.what();
+            }
+        },
+        [model = QPointer<AppModel>(this), reading] {
+            if (model && *reading) model->takeReading(std::move(**reading));
+        });
+}
+
+void AppModel::takeReading(LibraryFile::Reading reading) {
+    // Changes not yet saved go beside the other program's file at their save, which then reads
+    // that file.
+    if (readOnly_ || loading_ || hasUnsavedChanges()) return;
+    if (!reading.missing) {
+        // Cut short, being written, or of a newer version: the library stays as it is until
+        // the file reads whole. Only the start-up load judges a file damaged.
+        if (!reading.content || !reading.content->library) return;
+        library_ = std::move(*reading.content->library);
+        forgetAllKept();
+        // What could be undone was done on profiles that may be there no more.
+        if (undoManager_) undoManager_->removeAllActions();
+        emit libraryChanged();
     }
-    emit libraryWritten();
+    // From now on the file is known as it is: a missing one is made again by the next save.
+    ports_.fileWorker->run(
+        [state = fileState_, identity = reading.identity] { state->known = identity; }, [] {});
 }
 
 }  // namespace quorvel

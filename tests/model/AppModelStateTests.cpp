@@ -147,13 +147,6 @@ TEST_F(AppModelStateTest, ChangeThenQuitWritesOnce) {
     EXPECT_EQ(LibraryFile(libraryPath()).load().profiles.at(0).name, "Work");
 }
 
-TEST_F(AppModelStateTest, QuitWritesEvenWithNothingPending) {
-    AppModel& m = makeModel();
-    m.load();
-    m.saveNow();
-    EXPECT_TRUE(fs::exists(libraryPath()));
-}
-
 TEST_F(AppModelStateTest, NewerLibraryMakesTheModelReadOnly) {
     const std::string bytes = R"({"version": 2, "profiles": []})";
     writeFile(libraryPath(), bytes);

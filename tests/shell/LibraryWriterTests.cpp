@@ -1,6 +1,6 @@
-// The real program started again and again while another program rewrites the library file in
-// place, as editors and sync tools do: a start that reads half a file waits for the whole one
-// instead of judging it damaged.
+// The real program while another program writes the library file, as editors and sync tools do:
+// a start that reads half a file waits for the whole one instead of judging it damaged, and a
+// library put in its place while it runs is still there after it quits.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -13,6 +13,8 @@
 #include <string_view>
 #include <thread>
 
+#include "base/Files.h"
+#include "bench/LibraryFixture.h"
 #include "core/profiles/LibraryFile.h"
 #include "tests/shell/ShellTestSupport.h"
 
@@ -116,6 +118,95 @@ TEST(LibraryBeingWritten, StartsNeverMoveItAsideAndFindEveryProfile) {
     writer.stop();
     EXPECT_GT(writer.writes(), 20);
     EXPECT_EQ(LibraryFile(path).load(), library);
+}
+
+// Starts the program, straight so that a signal reaches it, and waits until it has read its
+// library.
+class RunningProgram {
+public:
+    explicit RunningProgram(const std::string& loadedLine) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("QT_LOGGING_RULES"),
+                           QStringLiteral("quorvel.model.debug=true"));
+        program_.setProcessEnvironment(environment);
+        program_.start(QStringLiteral(QUORVEL_PROGRAM), {});
+        const auto giveUp = std::chrono::steady_clock::now() + 60s;
+        while (log_.find(loadedLine) == std::string::npos &&
+               program_.state() != QProcess::NotRunning &&
+               std::chrono::steady_clock::now() < giveUp) {
+            program_.waitForReadyRead(100);
+            log_ += program_.readAllStandardError().toStdString();
+        }
+    }
+    bool loaded(const std::string& loadedLine) const {
+        return log_.find(loadedLine) != std::string::npos;
+    }
+    // Ends it with SIGTERM, as the session does at log-out; its log.
+    std::string terminate() {
+        program_.terminate();
+        program_.waitForFinished(30000);
+        log_ += program_.readAllStandardError().toStdString();
+        return log_;
+    }
+    bool endedWell() const {
+        return program_.state() == QProcess::NotRunning &&
+               program_.exitStatus() == QProcess::NormalExit && program_.exitCode() == 0;
+    }
+
+private:
+    QProcess program_;
+    std::string log_;
+};
+
+void writeAt(const fs::path& path, const std::string& text, int flags) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | flags, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    ::close(fd);
+}
+
+// A library of 400 profiles is replaced by another program while Quorvel runs (a copy renamed
+// over it, or copied into it), then Quorvel is ended: the other program's library stays.
+TEST(LibraryReplacedWhileRunning, QuitLeavesTheOtherProgramsLibraryAsItIs) {
+    shellApplication();
+    const fs::path path = LibraryFile::pathInApplicationSupport("Quorvel");
+    ProfileLibrary ours = bench::libraryOf(400, [](int i) { return 2 + (i * 13) % 41; });
+    for (std::size_t i = 0; i < ours.profiles.size(); ++i) {
+        const int n = static_cast<int>(i);
+        ours.profiles[i].name = i % 5 == 2 ? bench::longName(n) : "Arbeit " + std::to_string(n);
+    }
+    ProfileLibrary theirs = ours;
+    for (Profile& profile : theirs.profiles) profile.name = "Home – " + profile.name.substr(0, 30);
+    const std::string ourText = LibraryFile::encoded(ours);
+    const std::string theirText = LibraryFile::encoded(theirs);
+    const std::string loadedLine = "The library is loaded: 400 profiles";
+
+    for (bool renamedOver : {true, false}) {
+        SCOPED_TRACE(renamedOver ? "a copy renamed over it" : "copied into it");
+        fs::remove_all(path.parent_path());
+        fs::create_directories(path.parent_path());
+        writeAt(path, ourText, O_CREAT | O_TRUNC);
+
+        RunningProgram program(loadedLine);
+        ASSERT_TRUE(program.loaded(loadedLine)) << program.terminate();
+        if (renamedOver) {
+            const fs::path temporary = path.parent_path() / "profiles.json.copy";
+            writeAt(temporary, theirText, O_CREAT | O_TRUNC);
+            fs::rename(temporary, path);
+        } else {
+            writeAt(path, theirText, O_TRUNC);
+        }
+        const std::string log = program.terminate();
+        EXPECT_TRUE(program.endedWell()) << log;
+        EXPECT_TRUE(files::readWhole(path, "read") == theirText)
+            << "the file holds Quorvel's copy again";
+        // With nothing to save, nothing is written beside it either.
+        for (const auto& entry : fs::directory_iterator(path.parent_path())) {
+            EXPECT_FALSE(entry.path().filename().string().starts_with("profiles ("))
+                << entry.path();
+        }
+    }
 }
 
 }  // namespace
