@@ -21,7 +21,7 @@ void LibraryWatcher::watch() {
     const QString folder = QString::fromStdString(file_.parent_path().string());
     const QString file = QString::fromStdString(file_.string());
     std::error_code error;
-    if (!watcher_.directories().contains(folder) && std::filesystem::is_directory(folder.toStdString(), error)) {
+    if (!watcher_.directories().contains(folder) && std::filesystem::is_directory(file_.parent_path(), error)) {
         watcher_.addPath(folder);
     }
     if (!watcher_.files().contains(file) && std::filesystem::exists(file_, error)) {

@@ -194,10 +194,10 @@ TEST_F(ShellDelegate, QuittingWritesTheLibraryAtOnce) {
     EXPECT_FALSE(model().hasPendingSave());
     EXPECT_EQ(model().file()->load().count(), 1u);
 
-    // With nothing pending it writes too.
+    // With nothing unsaved it writes nothing: a file removed meanwhile is not made again.
     std::filesystem::remove(file);
     delegate_->applicationWillTerminate();
-    EXPECT_TRUE(std::filesystem::exists(file));
+    EXPECT_FALSE(std::filesystem::exists(file));
 }
 
 }  // namespace
