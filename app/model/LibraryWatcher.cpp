@@ -7,7 +7,10 @@ namespace quorvel {
 
 LibraryWatcher::LibraryWatcher(std::filesystem::path file, std::shared_ptr<Clock> clock,
                                std::function<void()> changed, QObject* parent)
-    : QObject(parent), file_(std::move(file)), clock_(std::move(clock)), changed_(std::move(changed)) {
+    : QObject(parent),
+      file_(std::move(file)),
+      clock_(std::move(clock)),
+      changed_(std::move(changed)) {
     connect(&watcher_, &QFileSystemWatcher::fileChanged, this, &LibraryWatcher::noted);
     connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, &LibraryWatcher::noted);
     watch();
@@ -21,7 +24,8 @@ void LibraryWatcher::watch() {
     const QString folder = QString::fromStdString(file_.parent_path().string());
     const QString file = QString::fromStdString(file_.string());
     std::error_code error;
-    if (!watcher_.directories().contains(folder) && std::filesystem::is_directory(file_.parent_path(), error)) {
+    if (!watcher_.directories().contains(folder) &&
+        std::filesystem::is_directory(file_.parent_path(), error)) {
         watcher_.addPath(folder);
     }
     if (!watcher_.files().contains(file) && std::filesystem::exists(file_, error)) {

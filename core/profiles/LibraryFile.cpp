@@ -31,28 +31,31 @@ constexpr std::string_view readFailure = "Cannot read the profile library";
 constexpr std::string_view writeFailure = "Cannot write the profile library";
 constexpr std::string_view moveFailure = "Cannot move the damaged profile library aside";
 
-// The time as ISO 8601 in UTC, whole seconds, with "-" for ":" so it can stand in a file name.
-std::string fileStamp(ReferenceDate now) {
+// The time in whole seconds as `format` writes it, in UTC or in the local time zone; for file
+// names, so no ":" in the format.
+std::string fileStamp(ReferenceDate now, const char* format, bool local) {
     double unixSeconds = std::floor(unixSecondsOf(now));
     if (!std::isfinite(unixSeconds)) unixSeconds = 0;
     auto seconds = static_cast<std::time_t>(unixSeconds);
     std::tm parts{};
-    gmtime_r(&seconds, &parts);
+    if (local) {
+        localtime_r(&seconds, &parts);
+    } else {
+        gmtime_r(&seconds, &parts);
+    }
     char text[64];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H-%M-%SZ", &parts);
+    std::strftime(text, sizeof text, format, &parts);
     return text;
 }
 
-// The local time, whole seconds, as a file name can hold it: 2026-12-18 10.15.02.
-std::string localFileStamp(ReferenceDate now) {
-    double unixSeconds = std::floor(unixSecondsOf(now));
-    if (!std::isfinite(unixSeconds)) unixSeconds = 0;
-    auto seconds = static_cast<std::time_t>(unixSeconds);
-    std::tm parts{};
-    localtime_r(&seconds, &parts);
-    char text[64];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H.%M.%S", &parts);
-    return text;
+// ISO 8601 in UTC with "-" for ":": 2026-12-15T11-31-30Z.
+std::string damagedStamp(ReferenceDate now) {
+    return fileStamp(now, "%Y-%m-%dT%H-%M-%SZ", false);
+}
+
+// The local time: 2026-12-18 10.15.02.
+std::string besideStamp(ReferenceDate now) {
+    return fileStamp(now, "%Y-%m-%d %H.%M.%S", true);
 }
 
 // A file that did not decode and changed on every read since: it is being written, so it is
@@ -206,9 +209,9 @@ fs::path LibraryFile::takeSideName(const std::string& words,
 }
 
 std::optional<fs::path> LibraryFile::moveAside(const Reading& judged) const {
-    const fs::path aside = takeSideName("damaged " + fileStamp(now()), [&](const fs::path& name) {
-        return files::moveAside(url_, name, moveFailure);
-    });
+    const fs::path aside = takeSideName(
+        "damaged " + damagedStamp(now()),
+        [&](const fs::path& name) { return files::moveAside(url_, name, moveFailure); });
     // The move takes whatever is at the place now: another program may have put its file there
     // since the reading, by a rename over it or by writing it anew. Only the very file that was
     // judged, holding the very bytes, stays aside.
@@ -245,15 +248,17 @@ LibraryFile::Identity LibraryFile::write(const ProfileLibrary& library,
     // Read as the next start will read it: a text that would not give this very library back
     // never replaces the file, which would then be judged damaged and moved aside.
     const ReferenceDate date = now();
+    std::uint64_t hash = 0;
     const auto readBack = [&] {
         const std::optional<ProfileJsonText::LibraryContent> back =
             ProfileJsonText::library(text, date);
         if (!back || !back->library || !ProfileJsonText::readsBackAs(*back->library, library)) {
             throw LibraryFileError::readBackDiffers();
         }
+        hash = Identity::hashOf(text);
     };
-    // The text is read back while it is written and flushed, which takes as long; it takes the
-    // file's place only once it has read back.
+    // The text is read back (and hashed for its identity) while it is written and flushed, which
+    // takes as long; it takes the file's place only once it has read back.
     std::future<void> checked;
     try {
         checked = std::async(std::launch::async, readBack);
@@ -264,7 +269,7 @@ LibraryFile::Identity LibraryFile::write(const ProfileLibrary& library,
     const struct stat written = place(text, [&] {
         if (checked.valid()) checked.get();
     });
-    return Identity::of(written, text);
+    return Identity::of(written, hash);
 }
 
 LibraryFile::Identity LibraryFile::save(const ProfileLibrary& library,
@@ -301,7 +306,7 @@ fs::path LibraryFile::saveBeside(const ProfileLibrary& library) const {
         // Its temporary files are named as the library's, so that what a kill leaves goes with
         // theirs.
         const std::string prefix = files::temporaryPrefix(url_);
-        beside = takeSideName("Quorvel " + localFileStamp(now()), [&](const fs::path& name) {
+        beside = takeSideName("Quorvel " + besideStamp(now()), [&](const fs::path& name) {
             try {
                 written = files::createAtomically(
                     name, text, 0644, writeFailure, [] {}, prefix);

@@ -61,7 +61,10 @@ public:
     // An empty library when there is no file. Throws LibraryFileError::newerVersion (file
     // untouched), LibraryFileError::damaged (file moved to "profiles (damaged <stamp>).json"),
     // or std::filesystem::filesystem_error for a read or move failure, or for a file that kept
-    // changing while it did not decode (file untouched). A file that does not decode is read
+    // changing while it did not decode (file untouched). A file another program put in the
+    // damaged one's place while it was being moved aside is put back and read; should a third
+    // take the place meanwhile, the second stays under the damaged name and that is the move's
+    // failure (EEXIST, both paths named). A file that does not decode is read
     // again after a pause, and waited for while it changes, so may take a few seconds: call it
     // off the event loop.
     ProfileLibrary load() const;

@@ -23,13 +23,17 @@ std::uint64_t LibraryIdentity::hashOf(std::string_view bytes) {
 }
 
 LibraryIdentity LibraryIdentity::of(const struct stat& info, std::string_view bytes) {
+    return of(info, hashOf(bytes));
+}
+
+LibraryIdentity LibraryIdentity::of(const struct stat& info, std::uint64_t hash) {
     LibraryIdentity identity;
     identity.present_ = true;
     identity.device_ = info.st_dev;
     identity.inode_ = info.st_ino;
     identity.size_ = static_cast<std::uint64_t>(info.st_size);
     identity.modifiedNs_ = nanoseconds(info.st_mtim);
-    identity.hash_ = hashOf(bytes);
+    identity.hash_ = hash;
     struct timespec now {};
     ::clock_gettime(CLOCK_REALTIME, &now);
     identity.takenNs_ = nanoseconds(now);

@@ -16,8 +16,11 @@ class LibraryIdentity {
 public:
     // No file at the place: what a missing file, or one moved aside as damaged, leaves.
     LibraryIdentity() = default;
-    // The regular file `info` describes, holding `bytes`.
+    // The regular file `info` describes, holding `bytes`, or bytes of the hash given.
     static LibraryIdentity of(const struct stat& info, std::string_view bytes);
+    static LibraryIdentity of(const struct stat& info, std::uint64_t hash);
+    // The hash kept of a file's bytes.
+    static std::uint64_t hashOf(std::string_view bytes);
 
     bool present() const { return present_; }
 
@@ -42,7 +45,6 @@ public:
     static constexpr std::int64_t settledNs = 2'000'000'000;
 
 private:
-    static std::uint64_t hashOf(std::string_view bytes);
     bool sameStatus(const struct stat& info) const;
 
     bool present_ = false;

@@ -102,7 +102,8 @@ protected:
 
 // Each writer, with and without changes Quorvel has not saved yet, met at quit or at the save
 // after an edit.
-TEST_F(AppModelOtherWritersTest, NothingAnotherProgramWroteIsLostAndOurChangesAreWhereTheMessageSays) {
+TEST_F(AppModelOtherWritersTest,
+       NothingAnotherProgramWroteIsLostAndOurChangesAreWhereTheMessageSays) {
     const ProfileLibrary& ours = realisticLibrary();
     const ProfileLibrary theirs = renamedCopy("Sync ");
     const std::string theirText = LibraryFile::encoded(theirs);
@@ -110,7 +111,8 @@ TEST_F(AppModelOtherWritersTest, NothingAnotherProgramWroteIsLostAndOurChangesAr
         for (bool unsaved : {true, false}) {
             for (bool atQuit : {true, false}) {
                 SCOPED_TRACE(std::string(writer.what) + (unsaved ? ", with" : ", without") +
-                             " unsaved changes, " + (atQuit ? "at quit" : "at a save after an edit"));
+                             " unsaved changes, " +
+                             (atQuit ? "at quit" : "at a save after an edit"));
                 AppModel& m = startWith(ours);
                 const Uuid edited = m.library().profiles[3].id;
                 if (unsaved) m.rename(edited, QStringLiteral("Renamed in Quorvel"));

@@ -31,7 +31,8 @@ using test::writeFile;
 constexpr ReferenceDate stampTime = 819027090.4;
 
 LibraryFile fileAt(const fs::path& path) {
-    return LibraryFile(path, [] { return stampTime; }, [](std::chrono::milliseconds) {});
+    return LibraryFile(
+        path, [] { return stampTime; }, [](std::chrono::milliseconds) {});
 }
 
 // A library as users have them: Docks of different sizes, names of several scripts and lengths.
@@ -133,7 +134,8 @@ TEST(LibraryChangedElsewhere, TheIdentityTellsAnotherProgramsChangeFromNone) {
     for (const Writer& writer : writers()) {
         for (bool settled : {true, false}) {
             if (settled && writer.sameTick) continue;
-            SCOPED_TRACE(std::string(writer.what) + (settled ? ", written long ago" : ", just now"));
+            SCOPED_TRACE(std::string(writer.what) +
+                         (settled ? ", written long ago" : ", just now"));
             TempFolder folder;
             const LibraryFile file = fileAt(folder / "profiles.json");
             file.save(ours);
@@ -215,10 +217,11 @@ TEST(LibraryChangedElsewhere, ASaveBesideTakesAFreeNameOfItsOwnAndReadsBack) {
     }
     EXPECT_EQ(readFile(file.url()), theirs);
     EXPECT_EQ(readFile(folder / (stem + " 2).json")), "someone else's");
-    EXPECT_EQ(listing(folder.path()), "profiles (Quorvel 2026-12-15 12.31.30 2).json\n"
-                                      "profiles (Quorvel 2026-12-15 12.31.30 3).json\n"
-                                      "profiles (Quorvel 2026-12-15 12.31.30).json\n"
-                                      "profiles.json\n");
+    EXPECT_EQ(listing(folder.path()),
+              "profiles (Quorvel 2026-12-15 12.31.30 2).json\n"
+              "profiles (Quorvel 2026-12-15 12.31.30 3).json\n"
+              "profiles (Quorvel 2026-12-15 12.31.30).json\n"
+              "profiles.json\n");
 }
 
 // A file put in the place of one that did not decode, after the last reading and before the move
