@@ -27,8 +27,7 @@ using test::readFile;
 using test::TempFolder;
 using test::writeFile;
 
-// 2026-12-15T11:31:30.4Z
-constexpr ReferenceDate stampTime = 819027090.4;
+using test::stampTime;
 
 LibraryFile fileAt(const fs::path& path) {
     return LibraryFile(

@@ -25,8 +25,7 @@ using test::readFile;
 using test::TempFolder;
 using test::writeFile;
 
-// 2026-12-15T11:31:30.4Z
-constexpr ReferenceDate stampTime = 819027090.4;
+using test::stampTime;
 const char* const damagedName = "profiles (damaged 2026-12-15T11-31-30Z).json";
 
 // The pause between two reads passes at once.

@@ -14,6 +14,9 @@
 
 namespace quorvel::test {
 
+// 2026-12-15T11:31:30.4Z: the tests' clock, so that dated file names are known.
+inline constexpr ReferenceDate stampTime = 819027090.4;
+
 inline std::string readFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
