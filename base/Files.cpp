@@ -266,6 +266,26 @@ PageBuffer readWholeInPages(const fs::path& path, std::string_view what, std::si
     return readAll<PageBuffer>(path, what, spareCapacity, info);
 }
 
+void readInBlocks(const fs::path& path, std::string_view what, std::size_t blockSize,
+                  const std::function<void(std::string_view block)>& take, struct stat& info) {
+    Descriptor file(openRegular(path, what, info));
+    std::vector<char> buffer(std::max<std::size_t>(blockSize, 1));
+    for (;;) {
+        // A block is filled before it is handed on, so that the blocks fall where they would in
+        // the whole text, however the reads return.
+        std::size_t filled = 0;
+        while (filled < buffer.size()) {
+            const ssize_t n = ::read(file.get(), buffer.data() + filled, buffer.size() - filled);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) fail(what, path, errno);
+            if (n == 0) break;
+            filled += static_cast<std::size_t>(n);
+        }
+        if (filled > 0) take(std::string_view(buffer.data(), filled));
+        if (filled < buffer.size()) return;
+    }
+}
+
 std::vector<std::uint8_t> readBytes(const fs::path& path, std::string_view what) {
     struct stat info {};
     return readAll<std::vector<std::uint8_t>>(path, what, 0, info);

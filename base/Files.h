@@ -40,6 +40,12 @@ std::string readWhole(const std::filesystem::path& path, std::string_view what,
 PageBuffer readWholeInPages(const std::filesystem::path& path, std::string_view what,
                             std::size_t spareCapacity, struct stat& info);
 
+// The same file handed to `take` in blocks of at most `blockSize` bytes, in order, through one
+// buffer of that size: for a large file that is looked at once and not kept, so that reading it
+// never makes room for the whole of it. `info` is its status as it was opened.
+void readInBlocks(const std::filesystem::path& path, std::string_view what, std::size_t blockSize,
+                  const std::function<void(std::string_view block)>& take, struct stat& info);
+
 // The error of a path that names something other than a regular file ("Not a regular file").
 std::error_code notRegularFile();
 

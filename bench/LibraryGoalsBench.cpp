@@ -188,7 +188,9 @@ int main(int argc, char** argv) {
     const fs::path file = folder / "profiles.json";
     const ProfileLibrary library = bench::libraryOf(200, 40);
     LibraryFile libraryFile(file, [] { return 800000000.0; });
-    libraryFile.save(library);
+    // Saved as the application saves: each save checks that the file is still the one the last
+    // save wrote.
+    LibraryFile::Identity known = libraryFile.save(library);
 
     // Each side's figure is the median of its rounds' medians.
     std::vector<double> loads, saves, readBacks, laterSaves, uncheckedSaves, freshLoads,
@@ -200,7 +202,7 @@ int main(int argc, char** argv) {
             ProfileLibrary loaded = libraryFile.load();
             roundLoads.push_back(since(start));
             start = Steady::now();
-            libraryFile.save(loaded);
+            known = libraryFile.save(loaded, known);
             roundSaves.push_back(since(start));
         }
         loads.push_back(bench::median(roundLoads));
@@ -229,7 +231,7 @@ int main(int argc, char** argv) {
             // The save, and then the save as it would be without reading back (the text encoded
             // and written), taking turns in the same state of the heap.
             start = Steady::now();
-            libraryFile.save(loaded);
+            known = libraryFile.save(loaded, known);
             laterSaves.push_back(since(start));
             start = Steady::now();
             files::replaceAtomically(folder / "unchecked.json", LibraryFile::encoded(loaded), 0644,

@@ -18,8 +18,18 @@ std::int64_t nanoseconds(const struct timespec& time) {
 
 }  // namespace
 
+void LibraryIdentity::Hasher::add(std::string_view block) {
+    // Each block's hash is mixed into what came before (boost's hash_combine, 64-bit).
+    const std::uint64_t next = std::hash<std::string_view>()(block);
+    value_ ^= next + 0x9e3779b97f4a7c15ULL + (value_ << 12) + (value_ >> 4);
+}
+
 std::uint64_t LibraryIdentity::hashOf(std::string_view bytes) {
-    return std::hash<std::string_view>()(bytes);
+    Hasher hasher;
+    for (std::size_t at = 0; at < bytes.size(); at += Hasher::blockSize) {
+        hasher.add(bytes.substr(at, Hasher::blockSize));
+    }
+    return hasher.value();
 }
 
 LibraryIdentity LibraryIdentity::of(const struct stat& info, std::string_view bytes) {
@@ -54,9 +64,19 @@ bool LibraryIdentity::stillAt(const std::filesystem::path& path) const {
     if (!present_ || !S_ISREG(info.st_mode)) return false;
     if (static_cast<std::uint64_t>(info.st_size) != size_) return false;
     if (sameStatus(info)) return true;
+    // Read through a buffer of one block rather than into memory as large as the library, which
+    // the system would supply page by page at each look.
     try {
-        const std::string bytes = files::readWhole(path, "Cannot read the profile library");
-        return bytes.size() == size_ && hashOf(bytes) == hash_;
+        Hasher hasher;
+        std::uint64_t size = 0;
+        files::readInBlocks(
+            path, "Cannot read the profile library", Hasher::blockSize,
+            [&](std::string_view block) {
+                size += block.size();
+                hasher.add(block);
+            },
+            info);
+        return size == size_ && hasher.value() == hash_;
     } catch (const std::filesystem::filesystem_error&) {
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string_view>
@@ -21,6 +22,17 @@ public:
     static LibraryIdentity of(const struct stat& info, std::uint64_t hash);
     // The hash kept of a file's bytes.
     static std::uint64_t hashOf(std::string_view bytes);
+    // The same hash, of bytes that come in blocks of `blockSize` (the last one shorter): taken
+    // block by block, a file on disk is hashed as it is read, through a buffer of one block.
+    class Hasher {
+    public:
+        static constexpr std::size_t blockSize = std::size_t{1} << 20;
+        void add(std::string_view block);
+        std::uint64_t value() const { return value_; }
+
+    private:
+        std::uint64_t value_ = 0;
+    };
 
     bool present() const { return present_; }
 

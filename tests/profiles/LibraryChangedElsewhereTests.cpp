@@ -121,6 +121,15 @@ std::vector<Writer> writers() {
              setModified(path, before);
          },
          true, true},
+        {"bytes of the same size written in place within the same tick, near the end",
+         [](const fs::path& path, const std::string& ours, const std::string&) {
+             const struct timespec before = modifiedOf(path);
+             std::string changed = ours;
+             changed[changed.rfind("Profil ")] = 'p';
+             writeInPlace(path, changed);
+             setModified(path, before);
+         },
+         true, true},
         {"removed",
          [](const fs::path& path, const std::string&, const std::string&) { fs::remove(path); },
          true},
@@ -128,8 +137,10 @@ std::vector<Writer> writers() {
 }
 
 TEST(LibraryChangedElsewhere, TheIdentityTellsAnotherProgramsChangeFromNone) {
-    const ProfileLibrary ours = usersLibrary(9);
-    const std::string theirs = LibraryFile::encoded(usersLibrary(9, "Theirs "));
+    // Long enough that the file is looked at in several blocks.
+    const ProfileLibrary ours = usersLibrary(90);
+    const std::string theirs = LibraryFile::encoded(usersLibrary(90, "Theirs "));
+    ASSERT_GT(LibraryFile::encoded(ours).size(), 2 * LibraryIdentity::Hasher::blockSize);
     for (const Writer& writer : writers()) {
         for (bool settled : {true, false}) {
             if (settled && writer.sameTick) continue;
