@@ -368,8 +368,11 @@ void publish(const fs::path& path, std::string_view bytes, std::string_view what
              std::string_view prefix) {
     TemporaryFile temporary(path, prefix, what);
     temporary.fill(bytes, what);
-    // link() never replaces a file; the temporary name goes either way.
-    if (::link(temporary.path().c_str(), path.c_str()) != 0) fail(what, path, errno);
+    // Never over a file, nor through a link, at the name: the name itself is taken or not.
+    if (const int error = renameNoReplace(temporary.path(), path); error != 0) {
+        fail(what, path, error);
+    }
+    temporary.keep();  // it is the file now
 }
 
 bool moveAside(const fs::path& from, const fs::path& to, std::string_view what) {

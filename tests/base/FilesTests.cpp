@@ -267,6 +267,14 @@ TEST(Files, PublishNeverReplacesAFile) {
               EEXIST);
     EXPECT_EQ(contentOf(folder / "backups" / "one.plist"), "first");
     EXPECT_EQ(namesIn(folder / "backups"), std::vector<std::string>{"one.plist"});
+
+    // A link left at the name, even one leading nowhere, is a name taken: nothing is written
+    // where it leads.
+    fs::create_symlink(folder / "elsewhere.plist", folder / "backups" / "two.plist");
+    EXPECT_EQ(errorOf([&] { files::publish(folder / "backups" / "two.plist", "third", "save"); }),
+              EEXIST);
+    EXPECT_FALSE(fs::exists(folder / "elsewhere.plist"));
+    EXPECT_EQ(namesIn(folder / "backups"), (std::vector<std::string>{"one.plist", "two.plist"}));
 }
 
 TEST(Files, MoveAsideNeverReplacesAFile) {
