@@ -122,8 +122,14 @@ qint64 dockUnder(qint64 keeper) {
     for (const auto& entry : fs::directory_iterator("/proc")) {
         const std::string name = entry.path().filename().string();
         if (name.empty() || !std::isdigit(static_cast<unsigned char>(name[0]))) continue;
-        std::ifstream statFile(entry.path() / "stat");
-        std::string stat((std::istreambuf_iterator<char>(statFile)), {});
+        // A process that ends while it is looked at is no Dock of the keeper's.
+        std::string stat;
+        try {
+            std::ifstream statFile(entry.path() / "stat");
+            stat.assign(std::istreambuf_iterator<char>(statFile), {});
+        } catch (const std::exception&) {
+            continue;
+        }
         const auto open = stat.find('('), close = stat.rfind(')');
         if (open == std::string::npos || close == std::string::npos) continue;
         if (stat.substr(open + 1, close - open - 1) != "Dock") continue;
