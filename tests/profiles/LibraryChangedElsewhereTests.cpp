@@ -89,6 +89,19 @@ struct Writer {
     bool sameTick = false;
 };
 
+// Changes one letter of our text, at the place `at` finds, in the file itself and within the
+// same tick of the file system's clock as our write: only the bytes tell it.
+std::function<void(const fs::path&, const std::string&, const std::string&)> sameTickChange(
+    std::function<std::size_t(const std::string&)> at) {
+    return [at](const fs::path& path, const std::string& ours, const std::string&) {
+        const struct timespec before = modifiedOf(path);
+        std::string changed = ours;
+        changed[at(changed)] = 'p';
+        writeInPlace(path, changed);
+        setModified(path, before);
+    };
+}
+
 std::vector<Writer> writers() {
     return {
         {"nothing", [](const fs::path&, const std::string&, const std::string&) {}, false},
@@ -113,23 +126,10 @@ std::vector<Writer> writers() {
          },
          true},
         {"bytes of the same size written in place within the same tick",
-         [](const fs::path& path, const std::string& ours, const std::string&) {
-             const struct timespec before = modifiedOf(path);
-             std::string changed = ours;
-             changed[changed.find("Profil 1 ")] = 'p';
-             writeInPlace(path, changed);
-             setModified(path, before);
-         },
-         true, true},
+         sameTickChange([](const std::string& text) { return text.find("Profil 1 "); }), true,
+         true},
         {"bytes of the same size written in place within the same tick, near the end",
-         [](const fs::path& path, const std::string& ours, const std::string&) {
-             const struct timespec before = modifiedOf(path);
-             std::string changed = ours;
-             changed[changed.rfind("Profil ")] = 'p';
-             writeInPlace(path, changed);
-             setModified(path, before);
-         },
-         true, true},
+         sameTickChange([](const std::string& text) { return text.rfind("Profil "); }), true, true},
         {"removed",
          [](const fs::path& path, const std::string&, const std::string&) { fs::remove(path); },
          true},
