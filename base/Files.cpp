@@ -208,19 +208,24 @@ fs::path fromVariable(const char* name, const char* fallbackBelowHome) {
     return homeFolder() / fallbackBelowHome;
 }
 
-// Moves `from` to `to` unless `to` is taken: 0 when moved, else the error (EEXIST when taken).
-// One rename does it wherever the file system can refuse to replace; elsewhere a
-// link and the removal of the old name, which a rename over `from` between the two would lose.
-int renameNoReplace(const fs::path& from, const fs::path& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return errno;
-    if (::link(from.c_str(), to.c_str()) != 0) return errno;
-    if (::unlink(from.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(to.c_str());
-        return error;
+// Whether the file system refused the one-step rename that never replaces (NFS, some FUSE file
+// systems), as opposed to the rename itself failing.
+bool cannotRefuseInRename(int error) {
+    return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP;
+}
+
+// Gives our own temporary file the name `to` unless `to` is taken: 0 when done, else the error
+// (EEXIST when taken). Where the file system cannot refuse in the rename, `to` becomes a second
+// name of the temporary file, which link() never gives over a taken one; the temporary name then
+// goes with the temporary file.
+int placeTemporary(TemporaryFile& temporary, const fs::path& to) {
+    const char* from = temporary.path().c_str();
+    if (::renameat2(AT_FDCWD, from, AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+        temporary.keep();  // it is the file now
+        return 0;
     }
-    return 0;
+    if (!cannotRefuseInRename(errno)) return errno;
+    return ::link(from, to.c_str()) == 0 ? 0 : errno;
 }
 
 enum class Placing { replacing, neverReplacing };
@@ -240,11 +245,12 @@ struct stat writeInPlace(const fs::path& path, std::string_view bytes, mode_t ne
     struct stat written {};
     temporary.fill(bytes, what, written);
     beforePlacing();
-    const int error = placing == Placing::replacing
-                          ? (::rename(temporary.path().c_str(), target.c_str()) == 0 ? 0 : errno)
-                          : renameNoReplace(temporary.path(), target);
-    if (error != 0) fail(what, target, error);
-    temporary.keep();  // it is the file now
+    if (placing == Placing::replacing) {
+        if (::rename(temporary.path().c_str(), target.c_str()) != 0) fail(what, target, errno);
+        temporary.keep();  // it is the file now
+    } else if (const int error = placeTemporary(temporary, target); error != 0) {
+        fail(what, target, error);
+    }
     syncFolder(target.parent_path());
     return written;
 }
@@ -369,16 +375,22 @@ void publish(const fs::path& path, std::string_view bytes, std::string_view what
     TemporaryFile temporary(path, prefix, what);
     temporary.fill(bytes, what);
     // Never over a file, nor through a link, at the name: the name itself is taken or not.
-    if (const int error = renameNoReplace(temporary.path(), path); error != 0) {
-        fail(what, path, error);
-    }
-    temporary.keep();  // it is the file now
+    if (const int error = placeTemporary(temporary, path); error != 0) fail(what, path, error);
 }
 
 bool moveAside(const fs::path& from, const fs::path& to, std::string_view what) {
-    const int error = renameNoReplace(from, to);
-    if (error == EEXIST) return false;
-    if (error != 0) fail(what, from, to, error);
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+        return true;
+    }
+    if (errno == EEXIST) return false;
+    if (!cannotRefuseInRename(errno)) fail(what, from, to, errno);
+    // The name is looked at first and a plain rename follows. Still one step for `from`: a file
+    // renamed over it meanwhile is moved whole or stays, never removed, as a link and the removal
+    // of the old name could.
+    struct stat taken {};
+    if (::lstat(to.c_str(), &taken) == 0) return false;
+    if (errno != ENOENT) fail(what, from, to, errno);
+    if (::rename(from.c_str(), to.c_str()) != 0) fail(what, from, to, errno);
     return true;
 }
 

@@ -110,8 +110,9 @@ std::size_t removeStaleTemporaries(const std::filesystem::path& folder, std::str
 
 // Gives `from` the name `to` unless `to` is taken: false then, and nothing moved. The file is
 // moved in one step, so what another program renames over `from` meanwhile is never lost: either
-// it is moved, or it stays at `from`. Only a file system that cannot move without replacing in
-// one step gets a link to `to` and `from` removed after it.
+// it is moved, or it stays at `from`. A file system that cannot refuse to replace in the rename
+// itself gets `to` looked at first and a plain rename after: `to` must be a name only the caller
+// makes, as a file made there in between would be replaced.
 bool moveAside(const std::filesystem::path& from, const std::filesystem::path& to,
                std::string_view what);
 
