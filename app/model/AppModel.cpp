@@ -62,6 +62,7 @@ AppModel::AppModel(Services services, ModelPorts ports, QObject* parent)
 AppModel::~AppModel() {
     if (installedModel() == this) installedModel() = nullptr;
     if (saveTask_) saveTask_->cancel();
+    if (lookTask_) lookTask_->cancel();
 }
 
 // Observed properties.

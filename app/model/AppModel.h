@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/model/AppSettings.h"
+#include "app/model/LibraryConflict.h"
 #include "app/model/LibraryWatcher.h"
 #include "app/model/ModelPorts.h"
 #include "app/model/UndoManager.h"
@@ -141,15 +142,19 @@ public:
     // Refreshes from the system and loads the library file; once, at start-up.
     void load();
     // The same, with the library file read by the file worker: until the library is there the
-    // model is loading and busy, keeps no edit of the library and writes nothing. `then` runs on
+    // model is loading and busy, keeps no edit of the library and writes nothing. A file that
+    // does not decode while another program may still be writing it is looked at again every
+    // moment, with a notice that says so, until it reads or is judged damaged. `then` runs on
     // this thread once the library is there (or the load failed and was reported).
     void loadInBackground(std::function<void()> then = {});
     bool loading() const { return loading_; }
     // Writes the library 0.6 s after the last call: a copy of it, which shares the profiles'
     // tiles, is encoded and written by the file worker.
     void scheduleSave();
-    // Writes the library at once when it holds changes not yet saved (and drops a pending save),
-    // after any write in flight; at quit too. Writes nothing while loading.
+    // What the quit calls: writes the library at once when it holds changes not yet saved (and
+    // drops a pending save), after any write in flight. Writes nothing while loading. No window
+    // can ask any more, so the copies written beside the file that the user has not decided on
+    // (see conflicts()) are kept to be told at the next start.
     void saveNow();
     bool hasPendingSave() const { return saveTask_ != nullptr; }
     // Has the views hand in what they hold but have not handed in yet (a name being typed), as
@@ -162,8 +167,20 @@ public:
     // read again from it. A file that does not decode now (written at this moment, say) is left
     // alone and the library kept. What the file's watcher calls, a moment after the file changed.
     // A save never replaces a file another program changed: the library is then written beside
-    // it and the problem text says where.
+    // it, and the user is asked which version to go on with (conflicts()).
     void checkFile();
+
+    // Another program's changes met unsaved ones. The copies of the library written beside its
+    // file that wait for the user's choice, oldest first: each is announced once
+    // (conflictsChanged) as it comes, those written as the last run quit once the library is
+    // loaded.
+    const std::vector<LibraryConflict>& conflicts() const { return conflicts_; }
+    // What the alert that asks says: both files by name, their folder, the choice.
+    QString conflictMessage(const LibraryConflict& conflict) const;
+    // The user's choice for the copy at `copy`; what waits to be saved is written first, and the
+    // notice says where the version not chosen stays. Nothing is deleted either way. Ignored
+    // while loading (a view asks only once the library is there).
+    void resolveConflict(const std::filesystem::path& copy, LibraryConflict::Choice choice);
 
     // Switching, restoring and backups.
     void switchTo(const Uuid& id);
@@ -207,6 +224,7 @@ signals:
     void settingsChanged();
     // After each successful write of the library file.
     void libraryWritten();
+    void conflictsChanged();
     // The views hand in their pending edits now (commitPendingEdits()).
     void pendingEditsWanted();
 
@@ -223,10 +241,20 @@ private:
         bool readOnly = false;
         // Of the text the library came from; absent when there was none, or it was moved aside.
         LibraryFile::Identity identity;
+        // The file does not decode yet and may still be being written: looked at again later.
+        bool beingWritten = false;
     };
-    static Loaded loadFile(const LibraryFile& file);
+    // Loads the file whole, waiting for it while it is being written; or, with `waiting`, looks
+    // at it once (LibraryFile::lookAgain()).
+    static Loaded loadFile(const LibraryFile& file,
+                           std::optional<LibraryFile::Waiting>* waiting = nullptr,
+                           std::chrono::milliseconds sinceLast = {});
     void finishLoad(Loaded loaded);
-    void finishBackgroundLoad(Loaded loaded, const std::function<void()>& then);
+    // Reads the library on the file worker, one look at a time, until it is there.
+    void startLoading();
+    void lookAtFile();
+    void finishBackgroundLoad(Loaded loaded);
+    QString waitingNotice() const;
     void saveInBackground();
     // What the file work knows of the library file: the identity of the text it last read or
     // wrote, and how many of the model's changes its saves have written. Used by the file
@@ -241,10 +269,23 @@ private:
     struct SaveOutcome {
         std::optional<std::filesystem::path> beside;
         std::exception_ptr failure;
+        // The model's changes the save wrote.
+        std::uint64_t changes = 0;
     };
     static SaveOutcome saveKnown(const LibraryFile& file, const ProfileLibrary& library,
                                  FileState& state, std::uint64_t changes);
-    void finishSave(const SaveOutcome& outcome, std::uint64_t changes, bool quitting);
+    void finishSave(const SaveOutcome& outcome, bool quitting);
+    // The follow-up of a background save, unless writeAtOnce() took it first.
+    void finishSaveInFlight(const std::shared_ptr<SaveOutcome>& outcome);
+    // saveNow() without what only the quit does.
+    void writeAtOnce(bool quitting);
+    // Conflicts: told now, or kept for the next start; those kept, told once the library is
+    // loaded; and the two choices.
+    void tellConflict(LibraryConflict conflict);
+    static void keepForNextStart(const std::filesystem::path& copy);
+    void tellCopiesFromLastRun();
+    void useQuorvelsVersion(const std::filesystem::path& copy);
+    void useOtherVersion(const std::filesystem::path& copy);
     void takeReading(LibraryFile::Reading reading);
     void watchFile();
     void setActiveID(std::optional<Uuid> id);
@@ -309,7 +350,16 @@ private:
     std::uint64_t changes_ = 0;
     std::uint64_t savedChanges_ = 0;
     std::shared_ptr<FileState> fileState_ = std::make_shared<FileState>();
+    // The background saves whose follow-ups have not run.
+    std::vector<std::shared_ptr<SaveOutcome>> savesInFlight_;
     std::unique_ptr<LibraryWatcher> watcher_;
+    // While loading: what the last look at a file still being written left (used by the file
+    // worker's jobs only), when that look was, the next look, and what runs once it is there.
+    std::shared_ptr<std::optional<LibraryFile::Waiting>> waiting_;
+    std::optional<Clock::Time> lastLook_;
+    std::shared_ptr<ScheduledTask> lookTask_;
+    std::function<void()> afterLoad_;
+    std::vector<LibraryConflict> conflicts_;
 };
 
 }  // namespace quorvel

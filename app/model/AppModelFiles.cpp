@@ -27,12 +27,19 @@ void AppModel::refreshBackups() {
     setBackups(readBackups());
 }
 
-AppModel::Loaded AppModel::loadFile(const LibraryFile& file) {
+AppModel::Loaded AppModel::loadFile(const LibraryFile& file,
+                                    std::optional<LibraryFile::Waiting>* waiting,
+                                    std::chrono::milliseconds sinceLast) {
     Loaded loaded;
     try {
-        LibraryFile::Loaded read = file.loadWithIdentity();
-        loaded.library = std::move(read.library);
-        loaded.identity = read.identity;
+        std::optional<LibraryFile::Loaded> read =
+            waiting ? file.lookAgain(*waiting, sinceLast) : file.loadWithIdentity();
+        if (!read) {
+            loaded.beingWritten = true;
+            return loaded;
+        }
+        loaded.library = std::move(read->library);
+        loaded.identity = read->identity;
         return loaded;
     } catch (const LibraryFileError& error) {
         if (error.kind() == LibraryFileError::Kind::newerVersion) {
@@ -41,6 +48,8 @@ AppModel::Loaded AppModel::loadFile(const LibraryFile& file) {
                 "Your profiles were saved by a newer version of Quorvel. Update Quorvel to open "
                 "them; nothing was changed.");
         } else {
+            // A new list, also where the library was read again while Quorvel ran.
+            loaded.library = ProfileLibrary();
             loaded.problem = localized(
                 "Your saved profiles couldn’t be read, so Quorvel started a new list. The old "
                 "file was kept as “%@” in the same folder.",
@@ -66,6 +75,7 @@ void AppModel::finishLoad(Loaded loaded) {
     if (loaded.readOnly) setReadOnly(true);
     if (loaded.problem) setProblem(std::move(loaded.problem));
     watchFile();
+    tellCopiesFromLastRun();
 }
 
 void AppModel::load() {
@@ -84,26 +94,63 @@ void AppModel::loadInBackground(std::function<void()> then) {
         if (then) then();
         return;
     }
+    afterLoad_ = std::move(then);
+    startLoading();
+}
+
+void AppModel::startLoading() {
     loading_ = true;
     setBusy(true);
+    waiting_ = std::make_shared<std::optional<LibraryFile::Waiting>>();
+    lastLook_.reset();
+    lookAtFile();
+}
+
+void AppModel::lookAtFile() {
+    lookTask_.reset();
+    const Clock::Time now = ports_.clock->now();
+    const auto sinceLast =
+        lastLook_ ? std::chrono::duration_cast<std::chrono::milliseconds>(now - *lastLook_)
+                  : std::chrono::milliseconds{0};
+    lastLook_ = now;
     auto loaded = std::make_shared<Loaded>();
     ports_.fileWorker->run(
-        [file = *services_.file, loaded, state = fileState_, changes = changes_] {
-            *loaded = loadFile(file);
+        [file = *services_.file, loaded, waiting = waiting_, state = fileState_, changes = changes_,
+         sinceLast] {
+            *loaded = loadFile(file, waiting.get(), sinceLast);
+            if (loaded->beingWritten) return;
             state->known = loaded->identity;
             state->savedChanges = changes;
         },
-        [model = QPointer<AppModel>(this), loaded, then = std::move(then)] {
-            if (model) model->finishBackgroundLoad(std::move(*loaded), then);
+        [model = QPointer<AppModel>(this), loaded] {
+            if (model) model->finishBackgroundLoad(std::move(*loaded));
         });
 }
 
-void AppModel::finishBackgroundLoad(Loaded loaded, const std::function<void()>& then) {
+QString AppModel::waitingNotice() const {
+    return localized(
+        "Another program is writing your profiles file “%@”. Quorvel shows your profiles as soon "
+        "as it’s done.",
+        QString::fromStdString(services_.file->url().string()));
+}
+
+void AppModel::finishBackgroundLoad(Loaded loaded) {
+    if (loaded.beingWritten) {
+        // Neither an empty list nor a write: the file is looked at again in a moment, and read
+        // as soon as it reads whole.
+        setNotice(waitingNotice());
+        lookTask_ =
+            ports_.clock->schedule(LibraryFile::settlePause, [model = QPointer<AppModel>(this)] {
+                if (model) model->lookAtFile();
+            });
+        return;
+    }
+    if (notice_ == waitingNotice()) setNotice(std::nullopt);
     loading_ = false;
     finishLoad(std::move(loaded));
     setBusy(false);
     qCDebug(modelLog) << "The library is loaded:" << library_.profiles.size() << "profiles";
-    if (then) then();
+    if (std::function<void()> then = std::exchange(afterLoad_, {})) then();
 }
 
 void AppModel::watchFile() {
@@ -131,6 +178,7 @@ void AppModel::scheduleSave() {
 AppModel::SaveOutcome AppModel::saveKnown(const LibraryFile& file, const ProfileLibrary& library,
                                           FileState& state, std::uint64_t changes) {
     SaveOutcome outcome;
+    outcome.changes = changes;
     try {
         try {
             state.known = file.save(library, state.known);
@@ -147,27 +195,34 @@ AppModel::SaveOutcome AppModel::saveKnown(const LibraryFile& file, const Profile
     return outcome;
 }
 
-void AppModel::finishSave(const SaveOutcome& outcome, std::uint64_t changes, bool quitting) {
+void AppModel::finishSave(const SaveOutcome& outcome, bool quitting) {
     if (outcome.failure) {
         setProblem(localized("Quorvel couldn’t save your profiles: %@", describe(outcome.failure)));
         return;
     }
-    savedChanges_ = std::max(savedChanges_, changes);
+    savedChanges_ = std::max(savedChanges_, outcome.changes);
     watchFile();
     if (!outcome.beside) {
         emit libraryWritten();
         return;
     }
-    const QString sentence = localized(
+    qCWarning(modelLog).noquote() << localized(
         "Another program changed your profiles file “%@”, so Quorvel left it as it is and saved "
         "your changes as “%@” in the same folder.",
         QString::fromStdString(services_.file->url().filename().string()),
         QString::fromStdString(outcome.beside->filename().string()));
-    // At quit no window is left to show it.
-    qCWarning(modelLog).noquote() << sentence;
-    setProblem(sentence);
+    if (quitting) {
+        keepForNextStart(*outcome.beside);
+        return;
+    }
+    tellConflict(LibraryConflict{*outcome.beside, false});
     // The windows show what is on disk now, unless changes made meanwhile wait for their save.
-    if (!quitting) checkFile();
+    checkFile();
+}
+
+void AppModel::finishSaveInFlight(const std::shared_ptr<SaveOutcome>& outcome) {
+    if (std::erase(savesInFlight_, outcome) == 0) return;
+    finishSave(*outcome, false);
 }
 
 void AppModel::saveInBackground() {
@@ -178,6 +233,7 @@ void AppModel::saveInBackground() {
     // two saves never interleave.
     auto snapshot = std::make_shared<const ProfileLibrary>(library_);
     auto outcome = std::make_shared<SaveOutcome>();
+    savesInFlight_.push_back(outcome);
     ports_.fileWorker->run(
         [file = *services_.file, snapshot, outcome, state = fileState_,
          changes = changes_]() mutable {
@@ -185,12 +241,20 @@ void AppModel::saveInBackground() {
             // Let go here of what only the save held, rather than on the main thread.
             snapshot.reset();
         },
-        [model = QPointer<AppModel>(this), outcome, changes = changes_] {
-            if (model) model->finishSave(*outcome, changes, false);
+        [model = QPointer<AppModel>(this), outcome] {
+            if (model) model->finishSaveInFlight(outcome);
         });
 }
 
 void AppModel::saveNow() {
+    writeAtOnce(true);
+    // No window is left to ask: what was not decided is asked at the next start.
+    for (const LibraryConflict& conflict : std::exchange(conflicts_, {})) {
+        keepForNextStart(conflict.copy);
+    }
+}
+
+void AppModel::writeAtOnce(bool quitting) {
     if (saveTask_) {
         saveTask_->cancel();
         saveTask_.reset();
@@ -198,11 +262,14 @@ void AppModel::saveNow() {
     // After the write in flight, never beside it; and a load in flight ends first, so that a
     // quit while loading writes nothing over the file.
     ports_.fileWorker->wait();
+    // The saves in flight are done; their follow-ups, which may never run at a quit, run here.
+    for (const std::shared_ptr<SaveOutcome>& outcome : std::exchange(savesInFlight_, {})) {
+        finishSave(*outcome, quitting);
+    }
     if (!canSave()) return;
-    // What the saves in flight wrote counts, though their follow-ups still wait for the loop.
     savedChanges_ = std::max(savedChanges_, fileState_->savedChanges);
     if (!hasUnsavedChanges()) return;
-    finishSave(saveKnown(*services_.file, library_, *fileState_, changes_), changes_, true);
+    finishSave(saveKnown(*services_.file, library_, *fileState_, changes_), quitting);
 }
 
 void AppModel::checkFile() {

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <filesystem>
+#include <initializer_list>
+#include <vector>
 
 namespace quorvel::ModelText {
 
@@ -9,24 +11,35 @@ QString localized(const char* english) {
     return QCoreApplication::translate("Quorvel", english);
 }
 
-QString localized(const char* englishFormat, const QString& value) {
-    // The value goes in after the lookup, so a "%@" inside a profile name stays as it is.
-    const QString format = localized(englishFormat);
-    const qsizetype at = format.indexOf(QLatin1String("%@"));
-    if (at < 0) return format;
-    QString text = format;
-    text.replace(at, 2, value);
+namespace {
+
+// The format looked up, then the values put in for its "%@"s in order, so that a "%@" inside a
+// value (a profile name, say) stays as it is.
+QString filled(const char* englishFormat, std::initializer_list<QString> values) {
+    QString text = localized(englishFormat);
+    std::vector<qsizetype> places;
+    for (qsizetype at = text.indexOf(QLatin1String("%@")); at >= 0 && places.size() < values.size();
+         at = text.indexOf(QLatin1String("%@"), at + 2)) {
+        places.push_back(at);
+    }
+    // The later ones first, so that the earlier positions still hold.
+    for (std::size_t i = places.size(); i-- > 0;) text.replace(places[i], 2, values.begin()[i]);
     return text;
 }
 
+}  // namespace
+
+QString localized(const char* englishFormat, const QString& value) {
+    return filled(englishFormat, {value});
+}
+
 QString localized(const char* englishFormat, const QString& first, const QString& second) {
-    QString text = localized(englishFormat);
-    const qsizetype at = text.indexOf(QLatin1String("%@"));
-    const qsizetype next = at < 0 ? -1 : text.indexOf(QLatin1String("%@"), at + 2);
-    // The later one first, so that the earlier position still holds.
-    if (next >= 0) text.replace(next, 2, second);
-    if (at >= 0) text.replace(at, 2, first);
-    return text;
+    return filled(englishFormat, {first, second});
+}
+
+QString localized(const char* englishFormat, const QString& first, const QString& second,
+                  const QString& third) {
+    return filled(englishFormat, {first, second, third});
 }
 
 QString localizedCount(const char* englishFormat, long long count) {

@@ -12,6 +12,9 @@ QString localized(const char* english);
 QString localized(const char* englishFormat, const QString& value);
 // Two "%@" placeholders, filled in order.
 QString localized(const char* englishFormat, const QString& first, const QString& second);
+// Three, filled in order.
+QString localized(const char* englishFormat, const QString& first, const QString& second,
+                  const QString& third);
 // A format with one "%lld" placeholder, localised first; the number goes in afterwards.
 QString localizedCount(const char* englishFormat, long long count);
 // The locale that dates, numbers and lists are written in: the current one, except that the

@@ -196,6 +196,8 @@ void MenuPanel::refresh() {
                  : localized("Your Dock doesn’t match a saved profile."));
 
     if (rowsStale_) refreshRows();
+    // Not while the library is still being read: the list is not the user's yet.
+    emptyText_->parentWidget()->setVisible(model_.library().profiles.empty() && !model_.loading());
     profileRows_->setCurrent(matching ? std::optional<Uuid>(matching->id) : std::nullopt);
     profileRows_->setRowsEnabled(!busy);
 
@@ -257,7 +259,6 @@ void MenuPanel::refreshRows() {
         specs.push_back({profile.id, QString::fromStdString(profile.name),
                          QString::fromStdString(profile.symbol)});
     }
-    emptyText_->parentWidget()->setVisible(specs.empty());
     profileRows_->setVisible(!specs.empty());
     profileRows_->setRows(std::move(specs));
 }

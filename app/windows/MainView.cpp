@@ -60,6 +60,14 @@ MainView::MainView(AppModel& model, QWidget* parent)
         detailColumn_);
     noProfiles_->setObjectName(QStringLiteral("noProfiles"));
     detailColumn_->addWidget(noProfiles_);
+    // While another program is still writing the library, nothing is shown as the user's list.
+    waiting_ = new EmptyStateView(
+        QStringLiteral("dock.rectangle"), localized("Waiting for Your Profiles"),
+        localized("Another program is writing your profiles file. Quorvel shows your profiles as "
+                  "soon as it’s done."),
+        std::nullopt, detailColumn_);
+    waiting_->setObjectName(QStringLiteral("waitingForProfiles"));
+    detailColumn_->addWidget(waiting_);
     nothingSelected_ =
         new EmptyStateView(QStringLiteral("sidebar.left"), localized("Nothing Selected"),
                            localized("Choose a profile in the list."), std::nullopt, detailColumn_);
@@ -77,8 +85,8 @@ MainView::MainView(AppModel& model, QWidget* parent)
     windowUndoManager<UndoManager>(
         this, [model = &model_](UndoManager* manager) { model->setUndoManager(manager); });
 
-    for (auto signal :
-         {&AppModel::libraryChanged, &AppModel::selectionChanged, &AppModel::problemChanged}) {
+    for (auto signal : {&AppModel::libraryChanged, &AppModel::selectionChanged,
+                        &AppModel::problemChanged, &AppModel::busyChanged}) {
         connect(&model_, signal, refresh_, &CoalescedRefresh::request);
     }
     refresh();
@@ -135,7 +143,7 @@ void MainView::refresh() {
             detail_ = pane;
         }
     } else if (model_.library().isEmpty()) {
-        showDetail(noProfiles_);
+        showDetail(model_.loading() ? waiting_ : noProfiles_);
     } else {
         showDetail(nothingSelected_);
     }

@@ -58,6 +58,7 @@ private:
     QStackedWidget* detailColumn_ = nullptr;
     ProfileDetailView* detail_ = nullptr;
     EmptyStateView* noProfiles_ = nullptr;
+    EmptyStateView* waiting_ = nullptr;
     EmptyStateView* nothingSelected_ = nullptr;
     ProblemAlert* alert_ = nullptr;
 };

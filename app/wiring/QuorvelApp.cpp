@@ -30,6 +30,7 @@
 #include "app/shell/ActivationState.h"
 #include "app/shell/AppDelegate.h"
 #include "app/shell/AppWindows.h"
+#include "app/shell/LibraryConflictAlert.h"
 #include "app/shell/SingleInstance.h"
 #include "app/shell/UnixSignals.h"
 #include "app/shell/WindowRegistry.h"
@@ -107,6 +108,7 @@ QuorvelApp::QuorvelApp(QObject* parent)
     makeBars();
     delegate_ = std::make_unique<AppDelegate>(model_, *windows_, *activation_, model_.ports().clock,
                                               [this] { return &workspace(); });
+    conflictAlert_ = std::make_unique<LibraryConflictAlert>(model_);
     MenuPanel::Actions actions;
     actions.openWindow = [this](const QString& id) { windows_->openAppWindow(id); };
     actions.quit = [] { QCoreApplication::quit(); };

@@ -38,6 +38,7 @@ class Updater;
 class WindowRegistry;
 class Workspace;
 class X11DefaultColormap;
+class LibraryConflictAlert;
 
 // The composition root: the one place that builds the application. It makes the model's
 // services once (SystemServices: one locator for the model and the switcher) and every one of
@@ -72,6 +73,7 @@ public:
 
     AppModel& model() const { return model_; }
     AppDelegate& delegate() const { return *delegate_; }
+    LibraryConflictAlert& conflictAlert() const { return *conflictAlert_; }
     MenuBarExtra& menuBarExtra() const { return *extra_; }
     AppWindows& windows() const { return *windows_; }
     ActivationState& activation() const { return *activation_; }
@@ -139,6 +141,8 @@ private:
     std::unique_ptr<BarController> bars_;
     std::unique_ptr<BarLauncher> launcher_;
     std::unique_ptr<AppDelegate> delegate_;
+    // Asks which version of the library stays when another program's changes met unsaved ones.
+    std::unique_ptr<LibraryConflictAlert> conflictAlert_;
     std::unique_ptr<MenuBarExtra> extra_;
     std::unique_ptr<ScrollToSwitch> scrolling_;
     std::unique_ptr<SettingsTabStore> tabStore_;

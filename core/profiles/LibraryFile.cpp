@@ -153,38 +153,12 @@ bool LibraryFile::Reading::sameAs(const Reading& other) const {
 }
 
 LibraryFile::Loaded LibraryFile::settle(Reading reading) const {
-    if (reading.missing) return {};
-    // Editors and sync tools write in place, and a read in the middle of such a write finds half
-    // a file. So a file that does not decode is read again a moment later, and is damaged only
-    // when the same bytes keep failing for a while; while it keeps changing, the next read waits
-    // for it.
-    std::optional<Reading> before;
-    int still = 0;
-    for (int rereads = 0;; ++rereads) {
-        if (reading.content) {
-            if (isNewer(reading.content->version)) {
-                throw LibraryFileError::newerVersion(*reading.content->version);
-            }
-            if (reading.content->library) {
-                return {std::move(*reading.content->library), reading.identity};
-            }
-        }
-        if (before && reading.sameAs(*before)) {
-            if (reading.missing) return {};
-            if (++still == stillPauses) {
-                if (std::optional<fs::path> aside = moveAside(reading)) {
-                    throw LibraryFileError::damaged(*aside);
-                }
-                // Another program's file was in its place and is back: it is read afresh.
-                still = 0;
-                before.reset();
-                reading = read();
-                continue;
-            }
-        } else {
-            still = 0;
-        }
-        if (rereads == mostRereads) {
+    std::optional<Waiting> waiting;
+    if (std::optional<Loaded> loaded = look(std::move(reading), waiting, {})) {
+        return std::move(*loaded);
+    }
+    for (std::chrono::milliseconds waited{0};;) {
+        if (waited >= longestWait) {
             throw fs::filesystem_error(std::string(readFailure), url_, keptChanging());
         }
         if (wait_) {
@@ -192,8 +166,63 @@ LibraryFile::Loaded LibraryFile::settle(Reading reading) const {
         } else {
             std::this_thread::sleep_for(settlePause);
         }
-        before = std::exchange(reading, read());
+        waited += settlePause;
+        if (std::optional<Loaded> loaded = lookAgain(waiting, settlePause)) {
+            return std::move(*loaded);
+        }
     }
+}
+
+std::optional<LibraryFile::Loaded> LibraryFile::look(Reading reading,
+                                                     std::optional<Waiting>& waiting,
+                                                     std::chrono::milliseconds sinceLast) const {
+    if (reading.missing) {
+        waiting.reset();
+        return Loaded{};
+    }
+    if (reading.content) {
+        if (isNewer(reading.content->version)) {
+            throw LibraryFileError::newerVersion(*reading.content->version);
+        }
+        if (reading.content->library) {
+            waiting.reset();
+            return Loaded{std::move(*reading.content->library), reading.identity};
+        }
+    }
+    // Sync tools and scripts write in place, in pieces and with pauses, and a read in the middle
+    // of that finds half a file. So a file that does not decode is damaged only once nobody is
+    // writing it: it had not been modified for a while when it was read (an old damaged file is
+    // so moved aside at once), or it stayed the same while it was looked at for as long (which a
+    // modification time the clock cannot be trusted with comes to as well).
+    if (waiting && reading.sameAs(waiting->last)) {
+        waiting->unchanged += sinceLast;
+    } else {
+        waiting = Waiting{std::move(reading), std::chrono::milliseconds{0}};
+    }
+    return judgeWhenQuiet(waiting);
+}
+
+std::optional<LibraryFile::Loaded> LibraryFile::lookAgain(
+    std::optional<Waiting>& waiting, std::chrono::milliseconds sinceLast) const {
+    if (waiting && waiting->last.identity.sameStatusAt(url_)) {
+        waiting->unchanged += sinceLast;
+        return judgeWhenQuiet(waiting);
+    }
+    return look(read(), waiting, sinceLast);
+}
+
+std::optional<LibraryFile::Loaded> LibraryFile::judgeWhenQuiet(
+    std::optional<Waiting>& waiting) const {
+    if (waiting->unchanged < quietTime && waiting->last.identity.unmodifiedFor() < quietTime) {
+        return std::nullopt;
+    }
+    const Reading judged = std::move(waiting->last);
+    waiting.reset();
+    if (std::optional<fs::path> aside = moveAside(judged)) {
+        throw LibraryFileError::damaged(*aside);
+    }
+    // Another program's file was in its place and is back: it is looked at afresh.
+    return std::nullopt;
 }
 
 fs::path LibraryFile::takeSideName(const std::string& words,
@@ -298,27 +327,48 @@ LibraryFile::Identity LibraryFile::save(const ProfileLibrary& library) const {
     });
 }
 
+fs::path LibraryFile::createBeside(std::string_view words, std::string_view bytes,
+                                   struct stat& written) const {
+    // Its temporary files are named as the library's, so that what a kill leaves goes with
+    // theirs.
+    const std::string prefix = files::temporaryPrefix(url_);
+    return takeSideName(std::string(words) + " " + besideStamp(now()), [&](const fs::path& name) {
+        try {
+            written = files::createAtomically(
+                name, bytes, 0644, writeFailure, [] {}, prefix);
+            return true;
+        } catch (const fs::filesystem_error& error) {
+            if (error.code() == std::errc::file_exists) return false;
+            throw;
+        }
+    });
+}
+
 fs::path LibraryFile::saveBeside(const ProfileLibrary& library) const {
     fs::path beside;
     write(library, [&](std::string_view text, const std::function<void()>& readBack) {
         readBack();
         struct stat written {};
-        // Its temporary files are named as the library's, so that what a kill leaves goes with
-        // theirs.
-        const std::string prefix = files::temporaryPrefix(url_);
-        beside = takeSideName("Quorvel " + besideStamp(now()), [&](const fs::path& name) {
-            try {
-                written = files::createAtomically(
-                    name, text, 0644, writeFailure, [] {}, prefix);
-                return true;
-            } catch (const fs::filesystem_error& error) {
-                if (error.code() == std::errc::file_exists) return false;
-                throw;
-            }
-        });
+        beside = createBeside("Quorvel", text, written);
         return written;
     });
     return beside;
+}
+
+std::optional<LibraryFile::Kept> LibraryFile::keepBeside(std::string_view words) const {
+    struct stat info {};
+    std::string bytes;
+    try {
+        bytes = files::readWhole(url_, readFailure, 0, info);
+    } catch (const fs::filesystem_error& error) {
+        if (error.code() == std::errc::no_such_file_or_directory ||
+            error.code() == std::errc::not_a_directory) {
+            return std::nullopt;
+        }
+        throw;
+    }
+    struct stat written {};
+    return Kept{createBeside(words, bytes, written), Identity::of(info, bytes)};
 }
 
 std::string LibraryFile::encoded(const ProfileLibrary& library) {

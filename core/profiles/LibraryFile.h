@@ -27,14 +27,15 @@ public:
     // Lets the time go by between two reads of a file that did not decode.
     using Wait = std::function<void(std::chrono::milliseconds)>;
 
-    // A file that does not decode is read again after this pause, and is judged damaged only
-    // when the same bytes fail through this many pauses in a row: another program may be writing
-    // it in place, and on a busy machine a writer can stall for longer than one pause between
-    // cutting the file short and writing it again. While it keeps changing it is read again, at
-    // most this many times.
+    // A file that does not decode is judged damaged only once nobody is writing it: when it had
+    // not been modified for this long as it was read, or when it stays the same through looks this
+    // far apart. Until then it is taken for another program's write in progress (a sync tool, a
+    // script writing in pieces with pauses), waited for, and neither moved aside nor written over.
+    static constexpr std::chrono::milliseconds quietTime{3000};
+    // The pause between two looks at such a file, where load() waits for it.
     static constexpr std::chrono::milliseconds settlePause{100};
-    static constexpr int stillPauses = 5;
-    static constexpr int mostRereads = 30;
+    // How long load() waits for a file that keeps changing before it gives up, the file untouched.
+    static constexpr std::chrono::milliseconds longestWait{60000};
 
     // Only the version, read before the whole library so a newer file is recognised even when
     // the rest would not decode.
@@ -61,12 +62,12 @@ public:
     // An empty library when there is no file. Throws LibraryFileError::newerVersion (file
     // untouched), LibraryFileError::damaged (file moved to "profiles (damaged <stamp>).json"),
     // or std::filesystem::filesystem_error for a read or move failure, or for a file that kept
-    // changing while it did not decode (file untouched). A file another program put in the
-    // damaged one's place while it was being moved aside is put back and read; should a third
-    // take the place meanwhile, the second stays under the damaged name and that is the move's
-    // failure (EEXIST, both paths named). A file that does not decode is read
-    // again after a pause, and waited for while it changes, so may take a few seconds: call it
-    // off the event loop.
+    // changing for longestWait while it did not decode (file untouched). A file another program
+    // put in the damaged one's place while it was being moved aside is put back and read; should
+    // a third take the place meanwhile, the second stays under the damaged name and that is the
+    // move's failure (EEXIST, both paths named). A file that does not decode is waited for while
+    // it may still be being written (see quietTime), so the load may take seconds: call it off
+    // the event loop, or look() step by step.
     ProfileLibrary load() const;
     // The library with the identity of the text it came from (absent when there was no file);
     // after LibraryFileError::damaged there is no file at the place either.
@@ -96,6 +97,25 @@ public:
     Reading read() const;
     Loaded settle(Reading reading) const;
 
+    // What one look at a file that does not decode leaves for the next: that reading, and how
+    // long the file has stayed as it is, by the time between the looks.
+    struct Waiting {
+        Reading last;
+        std::chrono::milliseconds unchanged{0};
+    };
+    // One look at `reading`, never waiting itself: the library when that can be told now (empty
+    // when there is no file), or LibraryFileError::newerVersion or ::damaged as load() throws
+    // them. None while the file does not decode and may still be being written, or when another
+    // program's file turned out to be in the damaged one's place and was put back: look again
+    // at a new reading later. `waiting` carries what the next look compares with; `sinceLast` is
+    // the time since the look before.
+    std::optional<Loaded> look(Reading reading, std::optional<Waiting>& waiting,
+                               std::chrono::milliseconds sinceLast) const;
+    // The next look: reads the file again only when its status changed since the last reading,
+    // as a file that does not decode costs far more to read than a whole one.
+    std::optional<Loaded> lookAgain(std::optional<Waiting>& waiting,
+                                    std::chrono::milliseconds sinceLast) const;
+
     // Pretty JSON, sorted keys, "/" written as "\/", replacing the file atomically, only while it
     // is still `expected` (as last read or written; when absent, only where no file is): checked
     // once the new text is on the disk, just before it takes the file's place. The folder is
@@ -112,6 +132,16 @@ public:
     // "2026-12-18 10.15.02", with " 2", " 3"… before ")" when that name is taken. For changes
     // that must not replace what another program wrote. Answers its path; throws as save() does.
     std::filesystem::path saveBeside(const ProfileLibrary& library) const;
+    // Copies what the file holds now, whatever it is, to a new file beside it, never replacing
+    // anything: "profiles (<words> <local date and time>).json", numbered as saveBeside() numbers.
+    // For another program's version that the user chose to replace. Answers the copy's place and
+    // the identity of the text copied, which the save that replaces it then expects at the file;
+    // none when there is no file. Throws std::filesystem::filesystem_error.
+    struct Kept {
+        std::filesystem::path path;
+        Identity identity;
+    };
+    std::optional<Kept> keepBeside(std::string_view words) const;
 
     // The text save() writes (throws EncodingError); may run on any thread.
     static std::string encoded(const ProfileLibrary& library);
@@ -137,6 +167,12 @@ private:
     std::filesystem::path takeSideName(
         const std::string& words,
         const std::function<bool(const std::filesystem::path&)>& take) const;
+    // Puts `bytes` at the first free "profiles (<words> <local date and time>[ n]).json";
+    // `written` is its status as written.
+    // Judges the file waited for once it has been quiet for long enough.
+    std::optional<Loaded> judgeWhenQuiet(std::optional<Waiting>& waiting) const;
+    std::filesystem::path createBeside(std::string_view words, std::string_view bytes,
+                                       struct stat& written) const;
     // Encodes the library, then has `place` put the text where it goes while the text is read
     // back; `place` calls the check it is given just before the text takes its place.
     using Placing =

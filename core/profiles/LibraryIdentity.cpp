@@ -2,6 +2,7 @@
 
 #include <time.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <functional>
 #include <string>
@@ -80,6 +81,18 @@ bool LibraryIdentity::stillAt(const std::filesystem::path& path) const {
     } catch (const std::filesystem::filesystem_error&) {
         return false;
     }
+}
+
+bool LibraryIdentity::sameStatusAt(const std::filesystem::path& path) const {
+    struct stat info {};
+    if (!present_ || ::stat(path.c_str(), &info) != 0) return false;
+    return info.st_dev == device_ && info.st_ino == inode_ &&
+           static_cast<std::uint64_t>(info.st_size) == size_ &&
+           nanoseconds(info.st_mtim) == modifiedNs_;
+}
+
+std::chrono::nanoseconds LibraryIdentity::unmodifiedFor() const {
+    return std::chrono::nanoseconds(std::max<std::int64_t>(takenNs_ - modifiedNs_, 0));
 }
 
 bool LibraryIdentity::sameFileAs(const LibraryIdentity& other) const {

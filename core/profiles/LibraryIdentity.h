@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -36,6 +37,10 @@ public:
 
     bool present() const { return present_; }
 
+    // How long before its status was taken the file was last modified (zero for a time to come,
+    // as a clock set wrong may leave): how long nobody had written it when it was read.
+    std::chrono::nanoseconds unmodifiedFor() const;
+
     // Whether the file at `path` (links followed, as a save writes the link's target) still holds
     // this text. The same device, inode, size and modification time say so at once, unless the
     // file was written too shortly before that time was taken for it to tell a later write within
@@ -44,6 +49,11 @@ public:
     // change. A file that cannot be looked at counts as changed. With no file known, only a
     // missing file is the same.
     bool stillAt(const std::filesystem::path& path) const;
+
+    // Whether the file at `path` (links followed) has the device, inode, size and modification
+    // time it had, without reading it: for a file looked at again and again while someone may be
+    // writing it, where whatever acts on it checks its bytes first.
+    bool sameStatusAt(const std::filesystem::path& path) const;
 
     // The same file (device and inode), whatever it holds.
     bool sameFileAs(const LibraryIdentity& other) const;

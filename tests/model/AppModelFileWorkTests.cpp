@@ -18,32 +18,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-// Keeps the work until the test lets it run: wait() runs the work, finish() the follow-ups.
-class HeldFileWorker final : public FileWorker {
-public:
-    void run(std::function<void()> work, std::function<void()> done) override {
-        work_.push_back(std::move(work));
-        done_.push_back(std::move(done));
-    }
-    void wait() override {
-        while (!work_.empty()) {
-            work_.front()();
-            work_.pop_front();
-        }
-    }
-    void finish() {
-        wait();
-        while (!done_.empty()) {
-            done_.front()();
-            done_.pop_front();
-        }
-    }
-
-private:
-    std::deque<std::function<void()>> work_;
-    std::deque<std::function<void()>> done_;
-};
-
 class AppModelFileWorkTest : public ModelFixture {
 protected:
     AppModel& modelWithHeldWorker() {
@@ -79,7 +53,9 @@ TEST_F(AppModelFileWorkTest, UntilTheLibraryIsThereNothingActsOnItAndQuitWritesN
 }
 
 TEST_F(AppModelFileWorkTest, ALibraryThatFailsToLoadIsReportedAsAtStartUp) {
+    // Damaged long ago: nobody is writing it any more.
     writeFile(libraryPath(), "{not json");
+    fs::last_write_time(libraryPath(), fs::file_time_type::clock::now() - std::chrono::hours(1));
     AppModel& m = modelWithHeldWorker();
     m.loadInBackground();
     worker_->finish();
@@ -110,7 +86,8 @@ TEST_F(AppModelFileWorkTest, TheDebouncedSaveIsWrittenByTheWorkerAndQuitWaitsFor
     addProfile("Second", layoutOf({"Finder"}));
     m.saveNow();  // quit: after the write in flight, never beside it
     EXPECT_EQ(LibraryFile(libraryPath()).load().count(), 2u);
-    EXPECT_EQ(written.count(), 1);
+    // The follow-up of the write in flight ran at the quit, which the loop may never reach again.
+    EXPECT_EQ(written.count(), 2);
     worker_->finish();
     EXPECT_EQ(written.count(), 2);
     EXPECT_EQ(LibraryFile(libraryPath()).load().count(), 2u);

@@ -140,10 +140,15 @@ TEST_F(AppModelOtherWritersTest,
                     const std::vector<fs::path> beside = besideFiles();
                     ASSERT_EQ(beside.size(), 1u);
                     EXPECT_EQ(LibraryFile(beside[0]).load(), model);
-                    EXPECT_EQ(str(m.problem()),
-                              "Another program changed your profiles file “profiles.json”, so "
-                              "Quorvel left it as it is and saved your changes as “" +
-                                  beside[0].filename().string() + "” in the same folder.");
+                    // Told as two versions to choose from, not as a failure; at a quit, at
+                    // the next start.
+                    EXPECT_FALSE(m.problem());
+                    if (atQuit) {
+                        EXPECT_TRUE(m.conflicts().empty());
+                    } else {
+                        ASSERT_EQ(m.conflicts().size(), 1u);
+                        EXPECT_EQ(m.conflicts()[0].copy, beside[0]);
+                    }
                     // Once nothing waits to be saved, the windows show the other program's file.
                     if (!atQuit) {
                         m.checkFile();

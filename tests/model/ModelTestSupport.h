@@ -5,7 +5,9 @@
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
+#include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "app/model/AppModel.h"
+#include "app/model/FileWorker.h"
 #include "core/dock/DockLayout.h"
 #include "core/dock/DockTile.h"
 #include "core/dock/FileLocator.h"
@@ -30,6 +33,32 @@ void ensureTestEnvironment();
 inline std::string str(const std::optional<QString>& text) {
     return text ? text->toStdString() : std::string("<none>");
 }
+
+// Keeps the work until the test lets it run: wait() runs the work, finish() the follow-ups.
+class HeldFileWorker final : public FileWorker {
+public:
+    void run(std::function<void()> work, std::function<void()> done) override {
+        work_.push_back(std::move(work));
+        done_.push_back(std::move(done));
+    }
+    void wait() override {
+        while (!work_.empty()) {
+            work_.front()();
+            work_.pop_front();
+        }
+    }
+    void finish() {
+        wait();
+        while (!done_.empty()) {
+            done_.front()();
+            done_.pop_front();
+        }
+    }
+
+private:
+    std::deque<std::function<void()>> work_;
+    std::deque<std::function<void()>> done_;
+};
 
 // The shared fixture with the model's undo manager, a Dock that also has a key outside the
 // eight, and the files of the data folder at hand.

@@ -44,6 +44,9 @@ ProfileLibrary usersLibrary(int profiles, const std::string& prefix = "") {
     return library;
 }
 
+// How many of the load's pauses a file that does not decode must stay the same to be judged.
+constexpr int pausesToJudge = LibraryFile::quietTime / LibraryFile::settlePause;
+
 // Writes `text` under a name of its own and renames it over `path`, as sync tools do.
 void renameOver(const fs::path& path, const std::string& text) {
     const fs::path temporary = path.parent_path() / ".sync-tool.tmp";
@@ -252,8 +255,9 @@ TEST(LibraryChangedElsewhere, AFileThatTookTheDamagedOnesPlaceIsNeitherSetAsideN
         const LibraryFile file(
             path,
             [&] {
-                // The last reading asks for the time once, the move aside next.
-                if (pauses == LibraryFile::stillPauses && ++stampsSincePause == 2) write(path);
+                // The last look finds the file as it was and reads nothing; the move aside
+                // asks for the time first.
+                if (pauses == pausesToJudge && ++stampsSincePause == 1) write(path);
                 return stampTime;
             },
             [&](std::chrono::milliseconds) {
@@ -291,7 +295,7 @@ TEST(LibraryChangedElsewhere, RenamesRacingTheMoveAsideLoseNoGoodLibrary) {
         const LibraryFile file(
             path, [] { return stampTime; },
             [&](std::chrono::milliseconds) {
-                if (++pauses == LibraryFile::stillPauses) go = true;
+                if (++pauses == pausesToJudge) go = true;
             });
         bool judged = false;
         try {

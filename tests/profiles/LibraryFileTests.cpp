@@ -1,6 +1,9 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -11,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/LibraryFixture.h"
 #include "core/dock/CodingError.h"
 #include "core/profiles/LibraryFile.h"
 #include "tests/profiles/ProfileTestSupport.h"
@@ -213,93 +217,91 @@ TEST(LibraryFile, AReadSettledLaterActsOnTheFileAsItIsThen) {
     EXPECT_EQ(listing(folder.path()), std::string(damagedName) + "\n");
 }
 
-// Another program writing the file in place: what each pause between two reads lets it do, and
-// what the load then makes of the file.
-TEST(LibraryFile, AFileBeingWrittenIsWaitedForAndOnlyBytesThatStayTheSameAreDamaged) {
+// Another program writing the library while Quorvel loads it: a sync tool or a script that writes
+// in pieces with pauses, keeping the file open or opening the name again for each piece. The
+// load waits while the file changes and judges it damaged only once nobody writes it; the test's
+// pauses pass at once, and the writer acts when as much time has gone by as its pause.
+TEST(LibraryFile, ALibraryStillBeingWrittenIsWaitedForAndOnlyOneNobodyWritesIsDamaged) {
     enum class Outcome { loaded, empty, damaged, keptChanging, newer };
+    enum class Opens { once, eachPiece };
     struct Case {
         const char* what;
-        double firstPart;  // how much of the whole text the file holds when first read
-        // What the writer does during the n-th pause (from 0): write a part of the whole text
-        // (1 for all of it), a text of its own, or remove the file; nothing when it is done.
-        std::function<std::optional<std::string>(int pause, const std::string& whole)> during;
+        Opens opens;
+        std::chrono::milliseconds pause;  // between two pieces
+        int piecesWritten;                // of 8; fewer: the writer stops there
         Outcome outcome;
-        int pauses;
+        // What the writer does instead of its next piece, when it does something else.
+        std::function<void(const fs::path&)> instead = {};
+        bool old = false;  // the file's modification time an hour ago
     };
-    const auto part = [](const std::string& whole, double share) {
-        return whole.substr(0, static_cast<std::size_t>(static_cast<double>(whole.size()) * share));
+    using namespace std::chrono_literals;
+    const std::function<void(const fs::path&)> removes = [](const fs::path& path) {
+        fs::remove(path);
     };
-    const auto steps = [&](std::vector<double> shares) {
-        return [&part, shares](int pause, const std::string& whole) -> std::optional<std::string> {
-            if (pause >= static_cast<int>(shares.size())) return std::nullopt;
-            return part(whole, shares[static_cast<std::size_t>(pause)]);
-        };
+    const std::function<void(const fs::path&)> newerVersion = [](const fs::path& path) {
+        writeFile(path, R"({"version":2,"profiles":[]})");
     };
-    const std::string removed = "<removed>";
+    const auto quiet = LibraryFile::quietTime;
     const Case cases[] = {
-        {"finished during the pause", 0.6, steps({1}), Outcome::loaded, 1},
-        {"finished after several pauses", 0.1, steps({0.4, 0.7, 0.9, 1}), Outcome::loaded, 4},
-        {"the same half written again, then all", 0.5, steps({0.5, 1}), Outcome::loaded, 2},
-        {"truncated, then left empty", 0.5, steps({0}), Outcome::damaged,
-         1 + LibraryFile::stillPauses},
-        {"cut short, stalled for two pauses, then written whole", 0.5,
-         [&](int pause, const std::string& whole) -> std::optional<std::string> {
-             if (pause == 0) return std::string();
-             if (pause == 3) return whole;
-             return std::nullopt;
-         },
-         Outcome::loaded, 4},
-        {"replaced by a damaged text that stays", 0.5,
-         [](int pause, const std::string&) -> std::optional<std::string> {
-             if (pause == 0) return std::string("[]");
-             return std::nullopt;
-         },
-         Outcome::damaged, 1 + LibraryFile::stillPauses},
-        {"damaged and left alone", 0.3, steps({}), Outcome::damaged, LibraryFile::stillPauses},
-        {"removed while read", 0.5,
-         [&](int pause, const std::string&) -> std::optional<std::string> {
-             if (pause == 0) return removed;
-             return std::nullopt;
-         },
-         Outcome::empty, 2},
-        {"replaced by a newer version", 0.5,
-         [](int pause, const std::string&) -> std::optional<std::string> {
-             if (pause == 0) return std::string(R"({"version":2,"profiles":[]})");
-             return std::nullopt;
-         },
-         Outcome::newer, 1},
-        {"never done", 0.05,
-         [&](int pause, const std::string& whole) -> std::optional<std::string> {
-             return part(whole, 0.05 + 0.02 * pause);
-         },
-         Outcome::keptChanging, LibraryFile::mostRereads},
+        {"kept open, pauses of 0.6 s", Opens::once, 600ms, 8, Outcome::loaded},
+        {"kept open, pauses of 1.5 s", Opens::once, 1500ms, 8, Outcome::loaded},
+        {"opened for each piece, pauses of 0.6 s", Opens::eachPiece, 600ms, 8, Outcome::loaded},
+        {"opened for each piece, pauses of 1.5 s", Opens::eachPiece, 1500ms, 8, Outcome::loaded},
+        {"opened for each piece, a pause just short of the quiet time", Opens::eachPiece,
+         quiet - LibraryFile::settlePause * 2, 8, Outcome::loaded},
+        {"an old damaged file", Opens::once, 600ms, 3, Outcome::damaged, {}, true},
+        {"a writer that stops half way", Opens::eachPiece, 600ms, 4, Outcome::damaged},
+        {"removed while being written", Opens::eachPiece, 600ms, 3, Outcome::empty, removes},
+        {"replaced by a newer version", Opens::once, 600ms, 3, Outcome::newer, newerVersion},
+        {"never done", Opens::once, 100ms, 1000000, Outcome::keptChanging},
     };
-    const ProfileLibrary library = richLibrary();
+    const ProfileLibrary library = bench::libraryOf(60, [](int i) { return 3 + (i * 7) % 23; });
     const std::string whole = LibraryFile::encoded(library);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempFolder folder;
         const fs::path path = folder / "profiles.json";
-        // Each write has a time of its own, as a write a moment later has.
-        const auto firstWrite = fs::file_time_type::clock::now() - std::chrono::hours(1);
-        int writes = 0;
-        const auto put = [&](const std::string& text) {
-            writeFile(path, text);
-            fs::last_write_time(path, firstWrite + std::chrono::seconds(++writes));
+        // Eight pieces of the text; a writer that never ends writes a space at a time after the
+        // first.
+        const std::size_t pieceSize = whole.size() / 8 + 1;
+        const bool endless = c.piecesWritten > 8;
+        int written = 0;
+        std::optional<int> fd;
+        const auto writePiece = [&] {
+            const std::string piece =
+                written == 0 || !endless
+                    ? whole.substr(static_cast<std::size_t>(written) * pieceSize, pieceSize)
+                    : std::string(" ");
+            if (c.opens == Opens::eachPiece || !fd) {
+                if (fd) ::close(*fd);
+                fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+            }
+            ASSERT_EQ(::write(*fd, piece.data(), piece.size()), static_cast<ssize_t>(piece.size()));
+            if (c.opens == Opens::eachPiece) {
+                ::close(*fd);
+                fd.reset();
+            }
+            ++written;
         };
-        put(part(whole, c.firstPart));
+        writePiece();
+        if (c.old) {
+            fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(1));
+        }
+        std::chrono::milliseconds sincePiece{0};
         int pauses = 0;
-        std::string lastWritten = part(whole, c.firstPart);
+        bool acted = false;
         const auto writerActs = [&](std::chrono::milliseconds pause) {
             EXPECT_EQ(pause, LibraryFile::settlePause);
-            if (std::optional<std::string> text = c.during(pauses++, whole)) {
-                if (*text == removed) {
-                    fs::remove(path);
-                } else {
-                    put(*text);
-                    lastWritten = *text;
-                }
+            ++pauses;
+            sincePiece += pause;
+            if (sincePiece < c.pause || written >= c.piecesWritten || acted) return;
+            sincePiece = {};
+            if (c.instead && written == c.piecesWritten - 1) {
+                c.instead(path);
+                acted = true;
+                return;
             }
+            writePiece();
         };
         const auto stampClock = [] { return stampTime; };
         const LibraryFile file(path, stampClock, writerActs);
@@ -315,11 +317,16 @@ TEST(LibraryFile, AFileBeingWrittenIsWaitedForAndOnlyBytesThatStayTheSameAreDama
         } catch (const fs::filesystem_error& error) {
             failure = error.code().message();
         }
-        EXPECT_EQ(pauses, c.pauses);
+        if (fd) ::close(*fd);
+        const std::string wrote =
+            whole.substr(0, std::min<std::size_t>(whole.size(), pieceSize * written));
         switch (c.outcome) {
             case Outcome::loaded:
                 EXPECT_EQ(loaded, library);
                 EXPECT_EQ(listing(folder.path()), "profiles.json\n");
+                EXPECT_EQ(readFile(path), whole);
+                // Read as soon as the last piece is there.
+                EXPECT_EQ(pauses * LibraryFile::settlePause, c.pause * 7);
                 break;
             case Outcome::empty:
                 EXPECT_EQ(loaded, ProfileLibrary());
@@ -328,12 +335,15 @@ TEST(LibraryFile, AFileBeingWrittenIsWaitedForAndOnlyBytesThatStayTheSameAreDama
             case Outcome::damaged:
                 EXPECT_EQ(failure, "damaged");
                 EXPECT_EQ(listing(folder.path()), std::string(damagedName) + "\n");
-                EXPECT_EQ(readFile(folder / damagedName), lastWritten);
+                EXPECT_EQ(readFile(folder / damagedName), wrote);
+                // At once when it is old, else once it stayed the same for the quiet time.
+                EXPECT_EQ(pauses * LibraryFile::settlePause,
+                          c.old ? 0ms : c.pause * (c.piecesWritten - 1) + quiet);
                 break;
             case Outcome::keptChanging:
                 EXPECT_EQ(failure, "The file kept changing while it was read");
                 EXPECT_EQ(listing(folder.path()), "profiles.json\n");
-                EXPECT_EQ(readFile(path), lastWritten);
+                EXPECT_EQ(pauses * LibraryFile::settlePause, LibraryFile::longestWait);
                 break;
             case Outcome::newer:
                 EXPECT_EQ(failure, "newer");

@@ -209,5 +209,50 @@ TEST(LibraryReplacedWhileRunning, QuitLeavesTheOtherProgramsLibraryAsItIs) {
     }
 }
 
+// A sync tool or a script writes a library of 400 profiles in place while Quorvel starts: cut to
+// nothing, then eight pieces with pauses of 0.8 s, the file kept open or opened again for each
+// piece. Quorvel waits for it and loads it whole; nothing is moved aside or written.
+TEST(LibraryBeingWritten, AWriterThatPausesBetweenPiecesIsWaitedFor) {
+    shellApplication();
+    const fs::path path = LibraryFile::pathInApplicationSupport("Quorvel");
+    // Some 1.4 MB, as 400 profiles of a few tiles each are.
+    ProfileLibrary library = bench::libraryOf(400, [](int i) { return 1 + i % 2; });
+    for (std::size_t i = 0; i < library.profiles.size(); ++i) {
+        library.profiles[i].name = "Büro " + std::to_string(i);
+    }
+    const std::string text = LibraryFile::encoded(library);
+    const std::string loadedLine = "The library is loaded: 400 profiles";
+    for (const bool reopens : {false, true}) {
+        SCOPED_TRACE(reopens ? "opened again for each piece" : "kept open");
+        fs::remove_all(path.parent_path());
+        fs::create_directories(path.parent_path());
+        writeAt(path, LibraryFile::encoded(libraryOf(3)), O_CREAT | O_TRUNC);
+        int fd = ::open(path.c_str(), O_RDWR | O_TRUNC | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        std::thread writer([&] {
+            const std::size_t piece = text.size() / 8 + 1;
+            for (std::size_t at = 0; at < text.size(); at += piece) {
+                const std::string part = text.substr(at, piece);
+                if (reopens) {
+                    writeAt(path, part, O_APPEND);
+                } else if (::write(fd, part.data(), part.size()) !=
+                           static_cast<ssize_t>(part.size())) {
+                    return;
+                }
+                std::this_thread::sleep_for(800ms);
+            }
+        });
+        RunningProgram program(loadedLine);
+        writer.join();
+        ::close(fd);
+        const bool loaded = program.loaded(loadedLine);
+        const std::string log = program.terminate();
+        EXPECT_TRUE(loaded) << log;
+        EXPECT_TRUE(program.endedWell()) << log;
+        EXPECT_TRUE(files::readWhole(path, "read") == text) << "the writer's library changed";
+        EXPECT_FALSE(anyDamagedCopy(path.parent_path()));
+    }
+}
+
 }  // namespace
 }  // namespace quorvel::test

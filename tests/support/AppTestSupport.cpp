@@ -7,6 +7,7 @@
 
 #include "app/model/QtClock.h"
 #include "app/model/UserDefaults.h"
+#include "base/Files.h"
 #include "core/dock/DockTile.h"
 #include "core/profiles/LibraryFile.h"
 #include "core/profiles/Profile.h"
@@ -32,8 +33,11 @@ AppModel::Services servicesOnClock(const std::shared_ptr<ManualClock>& clock,
                                    std::shared_ptr<FileLocator> locator, bool withFile) {
     AppModel::Services services;
     if (withFile) {
-        services.file = LibraryFile::inApplicationSupport(
-            "Quorvel", [clock] { return referenceDateOf(clock->now()); });
+        // A load that waits for a file that does not decode makes its pauses at once.
+        std::filesystem::create_directories(files::dataHome());
+        services.file = LibraryFile(
+            LibraryFile::pathInApplicationSupport("Quorvel"),
+            [clock] { return referenceDateOf(clock->now()); }, [](std::chrono::milliseconds) {});
     }
     services.locator = locator;
     services.switcher = std::make_shared<Quorveler>(
