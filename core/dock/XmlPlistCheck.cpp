@@ -13,9 +13,11 @@
 // Above the limit a structural scan decides, and it follows markup only where every reading
 // agrees: comments and CDATA sections, whose ends are strings they cannot hold, and tags,
 // processing instructions and the document type only where their first '>' is their end, with no
-// '<' or single quote before it and the double quotes paired. Wherever a reader could end a piece
-// of markup elsewhere ("<?>", "<!-->", an end never written, a quote left open, a document type
-// with an internal subset...) the bytes are refused.
+// '<' before it, the double quotes paired and each single quote outside them paired with the next
+// around no '<', '>' or '"'. libplist takes a single quote for a plain character and XML for a
+// quote; on such pairs both end the markup at the same '>' and pair the double quotes alike.
+// Wherever a reader could end a piece of markup elsewhere ("<?>", "<!-->", an end never written,
+// a quote left open, a document type with an internal subset...) the bytes are refused.
 //
 // NUL bytes and character references to U+0000 or beyond Unicode, which make libplist assert,
 // are refused wherever they stand.
@@ -113,14 +115,20 @@ std::size_t pastName(std::string_view text, std::size_t at) {
 }
 
 // The first '>' after the '<' at `at`, where any reader ends this markup: before it there is no
-// '<' that could start other markup, no single quote that one reader pairs and another does not,
-// and the double quotes pair up, so no quote runs past it.
+// '<' that could start other markup, the double quotes pair up, and each single quote outside them
+// pairs with the next around no '<' or '"', so no quote of either kind runs past the '>' however a
+// reader pairs them. A single quote within double quotes is refused.
 std::size_t plainEnd(std::string_view text, std::size_t at) {
     const std::size_t end = text.find('>', at + 1);
     if (end == npos) refuse();
     bool quoted = false;
     for (std::size_t i = at + 1; i < end; ++i) {
-        if (text[i] == '<' || text[i] == '\'') refuse();
+        if (text[i] == '<') refuse();
+        if (text[i] == '\'') {
+            if (quoted) refuse();
+            i = text.find_first_of("'<\"", i + 1);
+            if (i >= end || text[i] != '\'') refuse();
+        }
         quoted ^= text[i] == '"';
     }
     if (quoted) refuse();
@@ -163,8 +171,8 @@ struct StartTag {
     bool selfClosed = false;
 };
 
-// A start tag from its '<' at `at` to its plain end: a name, attributes `name="value"`, each after
-// white space, then '>' or '/>'.
+// A start tag from its '<' at `at` to its plain end: a name, attributes `name="value"` or
+// `name='value'`, each after white space, then '>' or '/>'.
 StartTag startTag(std::string_view text, std::size_t at) {
     const std::size_t end = plainEnd(text, at);
     const std::size_t nameEnd = pastName(text, at + 1);
@@ -181,8 +189,8 @@ StartTag startTag(std::string_view text, std::size_t at) {
         i = skipSpace(text, pastName(text, i));
         if (text[i] != '=') refuse();
         i = skipSpace(text, i + 1);
-        if (text[i] != '"') refuse();
-        const std::size_t close = text.find('"', i + 1);
+        if (text[i] != '"' && text[i] != '\'') refuse();
+        const std::size_t close = text.find(text[i], i + 1);
         if (close > end) refuse();
         i = close + 1;
     }
