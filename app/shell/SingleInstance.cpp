@@ -11,7 +11,6 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QThread>
@@ -30,14 +29,6 @@ namespace {
 const QByteArray reopenRequest = QByteArrayLiteral("reopen\n");
 const QByteArray reopenAnswer = QByteArrayLiteral("ok\n");
 constexpr int backlog = 50;
-
-QString usableRuntimeFolder() {
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    return files::isPrivateFolder(QFile::encodeName(runtime).toStdString()) &&
-                   QFileInfo(runtime).isWritable()
-               ? runtime
-               : QString();
-}
 
 // The user's own folder in the temporary folder; none when what is there is not private.
 QString temporaryFolder() {
@@ -157,8 +148,9 @@ bool askOnce(int fd, const QDeadlineTimer& deadline) {
 QString SingleInstance::defaultBasePath() {
     const QString settings =
         QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    QString folder = usableRuntimeFolder();
-    if (folder.isEmpty()) folder = temporaryFolder();
+    // Never the session's runtime folder: a launch that sees XDG_RUNTIME_DIR and one that does
+    // not must meet at the same lock, and the later one must find the first's socket beside it.
+    QString folder = temporaryFolder();
     // The settings folder is the user's own too, but may lie on a network share.
     if (folder.isEmpty()) {
         folder = settings + QLatin1Char('/') + QCoreApplication::organizationName();

@@ -18,11 +18,11 @@ class SingleInstance : public QObject {
     Q_OBJECT
 
 public:
-    // The folder of the lock and the socket, one that only the user can change:
-    // XDG_RUNTIME_DIR when it is usable, else a folder of the user's own in the temporary folder
-    // (quorvel-<uid>, made with mode 0700), else the settings folder. The names carry the user's
-    // id and a digest of the settings folder, so that a demo with a folder of its own runs
-    // beside the real one.
+    // The folder of the lock and the socket, one that only the user can change: a folder of the
+    // user's own in the temporary folder (quorvel-<uid>, made with mode 0700), else the settings
+    // folder; never XDG_RUNTIME_DIR, which one launch may see and another not. The names carry
+    // the user's id and a digest of the settings folder, so that a demo with a folder of its own
+    // runs beside the real one.
     static QString defaultBasePath();
 
     // A client that has not sent its request line by then is dropped.

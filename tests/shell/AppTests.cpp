@@ -64,8 +64,13 @@ protected:
     void SetUp() override {
         shellApplication();
         clearDefaults();
+        // The lock goes to the user's folder in the temporary folder: one of the test's own.
+        variables.set("TMPDIR", temporary.path().toStdString());
     }
     static void finishOnboarding() { AppSettings(true, BarSettings()).save(); }
+
+    QTemporaryDir temporary;
+    EnvironmentGuard variables;
 };
 
 TEST_F(ShellApp, ASecondLaunchEndsAtOnceAndReopensTheFirst) {
@@ -90,7 +95,10 @@ TEST_F(ShellApp, ASecondLaunchEndsAtOnceAndReopensTheFirst) {
     ASSERT_NE(main, nullptr);
     EXPECT_TRUE(main->isVisible());
 
-    // With a window visible, a later launch only ends.
+    // With a window visible, a later launch only ends, though it sees no runtime folder where
+    // the first saw one.
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    second.setProcessEnvironment(environment);
     second.start(QStringLiteral(QUORVEL_PROGRAM), {});
     ASSERT_TRUE(waitFor([&] { return second.state() == QProcess::NotRunning; }));
     EXPECT_EQ(second.exitCode(), 0);
@@ -333,7 +341,7 @@ public:
         std::ofstream(home / name, std::ios::binary) << bytes;
     }
 
-    TempHome home{{{"XDG_RUNTIME_DIR", "runtime"}}};
+    TempHome home{{{"XDG_RUNTIME_DIR", "runtime"}, {"TMPDIR", "tmp"}}};
     QProcess process;
     QByteArray errors;
 };
@@ -437,7 +445,7 @@ TEST(Program, ALockNameTakenByAnythingButQuorvelIsNamed) {
     shellApplication();
     Program program;
     const QString lock = SingleInstance(SingleInstance::defaultBasePath()).lockPath();
-    ASSERT_TRUE(lock.startsWith(QString::fromStdString((program.home / "runtime").string())));
+    ASSERT_TRUE(lock.startsWith(QString::fromStdString((program.home / "tmp").string())));
     QDir().mkdir(lock);
     program.start();
     ASSERT_TRUE(program.ended());

@@ -243,6 +243,52 @@ TEST(SingleInstance, WithoutARuntimeFolderTheLockLivesInAFolderOfTheUsersOwn) {
               shared.path() + QStringLiteral("/quorvel-") + uid);
 }
 
+// A launch from a terminal may see a runtime folder that one from the desktop does not, or
+// another one: they are still one Quorvel, and the later asks the first to reopen.
+TEST(SingleInstance, LaunchesThatSeeDifferentRuntimeFoldersAreOneInstance) {
+    shellApplication();
+    QTemporaryDir temporary;
+    QTemporaryDir firstRuntime;
+    QTemporaryDir laterRuntime;
+    for (const QTemporaryDir* runtime : {&firstRuntime, &laterRuntime}) {
+        ASSERT_TRUE(runtime->isValid());
+        ::chmod(QFile::encodeName(runtime->path()).constData(), 0700);
+    }
+    const QByteArray first = QFile::encodeName(firstRuntime.path());
+    const QByteArray later = QFile::encodeName(laterRuntime.path());
+    EnvironmentGuard environment;
+    environment.set("TMPDIR", temporary.path().toStdString());
+    struct Case {
+        const char* name;
+        const char* firstRuntime;  // none: the variable is unset
+        const char* laterRuntime;
+    };
+    const Case cases[] = {
+        {"the later launch sees no runtime folder", first.constData(), nullptr},
+        {"only the later launch sees one", nullptr, later.constData()},
+        {"each sees its own", first.constData(), later.constData()},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        environment.assign("XDG_RUNTIME_DIR", test.firstRuntime);
+        SingleInstance running;
+        ASSERT_TRUE(running.claim());
+        ASSERT_TRUE(running.isListening());
+        QSignalSpy reopened{&running, &SingleInstance::reopenRequested};
+
+        environment.assign("XDG_RUNTIME_DIR", test.laterRuntime);
+        SingleInstance launch;
+        EXPECT_FALSE(launch.claim());
+        EXPECT_TRUE(launch.heldByQuorvel());
+        std::future<bool> asked =
+            std::async(std::launch::async, [&] { return launch.askToReopen(1000); });
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return asked.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+        EXPECT_TRUE(asked.get());
+        EXPECT_EQ(reopened.count(), 1);
+    }
+}
+
 TEST(SingleInstance, ALockNameHeldByAnythingButAQuorvelIsToldApart) {
     shellApplication();
     QTemporaryDir folder;
