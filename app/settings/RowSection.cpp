@@ -11,6 +11,7 @@
 
 #include "app/model/AppModel.h"
 #include "app/model/ModelText.h"
+#include "app/settings/NamePicker.h"
 #include "app/settings/SettingsForm.h"
 #include "app/views/PlainText.h"
 #include "core/bars/BarProfiles.h"
@@ -35,7 +36,7 @@ RowSection::RowSection(AppModel& model, const Uuid& rowID, QWidget* parent)
     header_->setObjectName(QStringLiteral("rowHeader"));
     outer->addWidget(section.widget);
 
-    profile_ = new QComboBox;
+    profile_ = new NamePicker;
     profile_->setObjectName(QStringLiteral("rowProfile"));
     profileRow_ = SettingsForm::labelled(localized("Profile in the row"), profile_);
     section.content->addWidget(profileRow_);

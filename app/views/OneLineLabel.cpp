@@ -31,11 +31,15 @@ void OneLineLabel::setText(const QString& text) {
 
 QString OneLineLabel::shownText() const {
     if (shownWidth_ != width() || shownFont_ != font()) {
-        shown_ = fontMetrics().elidedText(oneLine(text_), Qt::ElideRight, width());
+        shown_ = cut(text_, fontMetrics(), width());
         shownWidth_ = width();
         shownFont_ = font();
     }
     return shown_;
+}
+
+QString OneLineLabel::cut(const QString& text, const QFontMetrics& metrics, int width) {
+    return metrics.elidedText(oneLine(text), Qt::ElideRight, width);
 }
 
 QSize OneLineLabel::sizeHint() const {

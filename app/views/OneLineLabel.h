@@ -4,6 +4,8 @@
 #include <QString>
 #include <QWidget>
 
+class QFontMetrics;
+
 namespace quorvel {
 
 // Plain text kept on one line: when the room is too narrow the end is cut with "…" instead of
@@ -18,6 +20,9 @@ public:
     void setText(const QString& text);
     // The text as drawn in the present width.
     QString shownText() const;
+    // `text` on one line, cut with "…" at the end to fit `width` in `metrics`; whole when it
+    // fits. For other controls that show a name in a room of their own.
+    static QString cut(const QString& text, const QFontMetrics& metrics, int width);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

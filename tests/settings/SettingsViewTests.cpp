@@ -21,6 +21,7 @@
 #include "app/settings/BackupList.h"
 #include "app/settings/BackupListModel.h"
 #include "app/settings/GeneralSettings.h"
+#include "app/settings/NamePicker.h"
 #include "app/settings/RowSection.h"
 #include "app/settings/RowSettings.h"
 #include "app/settings/ScrollSettings.h"
@@ -404,6 +405,38 @@ TEST_F(SettingsFixture, RowProfilePickerWritesOnlyARealChoice) {
     model().editLibrary([](ProfileLibrary& library) { library.profiles.clear(); });
     EXPECT_FALSE(child<QLabel>(*rows.sections()[0], "noProfiles")->isHidden());
     EXPECT_EQ(child<QLabel>(*rows.sections()[0], "noProfiles")->text(), "Save a profile first");
+}
+
+// Two names that differ only at their ends, as an import leaves them, in a picker narrower than
+// either: each is cut with "…" rather than clipped into what reads as the same name; a name that
+// fits is shown whole.
+TEST_F(SettingsFixture, ANameTooLongForTheRowsPickerIsCutWithAnEllipsis) {
+    const QString name =
+        QStringLiteral("Café & studio: Lightroom, Capture One, Affinity — weekday AM");
+    ASSERT_EQ(name.size(), 60);
+    addProfile(name.toStdString());
+    addProfile(name.toStdString());  // the name is taken, so it is stored as "<name> 2"
+    const QString imported = name + QStringLiteral(" 2");
+    ASSERT_EQ(names().back(), imported.toStdString());
+    RowSettings rows(model());
+    rows.resize(420, 500);
+    rows.show();
+    settle();
+    auto* picker = qobject_cast<NamePicker*>(child<QComboBox>(*rows.sections()[0], "rowProfile"));
+    ASSERT_NE(picker, nullptr);
+    ASSERT_LT(picker->width(), picker->fontMetrics().horizontalAdvance(name));
+
+    for (const QString& full : {name, imported}) {
+        SCOPED_TRACE(full.toStdString());
+        picker->setCurrentIndex(picker->findText(full));
+        const QString shown = picker->shownText();
+        EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+        EXPECT_LT(shown.size(), name.size());
+        EXPECT_TRUE(full.startsWith(shown.chopped(1))) << shown.toStdString();
+        EXPECT_EQ(picker->currentText(), full);
+    }
+    picker->setCurrentIndex(picker->findText(QStringLiteral("A")));
+    EXPECT_EQ(picker->shownText(), "A");
 }
 
 TEST_F(SettingsFixture, ScrollingOverTheDockWithThePermissionTurnsOnAtOnce) {
