@@ -58,10 +58,13 @@ private:
 // failures name `path`: the hidden name is gone by the time anyone reads of them.
 class TemporaryFile {
 public:
-    TemporaryFile(const fs::path& path, std::string_view prefix, std::string_view what)
+    TemporaryFile(const fs::path& path, std::string_view prefix, std::string_view what,
+                  MissingFolder missingFolder = MissingFolder::make)
         : for_(path) {
         const fs::path folder = path.parent_path();
-        if (!folder.empty()) fs::create_directories(folder);
+        if (!folder.empty() && missingFolder == MissingFolder::make) {
+            fs::create_directories(folder);
+        }
         std::string pattern =
             (folder / ((prefix.empty() ? temporaryPrefix(path) : std::string(prefix)) + "XXXXXX"))
                 .string();
@@ -371,8 +374,8 @@ struct stat createAtomically(const fs::path& path, std::string_view bytes, mode_
 }
 
 void publish(const fs::path& path, std::string_view bytes, std::string_view what,
-             std::string_view prefix) {
-    TemporaryFile temporary(path, prefix, what);
+             std::string_view prefix, MissingFolder missingFolder) {
+    TemporaryFile temporary(path, prefix, what, missingFolder);
     temporary.fill(bytes, what);
     // Never over a file, nor through a link, at the name: the name itself is taken or not.
     if (const int error = placeTemporary(temporary, path); error != 0) fail(what, path, error);

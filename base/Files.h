@@ -85,13 +85,18 @@ struct stat createAtomically(const std::filesystem::path& path, std::string_view
                              const std::function<void()>& beforeCreating,
                              std::string_view temporaryPrefix = {});
 
+// Whether a write makes the folder it writes into when the folder is missing. A folder that must
+// be private is made only by privateFolder(): one made by the write would be open to others.
+enum class MissingFolder { make, fail };
+
 // Puts a new file with `bytes` at `path`, never replacing one there (EEXIST): written in full
 // and flushed under a hidden temporary name first, so nobody sees half a file under the name.
-// The folder is made when missing. The temporary name is `temporaryPrefix` followed by six
-// characters; by default the one replaceAtomically uses. Failures name `path`, as
-// replaceAtomically's name the file.
+// The folder is made when missing, unless `missingFolder` says to fail (ENOENT). The temporary
+// name is `temporaryPrefix` followed by six characters; by default the one replaceAtomically
+// uses. Failures name `path`, as replaceAtomically's name the file.
 void publish(const std::filesystem::path& path, std::string_view bytes, std::string_view what,
-             std::string_view temporaryPrefix = {});
+             std::string_view temporaryPrefix = {},
+             MissingFolder missingFolder = MissingFolder::make);
 
 // The start of the temporary names that writes of `path` make beside it: ".<name>." (six letters
 // or digits follow).

@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 #include "app/model/AppModel.h"
 #include "app/model/ModelText.h"
@@ -197,15 +198,14 @@ void AppModel::backUpNow() {
 }
 
 void AppModel::showBackupsInFinder() {
-    const std::filesystem::path& folder = switcher().backups().folder();
-    // A shelf without a folder has nothing to show; its backups say why they fail.
-    if (folder.empty()) return;
-    std::error_code ignored;
-    std::filesystem::create_directories(folder, ignored);
+    // A shelf without a folder of the user's alone has nothing to show; its backups say why they
+    // fail.
+    const std::optional<std::filesystem::path> folder = switcher().backups().shownFolder();
+    if (!folder) return;
     if (!backups_.empty()) {
         ports_.fileViewer->revealFile(fromPath(backups_.front().url));
     } else {
-        ports_.fileViewer->openFolder(fromPath(folder));
+        ports_.fileViewer->openFolder(fromPath(*folder));
     }
 }
 

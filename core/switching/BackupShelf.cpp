@@ -26,6 +26,8 @@ namespace {
 // found whatever the backup was to be called.
 constexpr std::string_view temporaryPrefix = ".quorvel-backup-";
 
+constexpr std::string_view folderFailure = "cannot make the backups folder";
+
 std::string stamp(std::chrono::system_clock::time_point now) {
     std::time_t seconds =
         std::chrono::system_clock::to_time_t(std::chrono::floor<std::chrono::seconds>(now));
@@ -54,9 +56,11 @@ BackupShelf BackupShelf::inApplicationSupport(const std::string& folder) {
 
 BackupShelf BackupShelf::inTemporaryFolder(const std::string& folder) {
     try {
-        constexpr std::string_view what = "cannot make the backups folder";
-        return BackupShelf(files::privateFolder(files::privateTemporaryFolder(what) / folder, what,
-                                                files::OthersMayRead::no));
+        BackupShelf shelf(
+            files::privateFolder(files::privateTemporaryFolder(folderFailure) / folder,
+                                 folderFailure, files::OthersMayRead::no));
+        shelf.inTemporaryFolder_ = true;
+        return shelf;
     } catch (const std::exception&) {
         BackupShelf none{fs::path()};
         none.noFolder_ = std::current_exception();
@@ -66,6 +70,27 @@ BackupShelf BackupShelf::inTemporaryFolder(const std::string& folder) {
 
 void BackupShelf::needFolder() const {
     if (noFolder_) std::rethrow_exception(noFolder_);
+    if (!inTemporaryFolder_) return;
+    // The parent first: while it is the user's alone, nobody else can put anything in the
+    // backups folder's place until the backup is written.
+    files::privateFolder(folder_.parent_path(), folderFailure);
+    files::privateFolder(folder_, folderFailure, files::OthersMayRead::no);
+}
+
+bool BackupShelf::reachable() const {
+    try {
+        needFolder();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+std::optional<fs::path> BackupShelf::shownFolder() const {
+    if (!reachable()) return std::nullopt;
+    std::error_code ignored;
+    fs::create_directories(folder_, ignored);
+    return folder_;
 }
 
 std::optional<DockBackup::Time> BackupShelf::birthOrModification(const fs::path& file) {
@@ -92,7 +117,7 @@ fs::path BackupShelf::originalURL() const {
 }
 
 bool BackupShelf::hasOriginal() const {
-    if (noFolder_) return false;
+    if (!reachable()) return false;
     std::error_code error;
     return fs::exists(originalURL(), error);
 }
@@ -104,7 +129,8 @@ fs::path BackupShelf::publish(const std::string& name, const DomainDictionary& d
     // Nobody ever sees half a backup under its name, and a backup never replaces another.
     files::publish(target,
                    std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-                   "cannot save the backup", temporaryPrefix);
+                   "cannot save the backup", temporaryPrefix,
+                   inTemporaryFolder_ ? files::MissingFolder::fail : files::MissingFolder::make);
     return target;
 }
 
@@ -130,12 +156,12 @@ DomainDictionary BackupShelf::load(const fs::path& file) const {
 }
 
 void BackupShelf::removeStaleTemporaries() const {
-    if (noFolder_) return;
+    if (!reachable()) return;
     files::removeStaleTemporaries(folder_, temporaryPrefix);
 }
 
 std::vector<DockBackup> BackupShelf::list() const {
-    if (noFolder_) return {};
+    if (!reachable()) return {};
     // Each file's name is kept beside it for the sort: backups made within the clock's
     // granularity share a date, and comparing names taken from the paths again costs more than
     // reading the folder.

@@ -34,7 +34,10 @@ public:
     // temporary folder (files::privateTemporaryFolder), made now, and the user's alone (mode
     // 0700): a backup is the user's Dock, and one another user planted would be written into it
     // by a restore. When no private folder can be had there, a shelf without a folder, on which
-    // every backup and every read of one fails with why. Never throws.
+    // every backup and every read of one fails with why. The two folders are checked so again
+    // at every use, as a cleaner of the temporary folder may remove them while the program runs
+    // and another user take their place: made again as before when missing, and anything else
+    // there makes that use fail or find nothing as a shelf without a folder does. Never throws.
     static BackupShelf inTemporaryFolder(const std::string& folder);
 
     // The file's birth time where the file system keeps one, else its modification time.
@@ -42,8 +45,12 @@ public:
 
     // Empty for a shelf without a folder.
     const std::filesystem::path& folder() const { return folder_; }
+    // The folder, made when missing as the backups make it, to be shown to the user; none for a
+    // shelf without a folder or when its folder in the temporary folder is not the user's alone.
+    // Never throws.
+    std::optional<std::filesystem::path> shownFolder() const;
     std::filesystem::path originalURL() const;
-    bool hasOriginal() const;  // false on a shelf without a folder
+    bool hasOriginal() const;  // false on a shelf without a folder of the user's alone
 
     // Writes "Original Dock.plist" only when there is none; its path when written by this call.
     std::optional<std::filesystem::path> saveOriginal(const DomainDictionary& domain) const;
@@ -60,14 +67,18 @@ public:
     void removeStaleTemporaries() const;
 
 private:
-    // Throws why the shelf has no folder, if it has none.
+    // Throws why the shelf has no folder, if it has none, or why its folder in the temporary
+    // folder is not the user's alone (made again when missing).
     void needFolder() const;
+    // needFolder() as a question.
+    bool reachable() const;
     // Publishes the bytes under `name` without ever replacing a file.
     std::filesystem::path publish(const std::string& name, const DomainDictionary& domain) const;
 
     std::filesystem::path folder_;
     FileDate fileDate_;
     std::exception_ptr noFolder_;
+    bool inTemporaryFolder_ = false;
 };
 
 }  // namespace quorvel

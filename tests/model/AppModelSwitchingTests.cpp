@@ -362,6 +362,56 @@ TEST_F(AppModelSwitchingTest, WithoutAPrivateBackupsFolderTheDockStaysAndTheProb
     EXPECT_TRUE(fs::is_empty(own));
 }
 
+// The same once the folder, the user's alone as the model started, is removed by a cleaner of the
+// temporary folder: shown, it is made again the user's alone; taken by another user's folder open
+// to all, with a backup of theirs in it, nothing is written there, shown, offered or restored.
+TEST_F(AppModelSwitchingTest, ABackupsFolderInTheTemporaryFolderIsCheckedAtEveryUse) {
+    const fs::path shared = fs::path(temp_->path().toStdString()) / "tmp";
+    const fs::path own = shared / ("quorvel-" + std::to_string(::getuid()));
+    const fs::path backups = own / "Quorvel Backups";
+    fs::create_directories(shared);
+    EnvironmentGuard environment;
+    environment.set("TMPDIR", shared.string());
+    AppModel::Services services = servicesOnClock(clock_, preferences_, locator_, true);
+    services.switcher =
+        std::make_shared<Quorveler>(preferences_, BackupShelf::inTemporaryFolder("Quorvel Backups"),
+                                    locator_, [this] { return clock_->now(); });
+    model_ = std::make_unique<AppModel>(services, ports());
+    AppModel& m = model();
+    m.load();
+    const Uuid profile = addProfile("Work", layoutOf({"Finder", "Mail", "Notes"}));
+
+    fs::remove_all(own);
+    m.showBackupsInFinder();
+    EXPECT_EQ(viewer_->opened, QStringList{QString::fromStdString(backups.string())});
+    EXPECT_EQ(fs::symlink_status(backups).permissions(), fs::perms::owner_all);
+
+    fs::remove_all(own);
+    const fs::path planted = backups / "Dock backup 2099-01-01 at 00.00.00.plist";
+    fs::create_directories(backups);
+    fs::copy_file(*BackupShelf(shared / "theirs").saveOriginal(domainOf({"Planted"})), planted);
+    fs::permissions(own, fs::perms::all);
+    fs::permissions(backups, fs::perms::all);
+    const DomainDictionary dockBefore = preferences_->memory.domain;
+    const std::string why = "Not a folder only this user can reach (“" + own.string() + "”).";
+
+    m.refreshBackups();
+    EXPECT_TRUE(m.backups().empty());
+    m.restore(DockBackup{planted, DockBackup::Kind::manual, DockBackup::distantPast});
+    EXPECT_EQ(str(m.problem()), "Quorvel couldn’t change the Dock: " + why);
+    m.switchTo(profile);
+    EXPECT_EQ(str(m.problem()), "Quorvel couldn’t change the Dock: " + why);
+    m.backUpNow();
+    EXPECT_EQ(str(m.problem()), "The backup couldn’t be saved: " + why);
+    EXPECT_EQ(preferences_->memory.domain, dockBefore);
+    EXPECT_EQ(preferences_->memory.restarts(), 0);
+    m.showBackupsInFinder();
+    EXPECT_EQ(viewer_->opened.size(), 1);
+    EXPECT_TRUE(viewer_->revealed.isEmpty());
+    EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(backups), fs::directory_iterator()),
+              std::vector<fs::path>{planted});
+}
+
 TEST_F(AppModelSwitchingTest, ShowProfilesFileRevealsItOrOpensItsFolder) {
     model().showProfilesFile();
     EXPECT_TRUE(fs::is_directory(dataFolder()));

@@ -219,10 +219,12 @@ std::string treeOf(const fs::path& folder) {
 }
 
 // Where the backups go when the data folder cannot be had: the user's own folder in the shared
-// temporary folder, whose place another user may have prepared first. A restore writes a backup
-// into the Dock, so the backups must be the user's alone, or there are none.
+// temporary folder, whose place another user may have prepared first, or take after a cleaner of
+// the temporary folder removed it while the program ran. A restore writes a backup into the
+// Dock, so the backups must be the user's alone, or there are none.
 TEST_F(BackupShelfTest, InTheTemporaryFolderOnlyAFolderOfTheUsersAloneTakesBackups) {
     const std::string own = "quorvel-" + std::to_string(::getuid());
+    const std::string planted = "Dock backup 2099-01-01 at 00.00.00.plist";
     const auto folderAt = [](const fs::path& path, mode_t mode, uid_t owner = ::getuid()) {
         fs::create_directories(path);
         ASSERT_EQ(::chmod(path.c_str(), mode), 0);
@@ -234,88 +236,123 @@ TEST_F(BackupShelfTest, InTheTemporaryFolderOnlyAFolderOfTheUsersAloneTakesBacku
         std::optional<std::string> refused;  // the folder named, relative to the shared folder
         bool needsRoot = false;
     } cases[] = {
-        {"nothing there yet", [](const fs::path&, const fs::path&) {}, std::nullopt},
+        {"nothing there", [](const fs::path&, const fs::path&) {}, std::nullopt},
         {"the user's folder", [&](const fs::path&, const fs::path& o) { folderAt(o, 0700); },
          std::nullopt},
         {"the user's folder, readable by others",
          [&](const fs::path&, const fs::path& o) { folderAt(o, 0755); }, std::nullopt},
-        {"the backups folder there already, readable by others",
+        {"the backups folder there, readable by others",
          [&](const fs::path&, const fs::path& o) {
              folderAt(o, 0700);
              folderAt(o / "Quorvel Backups", 0755);
          },
          std::nullopt},
-        {"a link to a folder of the user's",
+        {"a link to a folder of the user's, holding a planted backup",
          [&](const fs::path& shared, const fs::path& o) {
-             folderAt(shared / "elsewhere", 0700);
+             folderAt(shared / "elsewhere" / "Quorvel Backups", 0700);
+             ::chmod((shared / "elsewhere").c_str(), 0700);
+             writeText(shared / "elsewhere" / "Quorvel Backups" / planted, "planted");
              fs::create_directory_symlink(shared / "elsewhere", o);
          },
          own},
-        {"a folder writable by others",
-         [&](const fs::path&, const fs::path& o) { folderAt(o, 0777); }, own},
-        {"a folder the group may write to, holding a planted backup",
+        {"a folder writable by everyone, holding a planted backup",
+         [&](const fs::path&, const fs::path& o) {
+             folderAt(o / "Quorvel Backups", 0777);
+             ::chmod(o.c_str(), 0777);
+             writeText(o / "Quorvel Backups" / planted, "planted");
+         },
+         own},
+        {"a folder the group may write to, holding a planted original",
          [&](const fs::path&, const fs::path& o) {
              folderAt(o / "Quorvel Backups", 0775);
              ::chmod(o.c_str(), 0775);
              writeText(o / "Quorvel Backups" / "Original Dock.plist", "planted");
          },
          own},
-        {"the backups folder a link",
+        {"the backups folder a link, holding a planted backup",
          [&](const fs::path& shared, const fs::path& o) {
              folderAt(o, 0700);
              folderAt(shared / "elsewhere", 0700);
+             writeText(shared / "elsewhere" / planted, "planted");
              fs::create_directory_symlink(shared / "elsewhere", o / "Quorvel Backups");
+         },
+         own + "/Quorvel Backups"},
+        {"the backups folder writable by everyone, holding a planted backup",
+         [&](const fs::path&, const fs::path& o) {
+             folderAt(o, 0700);
+             folderAt(o / "Quorvel Backups", 0777);
+             writeText(o / "Quorvel Backups" / planted, "planted");
          },
          own + "/Quorvel Backups"},
         {"another user's folder",
          [&](const fs::path&, const fs::path& o) { folderAt(o, 0755, 65534); }, own, true},
     };
+    // As most users have it, so that a folder made without care would be open to others.
+    struct UsualUmask {
+        mode_t before = ::umask(022);
+        ~UsualUmask() { ::umask(before); }
+    } usualUmask;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
         // Only root can give a folder to another user.
         if (c.needsRoot && ::getuid() != 0) continue;
-        TempFolder shared;
-        TempFolder working;
-        ::chmod(shared.path().c_str(), 01777);
-        EnvironmentGuard temporary;
-        temporary.set("TMPDIR", shared.path().string());
-        c.arrange(shared.path(), shared / own);
-        const std::string before = treeOf(shared.path());
-
-        BackupShelf fallback = BackupShelf::inTemporaryFolder("Quorvel Backups");
-        if (!c.refused) {
-            EXPECT_EQ(fallback.folder(), shared / own / "Quorvel Backups");
-            struct stat info {};
-            ASSERT_EQ(::lstat(fallback.folder().c_str(), &info), 0);
-            EXPECT_EQ(info.st_mode & 07777, 0700u);
-            EXPECT_EQ(info.st_uid, ::getuid());
-            ASSERT_TRUE(fallback.saveOriginal(sampleDomain()));
-            EXPECT_EQ(fallback.list().size(), 1u);
-            continue;
-        }
-        EXPECT_TRUE(fallback.folder().empty());
-        // Nothing is written, here or relative to the working folder, and what was there stays.
-        const fs::path workingBefore = fs::current_path();
-        fs::current_path(working.path());
-        const auto refusal = [&](const std::function<void()>& call) {
-            try {
-                call();
-            } catch (const fs::filesystem_error& error) {
-                return error.code() == files::notPrivateFolder() &&
-                       error.path1() == shared / *c.refused;
-            } catch (...) {
+        for (const bool whileRunning : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (whileRunning ? ", after the shelf was made" : ""));
+            TempFolder shared;
+            TempFolder working;
+            ::chmod(shared.path().c_str(), 01777);
+            EnvironmentGuard temporary;
+            temporary.set("TMPDIR", shared.path().string());
+            std::optional<BackupShelf> made;
+            if (whileRunning) {
+                // Made and used on a place of the user's alone, then a cleaner removes it.
+                made = BackupShelf::inTemporaryFolder("Quorvel Backups");
+                ASSERT_TRUE(made->saveOriginal(sampleDomain()));
+                fs::remove_all(shared / own);
             }
-            return false;
-        };
-        EXPECT_TRUE(refusal([&] { fallback.saveOriginal(sampleDomain()); }));
-        EXPECT_TRUE(refusal([&] { fallback.save(sampleDomain(), Kind::manual, noon); }));
-        EXPECT_TRUE(refusal([&] { fallback.load(shared / own / "Quorvel Backups" / "x.plist"); }));
-        EXPECT_FALSE(fallback.hasOriginal());
-        EXPECT_TRUE(fallback.list().empty());
-        fallback.removeStaleTemporaries();
-        fs::current_path(workingBefore);
-        EXPECT_TRUE(fs::is_empty(working.path()));
-        EXPECT_EQ(treeOf(shared.path()), before);
+            c.arrange(shared.path(), shared / own);
+            const std::string before = treeOf(shared.path());
+
+            BackupShelf fallback =
+                whileRunning ? *made : BackupShelf::inTemporaryFolder("Quorvel Backups");
+            if (!c.refused) {
+                EXPECT_EQ(fallback.folder(), shared / own / "Quorvel Backups");
+                ASSERT_TRUE(fallback.saveOriginal(sampleDomain()));
+                fallback.save(sampleDomain(), Kind::manual, noon);
+                struct stat info {};
+                ASSERT_EQ(::lstat(fallback.folder().c_str(), &info), 0);
+                EXPECT_EQ(info.st_mode & 07777, 0700u);
+                EXPECT_EQ(info.st_uid, ::getuid());
+                EXPECT_TRUE(files::isPrivateFolder(shared / own));
+                EXPECT_EQ(fallback.list().size(), 2u);
+                continue;
+            }
+            EXPECT_EQ(fallback.folder().empty(), !whileRunning);
+            // Nothing is written, here or relative to the working folder, what was there stays,
+            // and nothing planted is offered.
+            const fs::path workingBefore = fs::current_path();
+            fs::current_path(working.path());
+            const auto refusal = [&](const std::function<void()>& call) {
+                try {
+                    call();
+                } catch (const fs::filesystem_error& error) {
+                    return error.code() == files::notPrivateFolder() &&
+                           error.path1() == shared / *c.refused;
+                } catch (...) {
+                }
+                return false;
+            };
+            EXPECT_TRUE(refusal([&] { fallback.saveOriginal(sampleDomain()); }));
+            EXPECT_TRUE(refusal([&] { fallback.save(sampleDomain(), Kind::manual, noon); }));
+            EXPECT_TRUE(
+                refusal([&] { fallback.load(shared / own / "Quorvel Backups" / planted); }));
+            EXPECT_FALSE(fallback.hasOriginal());
+            EXPECT_TRUE(fallback.list().empty());
+            EXPECT_EQ(fallback.shownFolder(), std::nullopt);
+            fallback.removeStaleTemporaries();
+            fs::current_path(workingBefore);
+            EXPECT_TRUE(fs::is_empty(working.path()));
+            EXPECT_EQ(treeOf(shared.path()), before);
+        }
     }
 }
 
