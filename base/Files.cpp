@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -217,13 +218,24 @@ bool cannotRefuseInRename(int error) {
     return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP;
 }
 
+std::atomic<bool> pretendingCannotRefuse{false};
+
+// The rename that never replaces: 0, or -1 with errno.
+int renameNoReplace(const char* from, const char* to) {
+    if (pretendingCannotRefuse.load(std::memory_order_relaxed)) {
+        errno = EINVAL;
+        return -1;
+    }
+    return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+}
+
 // Gives our own temporary file the name `to` unless `to` is taken: 0 when done, else the error
 // (EEXIST when taken). Where the file system cannot refuse in the rename, `to` becomes a second
 // name of the temporary file, which link() never gives over a taken one; the temporary name then
 // goes with the temporary file.
 int placeTemporary(TemporaryFile& temporary, const fs::path& to) {
     const char* from = temporary.path().c_str();
-    if (::renameat2(AT_FDCWD, from, AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+    if (renameNoReplace(from, to.c_str()) == 0) {
         temporary.keep();  // it is the file now
         return 0;
     }
@@ -382,9 +394,7 @@ void publish(const fs::path& path, std::string_view bytes, std::string_view what
 }
 
 bool moveAside(const fs::path& from, const fs::path& to, std::string_view what) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
-        return true;
-    }
+    if (renameNoReplace(from.c_str(), to.c_str()) == 0) return true;
     if (errno == EEXIST) return false;
     if (!cannotRefuseInRename(errno)) fail(what, from, to, errno);
     // The name is looked at first and a plain rename follows. Still one step for `from`: a file
@@ -395,6 +405,31 @@ bool moveAside(const fs::path& from, const fs::path& to, std::string_view what) 
     if (errno != ENOENT) fail(what, from, to, errno);
     if (::rename(from.c_str(), to.c_str()) != 0) fail(what, from, to, errno);
     return true;
+}
+
+bool moveToFreeName(const fs::path& from, const fs::path& to, std::string_view what) {
+    if (renameNoReplace(from.c_str(), to.c_str()) == 0) return true;
+    if (errno == EEXIST) return false;
+    if (!cannotRefuseInRename(errno)) fail(what, from, to, errno);
+    // A hard link is the one step here that fails on a taken name (EEXIST) rather than replace
+    // what another program put there.
+    if (::link(from.c_str(), to.c_str()) != 0) {
+        if (errno == EEXIST) return false;
+        fail(what, from, to, errno);
+    }
+    // `from` is the caller's own name, so removing it loses nothing while `to` leads to the same
+    // file; a file put at either name since is left alone, and the file keeps both names.
+    struct stat moved {};
+    struct stat left {};
+    if (::lstat(to.c_str(), &moved) == 0 && ::lstat(from.c_str(), &left) == 0 &&
+        moved.st_dev == left.st_dev && moved.st_ino == left.st_ino) {
+        ::unlink(from.c_str());
+    }
+    return true;
+}
+
+void pretendRenameCannotRefuse(bool pretend) {
+    pretendingCannotRefuse.store(pretend, std::memory_order_relaxed);
 }
 
 fs::path homeFolder() {

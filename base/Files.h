@@ -121,6 +121,19 @@ std::size_t removeStaleTemporaries(const std::filesystem::path& folder, std::str
 bool moveAside(const std::filesystem::path& from, const std::filesystem::path& to,
                std::string_view what);
 
+// The same, where `from` is a name only the caller makes and `to` anyone's: never replaces a
+// file at `to`, whatever the file system. One that cannot refuse to replace in the rename gets
+// `to` as a second name of the file by a hard link, which is never made over a taken name, and
+// `from` is removed only while both names still lead to that one file. A file system without
+// hard links fails with its error, both names kept.
+bool moveToFreeName(const std::filesystem::path& from, const std::filesystem::path& to,
+                    std::string_view what);
+
+// For tests alone: while on, the rename that refuses to replace fails as on a file system that
+// cannot do it (EINVAL), so that the way around it runs on any file system. The program never
+// turns it on.
+void pretendRenameCannotRefuse(bool pretend);
+
 // The user's home: $HOME, else the password database's entry. Without either there is no home,
 // and every folder below fails alike (ENOENT, "no home folder").
 std::filesystem::path homeFolder();

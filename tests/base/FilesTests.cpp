@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -18,6 +19,7 @@
 
 #include "base/Files.h"
 #include "tests/support/EnvironmentGuard.h"
+#include "tests/support/RenameCannotRefuse.h"
 #include "tests/support/TempFolder.h"
 
 namespace quorvel::test {
@@ -277,18 +279,36 @@ TEST(Files, PublishNeverReplacesAFile) {
     EXPECT_EQ(namesIn(folder / "backups"), (std::vector<std::string>{"one.plist", "two.plist"}));
 }
 
-TEST(Files, MoveAsideNeverReplacesAFile) {
-    TempFolder folder;
-    put(folder / "damaged", "old");
-    put(folder / "taken", "other");
-    EXPECT_FALSE(files::moveAside(folder / "damaged", folder / "taken", "move"));
-    EXPECT_EQ(contentOf(folder / "damaged"), "old");
-    EXPECT_EQ(contentOf(folder / "taken"), "other");
+// On every file system, whether or not its rename can refuse to replace: a name taken, even by a
+// link that leads nowhere, is never replaced, and a free one is taken by the one file.
+TEST(Files, MovesToAFreeNameNeverReplaceAFile) {
+    const struct Way {
+        const char* name;
+        bool (*move)(const fs::path&, const fs::path&, std::string_view);
+    } ways[] = {{"moveAside", files::moveAside}, {"moveToFreeName", files::moveToFreeName}};
+    for (const bool canRefuse : {true, false}) {
+        for (const Way& way : ways) {
+            SCOPED_TRACE(std::string(way.name) + (canRefuse ? "" : ", rename cannot refuse"));
+            std::optional<RenameCannotRefuse> cannotRefuse;
+            if (!canRefuse) cannotRefuse.emplace();
+            TempFolder folder;
+            put(folder / "damaged", "{\"version\":1,\"profiles\":[");
+            put(folder / "taken", "another program's library");
+            fs::create_symlink(folder / "nowhere", folder / "dangling");
+            EXPECT_FALSE(way.move(folder / "damaged", folder / "taken", "move"));
+            EXPECT_FALSE(way.move(folder / "damaged", folder / "dangling", "move"));
+            EXPECT_EQ(contentOf(folder / "damaged"), "{\"version\":1,\"profiles\":[");
+            EXPECT_EQ(contentOf(folder / "taken"), "another program's library");
+            EXPECT_FALSE(fs::exists(folder / "nowhere"));
 
-    EXPECT_TRUE(files::moveAside(folder / "damaged", folder / "aside", "move"));
-    EXPECT_FALSE(fs::exists(folder / "damaged"));
-    EXPECT_EQ(contentOf(folder / "aside"), "old");
-    EXPECT_EQ(errorOf([&] { files::moveAside(folder / "gone", folder / "else", "move"); }), ENOENT);
+            EXPECT_TRUE(way.move(folder / "damaged", folder / "aside", "move"));
+            EXPECT_EQ(namesIn(folder.path()),
+                      (std::vector<std::string>{"aside", "dangling", "taken"}));
+            EXPECT_EQ(contentOf(folder / "aside"), "{\"version\":1,\"profiles\":[");
+            EXPECT_EQ(fs::hard_link_count(folder / "aside"), 1u);
+            EXPECT_EQ(errorOf([&] { way.move(folder / "gone", folder / "else", "move"); }), ENOENT);
+        }
+    }
 }
 
 TEST(Files, UserFoldersFollowTheVariablesThenTheHome) {

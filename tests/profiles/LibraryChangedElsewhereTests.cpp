@@ -2,13 +2,16 @@
 // its own is never replaced nor set aside as damaged, and what Quorvel had to save goes beside it.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,6 +20,7 @@
 #include "core/profiles/LibraryFile.h"
 #include "tests/profiles/ProfileTestSupport.h"
 #include "tests/support/EnvironmentGuard.h"
+#include "tests/support/RenameCannotRefuse.h"
 
 namespace quorvel {
 namespace {
@@ -310,6 +314,109 @@ TEST(LibraryChangedElsewhere, RenamesRacingTheMoveAsideLoseNoGoodLibrary) {
         EXPECT_EQ(listing(folder.path()),
                   judged ? "profiles (damaged 2026-12-15T11-31-30Z).json\nprofiles.json\n"
                          : "profiles.json\n");
+        if (::testing::Test::HasFailure()) break;
+    }
+}
+
+// Side names taken by earlier damaged copies, one of them now a link that leads nowhere: the
+// damaged library goes to the first free one and nothing there is replaced, also where the
+// rename cannot refuse to replace and the names are looked at first.
+TEST(LibraryChangedElsewhere, ADamagedLibraryIsMovedOnlyToAFreeSideName) {
+    const std::string damaged = "{\"version\":1,\"profiles\":[{\"name\":\"Büro\",\"layout\":";
+    const std::string stem = "profiles (damaged 2026-12-15T11-31-30Z";
+    for (const bool canRefuse : {true, false}) {
+        SCOPED_TRACE(canRefuse ? "rename can refuse" : "rename cannot refuse");
+        std::optional<test::RenameCannotRefuse> cannotRefuse;
+        if (!canRefuse) cannotRefuse.emplace();
+        TempFolder folder;
+        writeFile(folder / "profiles.json", damaged);
+        writeFile(folder / (stem + ").json"), "[]");
+        fs::create_symlink(folder / "moved away.json", folder / (stem + " 2).json"));
+        try {
+            fileAt(folder / "profiles.json").load();
+            ADD_FAILURE() << "a damaged library loaded";
+        } catch (const LibraryFileError& error) {
+            EXPECT_EQ(error.movedTo(), folder / (stem + " 3).json"));
+        }
+        EXPECT_EQ(readFile(folder / (stem + ").json")), "[]");
+        EXPECT_TRUE(fs::is_symlink(folder / (stem + " 2).json")));
+        EXPECT_FALSE(fs::exists(folder / "moved away.json"));
+        EXPECT_EQ(readFile(folder / (stem + " 3).json")), damaged);
+        EXPECT_EQ(listing(folder.path()),
+                  stem + " 2).json\n" + stem + " 3).json\n" + stem + ").json\n");
+    }
+}
+
+// Where the rename cannot refuse to replace: a sync tool puts its library in the damaged one's
+// place just before the move aside, keeping the damaged one as a conflict copy, so the file moved
+// aside is put back; meanwhile a third program puts its library at the name whenever it is free.
+// Whichever comes first keeps the name, and all three libraries are kept.
+TEST(LibraryChangedElsewhere, APutBackWhereTheRenameCannotRefuseLosesNoThirdLibrary) {
+    const std::string damaged = "{\"version\":1,\"profiles\":[{\"name\":\"Work\"";
+    const std::string synced = LibraryFile::encoded(usersLibrary(4));
+    const std::string third = LibraryFile::encoded(usersLibrary(2));
+    const std::string aside = "profiles (damaged 2026-12-15T11-31-30Z).json";
+    test::RenameCannotRefuse cannotRefuse;
+    std::mt19937 random(20261218);
+    for (int round = 0; round < 1000; ++round) {
+        SCOPED_TRACE(round);
+        TempFolder folder;
+        const fs::path path = folder / "profiles.json";
+        writeFile(path, damaged);
+        writeFile(folder / ".synced", synced);
+        writeFile(folder / ".third", third);
+        std::atomic<bool> go = false;
+        const std::chrono::nanoseconds delay(std::uniform_int_distribution<int>(0, 20000)(random));
+        std::thread writer([&] {
+            while (!go) std::this_thread::yield();
+            const auto until = std::chrono::steady_clock::now() + delay;
+            while (std::chrono::steady_clock::now() < until) {
+            }
+            // Never over a file: when the name is taken, the library stays where it was made.
+            ::renameat2(AT_FDCWD, (folder / ".third").c_str(), AT_FDCWD, path.c_str(),
+                        RENAME_NOREPLACE);
+        });
+        int pauses = 0;
+        int stampsSincePause = 0;
+        const LibraryFile file(
+            path,
+            [&] {
+                // The last look finds the file as it was and reads nothing; the move aside
+                // asks for the time first.
+                if (pauses == pausesToJudge && ++stampsSincePause == 1) {
+                    fs::rename(path, folder / "profiles (conflict).json");
+                    fs::rename(folder / ".synced", path);
+                    go = true;
+                }
+                return stampTime;
+            },
+            [&](std::chrono::milliseconds) {
+                ++pauses;
+                stampsSincePause = 0;
+            });
+        const auto which = [&](const std::string& text) {
+            return text == damaged  ? "the damaged library"
+                   : text == synced ? "the synced library"
+                   : text == third  ? "the third library"
+                                    : "something else";
+        };
+        try {
+            EXPECT_STREQ(which(LibraryFile::encoded(file.load())), "the synced library");
+        } catch (const fs::filesystem_error& error) {
+            // The third library took the name before the put-back: the synced one stays aside.
+            EXPECT_EQ(error.code(), std::errc::file_exists) << error.what();
+            EXPECT_EQ(error.path1(), folder / aside);
+            EXPECT_EQ(error.path2(), path);
+            EXPECT_STREQ(which(readFile(path)), "the third library");
+        }
+        go = true;
+        writer.join();
+        std::multiset<std::string> kept;
+        for (const auto& entry : fs::directory_iterator(folder.path())) {
+            kept.insert(which(readFile(entry.path())));
+        }
+        EXPECT_EQ(kept, (std::multiset<std::string>{"the damaged library", "the synced library",
+                                                    "the third library"}));
         if (::testing::Test::HasFailure()) break;
     }
 }
