@@ -19,8 +19,10 @@ void setWidgetsApplicationMaker(ApplicationMaker maker) {
 
 void ensureTestEnvironment(TestApplication kind) {
     if (home) return;
-    home = std::make_unique<TempHome>(
-        std::vector<std::pair<std::string, std::string>>{{"XDG_RUNTIME_DIR", "runtime"}});
+    // The temporary folder too: the single instance's lock and the backups' fallback folder go
+    // there, also for the programs the tests start.
+    home = std::make_unique<TempHome>(std::vector<std::pair<std::string, std::string>>{
+        {"XDG_RUNTIME_DIR", "runtime"}, {"TMPDIR", "tmp"}});
     std::filesystem::permissions(*home / "runtime", std::filesystem::perms::owner_all,
                                  std::filesystem::perm_options::replace);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
