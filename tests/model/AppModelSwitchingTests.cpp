@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <QSignalSpy>
+#include <optional>
 #include <string>
 
 #include "core/switching/DockPreferencesError.h"
@@ -31,6 +32,21 @@ public:
         home = addProfile("Home", layoutOf({"Finder", "Music"}));
     }
     Uuid work, home;
+
+    // A model, loaded, whose backups go to the fallback folder in `shared`, the temporary folder
+    // for the rest of the case.
+    AppModel& modelBackingUpIn(const fs::path& shared) {
+        temporaryFolder_.emplace();
+        temporaryFolder_->set("TMPDIR", shared.string());
+        AppModel::Services services = servicesOnClock(clock_, preferences_, locator_, true);
+        services.switcher = std::make_shared<Quorveler>(
+            preferences_, BackupShelf::inTemporaryFolder("Quorvel Backups"), locator_,
+            [this] { return clock_->now(); });
+        model_ = std::make_unique<AppModel>(services, ports());
+        model_->load();
+        return *model_;
+    }
+    std::optional<EnvironmentGuard> temporaryFolder_;
 };
 
 TEST_F(AppModelSwitchingTest, FirstSwitchBacksUpTheOriginalAndSaysSo) {
@@ -332,15 +348,7 @@ TEST_F(AppModelSwitchingTest, WithoutAPrivateBackupsFolderTheDockStaysAndTheProb
     const fs::path own = shared / ("quorvel-" + std::to_string(::getuid()));
     fs::create_directories(own);
     fs::permissions(own, fs::perms::all, fs::perm_options::replace);
-    EnvironmentGuard environment;
-    environment.set("TMPDIR", shared.string());
-    AppModel::Services services = servicesOnClock(clock_, preferences_, locator_, true);
-    services.switcher =
-        std::make_shared<Quorveler>(preferences_, BackupShelf::inTemporaryFolder("Quorvel Backups"),
-                                    locator_, [this] { return clock_->now(); });
-    model_ = std::make_unique<AppModel>(services, ports());
-    AppModel& m = model();
-    m.load();
+    AppModel& m = modelBackingUpIn(shared);
     const Uuid profile = addProfile("Work", layoutOf({"Finder", "Mail", "Notes"}));
     const DomainDictionary dockBefore = preferences_->memory.domain;
     const std::string why = "Not a folder only this user can reach (“" + own.string() + "”).";
@@ -370,15 +378,7 @@ TEST_F(AppModelSwitchingTest, ABackupsFolderInTheTemporaryFolderIsCheckedAtEvery
     const fs::path own = shared / ("quorvel-" + std::to_string(::getuid()));
     const fs::path backups = own / "Quorvel Backups";
     fs::create_directories(shared);
-    EnvironmentGuard environment;
-    environment.set("TMPDIR", shared.string());
-    AppModel::Services services = servicesOnClock(clock_, preferences_, locator_, true);
-    services.switcher =
-        std::make_shared<Quorveler>(preferences_, BackupShelf::inTemporaryFolder("Quorvel Backups"),
-                                    locator_, [this] { return clock_->now(); });
-    model_ = std::make_unique<AppModel>(services, ports());
-    AppModel& m = model();
-    m.load();
+    AppModel& m = modelBackingUpIn(shared);
     const Uuid profile = addProfile("Work", layoutOf({"Finder", "Mail", "Notes"}));
 
     fs::remove_all(own);

@@ -48,6 +48,20 @@ ProfileLibrary usersLibrary(int profiles, const std::string& prefix = "") {
     return library;
 }
 
+// Another program's step on a thread of its own, taken once `go` is set and up to 20 us later
+// (spun, not slept, so that the moment is that fine), to land anywhere in what the test races.
+std::thread afterGoAndAMoment(std::atomic<bool>& go, std::mt19937& random,
+                              std::function<void()> step) {
+    const std::chrono::nanoseconds delay(std::uniform_int_distribution<int>(0, 20000)(random));
+    return std::thread([&go, delay, step = std::move(step)] {
+        while (!go) std::this_thread::yield();
+        const auto until = std::chrono::steady_clock::now() + delay;
+        while (std::chrono::steady_clock::now() < until) {
+        }
+        step();
+    });
+}
+
 // How many of the load's pauses a file that does not decode must stay the same to be judged.
 constexpr int pausesToJudge = LibraryFile::quietTime / LibraryFile::settlePause;
 
@@ -287,14 +301,8 @@ TEST(LibraryChangedElsewhere, RenamesRacingTheMoveAsideLoseNoGoodLibrary) {
         writeFile(path, damaged);
         writeFile(folder / ".good", goodText);
         std::atomic<bool> go = false;
-        const std::chrono::nanoseconds delay(std::uniform_int_distribution<int>(0, 20000)(random));
-        std::thread writer([&] {
-            while (!go) std::this_thread::yield();
-            const auto until = std::chrono::steady_clock::now() + delay;
-            while (std::chrono::steady_clock::now() < until) {
-            }
-            fs::rename(folder / ".good", path);
-        });
+        std::thread writer =
+            afterGoAndAMoment(go, random, [&] { fs::rename(folder / ".good", path); });
         int pauses = 0;
         const LibraryFile file(
             path, [] { return stampTime; },
@@ -366,12 +374,7 @@ TEST(LibraryChangedElsewhere, APutBackWhereTheRenameCannotRefuseLosesNoThirdLibr
         writeFile(folder / ".synced", synced);
         writeFile(folder / ".third", third);
         std::atomic<bool> go = false;
-        const std::chrono::nanoseconds delay(std::uniform_int_distribution<int>(0, 20000)(random));
-        std::thread writer([&] {
-            while (!go) std::this_thread::yield();
-            const auto until = std::chrono::steady_clock::now() + delay;
-            while (std::chrono::steady_clock::now() < until) {
-            }
+        std::thread writer = afterGoAndAMoment(go, random, [&] {
             // Never over a file: when the name is taken, the library stays where it was made.
             ::renameat2(AT_FDCWD, (folder / ".third").c_str(), AT_FDCWD, path.c_str(),
                         RENAME_NOREPLACE);
