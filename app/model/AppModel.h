@@ -153,8 +153,8 @@ public:
     void scheduleSave();
     // What the quit calls: writes the library at once when it holds changes not yet saved (and
     // drops a pending save), after any write in flight. Writes nothing while loading. No window
-    // can ask any more, so the copies written beside the file that the user has not decided on
-    // (see conflicts()) are kept to be told at the next start.
+    // can ask any more, so a copy this writes beside the file, or a write in flight wrote, is
+    // kept to be told at the next start (see conflicts()).
     void saveNow();
     bool hasPendingSave() const { return saveTask_ != nullptr; }
     // Has the views hand in what they hold but have not handed in yet (a name being typed), as

@@ -247,11 +247,8 @@ void AppModel::saveInBackground() {
 }
 
 void AppModel::saveNow() {
+    // A copy already told is not told again, decided on or not: the alert named both files.
     writeAtOnce(true);
-    // No window is left to ask: what was not decided is asked at the next start.
-    for (const LibraryConflict& conflict : std::exchange(conflicts_, {})) {
-        keepForNextStart(conflict.copy);
-    }
 }
 
 void AppModel::writeAtOnce(bool quitting) {

@@ -294,6 +294,24 @@ TEST_F(AppModelConflictsTest, BothVersionsAreKeptToldOnceAndTheChosenOneStays) {
     }
 }
 
+// A conflict told while Quorvel ran is not told again at the next start, chosen or not.
+TEST_F(AppModelConflictsTest, AConflictToldIsNotToldAgain) {
+    fs::create_directories(dataFolder());
+    LibraryFile(libraryPath()).save(usersLibrary(5, ""));
+    AppModel& m = makeModel();
+    m.load();
+    m.rename(m.library().profiles[0].id, QStringLiteral("Changed"));
+    appendTo(libraryPath(), LibraryFile::encoded(usersLibrary(3, "Sync ")), O_TRUNC);
+    clock_->advance(600ms);
+    ASSERT_EQ(m.conflicts().size(), 1u);
+    m.saveNow();
+
+    AppModel& next = makeModel();
+    next.load();
+    EXPECT_TRUE(next.conflicts().empty());
+    EXPECT_EQ(filesNamed("profiles (Quorvel ").size(), 1u);
+}
+
 // A copy the user moved away or removed before the next start needs no choice, and names that
 // are not Quorvel's copies in the library's folder are never taken from the user defaults.
 TEST_F(AppModelConflictsTest, OnlyCopiesStillThereAreToldAtTheNextStart) {

@@ -5,6 +5,7 @@
 #include <QSignalSpy>
 #include <QStyleOptionSlider>
 #include <QTest>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <string_view>
@@ -93,6 +94,27 @@ TEST_F(ShellPanel, EmptyLibraryShowsItsTextAndEveryButtonStaysUsable) {
         ASSERT_NE(control, nullptr) << title;
         EXPECT_TRUE(control->isEnabled()) << title;
     }
+}
+
+// While another program is still writing the library, the panel says so and shows no empty list
+// as the user's.
+TEST_F(ShellPanel, ALibraryStillBeingWrittenIsNotShownAsAnEmptyList) {
+    std::filesystem::create_directories(dataFolder());
+    std::ofstream(libraryPath(), std::ios::binary) << R"({"version":1,"profiles":[{"id":"E6)";
+    AppModel& m = makeModel();
+    m.loadInBackground();
+    ASSERT_TRUE(m.loading());
+    MenuPanel& panel = showPanel();
+    const auto shown = [&](const char* start) {
+        for (QLabel* label : panel.findChildren<QLabel*>()) {
+            if (label->text().startsWith(QString::fromUtf8(start))) {
+                return shownWithin(label, &panel);
+            }
+        }
+        return false;
+    };
+    EXPECT_FALSE(shown("No profiles yet"));
+    EXPECT_TRUE(shown("Another program is writing your profiles file"));
 }
 
 TEST_F(ShellPanel, IsThreeHundredPointsWide) {

@@ -12,6 +12,9 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolBar>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 
 #include "app/model/UndoManager.h"
 #include "app/windows/EmptyStateView.h"
@@ -20,6 +23,7 @@
 #include "app/windows/ProfileDetailView.h"
 #include "app/windows/ProfileList.h"
 #include "app/windows/ProfileListModel.h"
+#include "core/profiles/LibraryFile.h"
 #include "menus/WindowUndoManager.h"
 #include "tests/windows/WindowsTestSupport.h"
 
@@ -101,6 +105,30 @@ TEST_F(MainViewTest, AnEmptyLibraryOffersToSaveTheDock) {
 }
 
 // Whether the save opens the window on the fresh profile or finds it open on another one.
+// Another program still writing the library as Quorvel starts: no empty list is offered as the
+// user's, until the file reads whole.
+TEST_F(MainViewTest, ALibraryStillBeingWrittenIsWaitedForRatherThanShownEmpty) {
+    ProfileLibrary library;
+    library.add(Profile(Uuid::random(), "Büro", "house", layoutOf({"Finder", "Mail"}), 1.0));
+    const std::string text = LibraryFile::encoded(library);
+    std::filesystem::create_directories(dataFolder());
+    std::ofstream(libraryPath(), std::ios::binary) << text.substr(0, text.size() / 2);
+    AppModel& m = makeModel();
+    m.loadInBackground();
+    ASSERT_TRUE(m.loading());
+    open();
+    settle();
+    EXPECT_EQ(view->detailContent()->objectName(), "waitingForProfiles");
+    EXPECT_TRUE(detailTexts().contains("Waiting for Your Profiles"));
+
+    std::ofstream(libraryPath(), std::ios::binary | std::ios::trunc) << text;
+    clock_->advance(std::chrono::milliseconds(100));
+    settle();
+    EXPECT_FALSE(m.loading());
+    EXPECT_EQ(view->detailContent()->objectName(), "nothingSelected");
+    EXPECT_EQ(names(), std::vector<std::string>{"Büro"});
+}
+
 TEST_F(MainViewTest, TypingRightAfterSavingTheDockReplacesTheNewProfilesName) {
     addProfile("New Profile");
     auto typeAfterSave = [this](const char* typed) {
