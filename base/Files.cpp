@@ -107,15 +107,21 @@ private:
 };
 
 // The errors of ours that the system has no code for.
-enum class FileError { notRegular = 1, notPrivate };
+enum class FileError { notRegular = 1, notPrivate, cannotMoveSafely };
 
 class FileErrorCategory final : public std::error_category {
 public:
     const char* name() const noexcept override { return "quorvel.file"; }
     std::string message(int code) const override {
-        return code == static_cast<int>(FileError::notPrivate)
-                   ? "Not a folder only this user can reach"
-                   : "Not a regular file";
+        switch (static_cast<FileError>(code)) {
+            case FileError::notPrivate:
+                return "Not a folder only this user can reach";
+            case FileError::cannotMoveSafely:
+                return "The file system cannot move a file without the risk of replacing another";
+            case FileError::notRegular:
+                break;
+        }
+        return "Not a regular file";
     }
 };
 
@@ -320,6 +326,10 @@ std::error_code notPrivateFolder() {
     return fileError(FileError::notPrivate);
 }
 
+std::error_code cannotMoveWithoutReplacing() {
+    return fileError(FileError::cannotMoveSafely);
+}
+
 fs::path linkTarget(const fs::path& path) {
     fs::path at = path;
     // A loop of links ends here; the write then fails on it as any other would.
@@ -411,21 +421,7 @@ bool moveToFreeName(const fs::path& from, const fs::path& to, std::string_view w
     if (renameNoReplace(from.c_str(), to.c_str()) == 0) return true;
     if (errno == EEXIST) return false;
     if (!cannotRefuseInRename(errno)) fail(what, from, to, errno);
-    // A hard link is the one step here that fails on a taken name (EEXIST) rather than replace
-    // what another program put there.
-    if (::link(from.c_str(), to.c_str()) != 0) {
-        if (errno == EEXIST) return false;
-        fail(what, from, to, errno);
-    }
-    // `from` is the caller's own name, so removing it loses nothing while `to` leads to the same
-    // file; a file put at either name since is left alone, and the file keeps both names.
-    struct stat moved {};
-    struct stat left {};
-    if (::lstat(to.c_str(), &moved) == 0 && ::lstat(from.c_str(), &left) == 0 &&
-        moved.st_dev == left.st_dev && moved.st_ino == left.st_ino) {
-        ::unlink(from.c_str());
-    }
-    return true;
+    throw fs::filesystem_error(std::string(what), from, to, cannotMoveWithoutReplacing());
 }
 
 void pretendRenameCannotRefuse(bool pretend) {

@@ -121,11 +121,10 @@ std::size_t removeStaleTemporaries(const std::filesystem::path& folder, std::str
 bool moveAside(const std::filesystem::path& from, const std::filesystem::path& to,
                std::string_view what);
 
-// The same, where `from` is a name only the caller makes and `to` anyone's: never replaces a
-// file at `to`, whatever the file system. One that cannot refuse to replace in the rename gets
-// `to` as a second name of the file by a hard link, which is never made over a taken name, and
-// `from` is removed only while both names still lead to that one file. A file system without
-// hard links fails with its error, both names kept.
+// The same, where `to` is anyone's name: never replaces a file at `to`, whatever the file system.
+// One that cannot refuse to replace in the rename moves nothing and fails with
+// cannotMoveWithoutReplacing(), both names kept: every way around it (a look first, a hard link
+// and the removal of `from`) could lose a file another program put at one of the names.
 bool moveToFreeName(const std::filesystem::path& from, const std::filesystem::path& to,
                     std::string_view what);
 
@@ -161,6 +160,10 @@ std::filesystem::path privateFolder(const std::filesystem::path& path, std::stri
 
 // The error of a path that is not a private folder ("Not a folder only this user can reach").
 std::error_code notPrivateFolder();
+
+// The error of a move that the file system could make only at the risk of replacing a file
+// ("The file system cannot move a file without the risk of replacing another").
+std::error_code cannotMoveWithoutReplacing();
 
 // The user's private folder in the temporary folder ($TMPDIR, else /tmp): "quorvel-<uid>", as
 // privateFolder() makes it. For what must be the user's alone and has no better place.

@@ -254,8 +254,8 @@ std::optional<fs::path> LibraryFile::moveAside(const Reading& judged) const {
     if (Identity::of(info, bytes).sameFileAs(judged.identity) && bytes == judged.bytes) {
         return aside;
     }
-    // The side name is ours and the library's name anyone's: the put-back never replaces, even
-    // where the file system cannot refuse in the rename.
+    // The library's name is anyone's: the put-back never replaces. Where the file system cannot
+    // refuse in the rename, nothing is put back and the load stops with both files kept.
     if (!files::moveToFreeName(aside, url_, moveFailure)) {
         // Yet another file took the place meanwhile: this one is kept under the side name, and
         // the load stops there rather than guess which of the two is the library.

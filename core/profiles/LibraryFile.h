@@ -65,7 +65,9 @@ public:
     // changing for longestWait while it did not decode (file untouched). A file another program
     // put in the damaged one's place while it was being moved aside is put back and read; should
     // a third take the place meanwhile, the second stays under the damaged name and that is the
-    // move's failure (EEXIST, both paths named). A file that does not decode is waited for while
+    // move's failure (EEXIST, both paths named); so it is where the file system cannot refuse to
+    // replace in a rename (files::cannotMoveWithoutReplacing()). A file that does not decode is
+    // waited for while
     // it may still be being written (see quietTime), so the load may take seconds: call it off
     // the event loop, or look() step by step.
     ProfileLibrary load() const;

@@ -280,35 +280,50 @@ TEST(Files, PublishNeverReplacesAFile) {
 }
 
 // On every file system, whether or not its rename can refuse to replace: a name taken, even by a
-// link that leads nowhere, is never replaced, and a free one is taken by the one file.
+// link that leads nowhere, is never replaced, and a free one is taken by the one file. A move to
+// anyone's name, where the rename cannot refuse, moves nothing at all (below).
 TEST(Files, MovesToAFreeNameNeverReplaceAFile) {
     const struct Way {
         const char* name;
         bool (*move)(const fs::path&, const fs::path&, std::string_view);
-    } ways[] = {{"moveAside", files::moveAside}, {"moveToFreeName", files::moveToFreeName}};
-    for (const bool canRefuse : {true, false}) {
-        for (const Way& way : ways) {
-            SCOPED_TRACE(std::string(way.name) + (canRefuse ? "" : ", rename cannot refuse"));
-            std::optional<RenameCannotRefuse> cannotRefuse;
-            if (!canRefuse) cannotRefuse.emplace();
-            TempFolder folder;
-            put(folder / "damaged", "{\"version\":1,\"profiles\":[");
-            put(folder / "taken", "another program's library");
-            fs::create_symlink(folder / "nowhere", folder / "dangling");
-            EXPECT_FALSE(way.move(folder / "damaged", folder / "taken", "move"));
-            EXPECT_FALSE(way.move(folder / "damaged", folder / "dangling", "move"));
-            EXPECT_EQ(contentOf(folder / "damaged"), "{\"version\":1,\"profiles\":[");
-            EXPECT_EQ(contentOf(folder / "taken"), "another program's library");
-            EXPECT_FALSE(fs::exists(folder / "nowhere"));
+        bool canRefuse;
+    } ways[] = {{"moveAside", files::moveAside, true},
+                {"moveAside", files::moveAside, false},
+                {"moveToFreeName", files::moveToFreeName, true}};
+    for (const Way& way : ways) {
+        SCOPED_TRACE(std::string(way.name) + (way.canRefuse ? "" : ", rename cannot refuse"));
+        std::optional<RenameCannotRefuse> cannotRefuse;
+        if (!way.canRefuse) cannotRefuse.emplace();
+        TempFolder folder;
+        put(folder / "damaged", "{\"version\":1,\"profiles\":[");
+        put(folder / "taken", "another program's library");
+        fs::create_symlink(folder / "nowhere", folder / "dangling");
+        EXPECT_FALSE(way.move(folder / "damaged", folder / "taken", "move"));
+        EXPECT_FALSE(way.move(folder / "damaged", folder / "dangling", "move"));
+        EXPECT_EQ(contentOf(folder / "damaged"), "{\"version\":1,\"profiles\":[");
+        EXPECT_EQ(contentOf(folder / "taken"), "another program's library");
+        EXPECT_FALSE(fs::exists(folder / "nowhere"));
 
-            EXPECT_TRUE(way.move(folder / "damaged", folder / "aside", "move"));
-            EXPECT_EQ(namesIn(folder.path()),
-                      (std::vector<std::string>{"aside", "dangling", "taken"}));
-            EXPECT_EQ(contentOf(folder / "aside"), "{\"version\":1,\"profiles\":[");
-            EXPECT_EQ(fs::hard_link_count(folder / "aside"), 1u);
-            EXPECT_EQ(errorOf([&] { way.move(folder / "gone", folder / "else", "move"); }), ENOENT);
-        }
+        EXPECT_TRUE(way.move(folder / "damaged", folder / "aside", "move"));
+        EXPECT_EQ(namesIn(folder.path()), (std::vector<std::string>{"aside", "dangling", "taken"}));
+        EXPECT_EQ(contentOf(folder / "aside"), "{\"version\":1,\"profiles\":[");
+        EXPECT_EQ(fs::hard_link_count(folder / "aside"), 1u);
+        EXPECT_EQ(errorOf([&] { way.move(folder / "gone", folder / "else", "move"); }), ENOENT);
     }
+
+    RenameCannotRefuse cannotRefuse;
+    TempFolder folder;
+    put(folder / "aside", "another program's library");
+    try {
+        files::moveToFreeName(folder / "aside", folder / "profiles.json", "move");
+        ADD_FAILURE() << "moved where a file put at the name meanwhile would have been replaced";
+    } catch (const fs::filesystem_error& error) {
+        EXPECT_EQ(error.code(), files::cannotMoveWithoutReplacing());
+        EXPECT_EQ(error.path1(), folder / "aside");
+        EXPECT_EQ(error.path2(), folder / "profiles.json");
+    }
+    EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"aside"});
+    EXPECT_EQ(contentOf(folder / "aside"), "another program's library");
 }
 
 TEST(Files, UserFoldersFollowTheVariablesThenTheHome) {

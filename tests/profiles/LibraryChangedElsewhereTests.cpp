@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/Files.h"
 #include "bench/LibraryFixture.h"
 #include "core/profiles/LibraryFile.h"
 #include "tests/profiles/ProfileTestSupport.h"
@@ -356,9 +357,9 @@ TEST(LibraryChangedElsewhere, ADamagedLibraryIsMovedOnlyToAFreeSideName) {
 }
 
 // Where the rename cannot refuse to replace: a sync tool puts its library in the damaged one's
-// place just before the move aside, keeping the damaged one as a conflict copy, so the file moved
-// aside is put back; meanwhile a third program puts its library at the name whenever it is free.
-// Whichever comes first keeps the name, and all three libraries are kept.
+// place just before the move aside, keeping the damaged one as a conflict copy; meanwhile a third
+// program puts its library at the name whenever it is free. Nothing can be put back there without
+// the risk of replacing the third, so the load stops, and all three libraries are kept.
 TEST(LibraryChangedElsewhere, APutBackWhereTheRenameCannotRefuseLosesNoThirdLibrary) {
     const std::string damaged = "{\"version\":1,\"profiles\":[{\"name\":\"Work\"";
     const std::string synced = LibraryFile::encoded(usersLibrary(4));
@@ -404,13 +405,13 @@ TEST(LibraryChangedElsewhere, APutBackWhereTheRenameCannotRefuseLosesNoThirdLibr
                                     : "something else";
         };
         try {
-            EXPECT_STREQ(which(LibraryFile::encoded(file.load())), "the synced library");
+            file.load();
+            ADD_FAILURE() << "the synced library was put back where the third could be replaced";
         } catch (const fs::filesystem_error& error) {
-            // The third library took the name before the put-back: the synced one stays aside.
-            EXPECT_EQ(error.code(), std::errc::file_exists) << error.what();
+            EXPECT_EQ(error.code(), files::cannotMoveWithoutReplacing()) << error.what();
             EXPECT_EQ(error.path1(), folder / aside);
             EXPECT_EQ(error.path2(), path);
-            EXPECT_STREQ(which(readFile(path)), "the third library");
+            EXPECT_STREQ(which(readFile(folder / aside)), "the synced library");
         }
         go = true;
         writer.join();
