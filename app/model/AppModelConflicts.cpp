@@ -142,8 +142,9 @@ void AppModel::useQuorvelsVersion(const fs::path& copy) {
         kept = file.keepBeside("other program");
         fileState_->known =
             file.save(*ours.content->library, kept ? kept->identity : LibraryFile::Identity());
-    } catch (const LibraryFileError& error) {
-        if (error.kind() != LibraryFileError::Kind::changedElsewhere) {
+    } catch (const std::exception& error) {
+        const auto* changed = dynamic_cast<const LibraryFileError*>(&error);
+        if (!changed || changed->kind() != LibraryFileError::Kind::changedElsewhere) {
             setProblem(localized("Quorvel couldn’t save your profiles: %@", describe(error)));
             return;
         }
@@ -152,9 +153,6 @@ void AppModel::useQuorvelsVersion(const fs::path& copy) {
                       "it as it is. Quorvel’s version stays as “%@” in “%@”.",
                       nameOf(copy), folderOf(copy)));
         checkFile();
-        return;
-    } catch (const std::exception& error) {
-        setProblem(localized("Quorvel couldn’t save your profiles: %@", describe(error)));
         return;
     }
     library_ = std::move(*ours.content->library);
